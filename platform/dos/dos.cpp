@@ -1,0 +1,53 @@
+#include "platform/dos/dos.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/machine/bios_video.h"
+#include "platform/machine/cp437.h"
+
+namespace pc {
+
+namespace {
+// DOS counts a file or a pipe as redirection; a terminal, /dev/null or a closed
+// descriptor is the console.
+bool is_redirected(int fd) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return false;
+  return S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+}
+}  // namespace
+
+Dos::Dos(Machine& machine, Runtime& runtime, const Settings& settings, std::vector<std::string> args,
+         bool has_display)
+    : machine_(machine), runtime_(runtime), settings_(settings), args_(std::move(args)), has_display_(has_display) {
+  stdout_redirected_ = is_redirected(STDOUT_FILENO);
+}
+
+Dos::~Dos() { flush_stdout(); }
+
+void Dos::write_stdout(std::string_view bytes) {
+  if (has_display_ && !stdout_redirected_) {
+    for (char c : bytes) bios_teletype(machine_, static_cast<uint8_t>(c));
+    return;
+  }
+  stdout_buffer_.append(bytes.data(), bytes.size());
+  if (stdout_buffer_.size() >= 4096) flush_stdout();
+}
+
+void Dos::flush_stdout() {
+  if (stdout_buffer_.empty()) return;
+  std::string out = settings_.raw_codepage ? stdout_buffer_ : cp437_text_to_utf8(stdout_buffer_);
+  stdout_buffer_.clear();
+  size_t done = 0;
+  while (done < out.size()) {
+    ssize_t n = ::write(STDOUT_FILENO, out.data() + done, out.size() - done);
+    if (n <= 0) {
+      runtime_.set_io_error(rterr::kDiskWrite);
+      return;
+    }
+    done += static_cast<size_t>(n);
+  }
+}
+
+}  // namespace pc

@@ -1,0 +1,41 @@
+#include "platform/frontend/headless.h"
+
+#include "platform/frontend/screen_dump.h"
+#include "platform/machine/machine.h"
+
+namespace pc {
+
+HeadlessFrontEnd::HeadlessFrontEnd(std::vector<ScriptItem> items) : items_(items.begin(), items.end()) {}
+
+void HeadlessFrontEnd::input_wanted(Machine& m, bool blocking) {
+  if (items_.empty()) {
+    if (blocking) throw ScriptEnd{};
+    // A key test: a program that only polls, changing nothing, is waiting.
+    uint64_t generation = m.memory().generation();
+    if (generation != idle_generation_) {
+      idle_generation_ = generation;
+      idle_polls_ = 0;
+    } else if (++idle_polls_ > kIdlePollLimit) {
+      throw ScriptEnd{};
+    }
+    m.clock().advance_us(50);
+    return;
+  }
+  ScriptItem item = std::move(items_.front());
+  items_.pop_front();
+  switch (item.kind) {
+    case ScriptItem::Kind::keys:
+      m.keyboard().push(item.bytes);
+      break;
+    case ScriptItem::Kind::wait:
+      m.delay_ms(item.wait_ms);
+      break;
+    case ScriptItem::Kind::snap: {
+      std::string error = write_screen(m, item.file);
+      if (!error.empty() && snap_error_.empty()) snap_error_ = error;
+      break;
+    }
+  }
+}
+
+}  // namespace pc

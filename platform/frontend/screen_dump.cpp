@@ -1,0 +1,56 @@
+#include "platform/frontend/screen_dump.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/machine/cp437.h"
+
+namespace pc {
+
+std::vector<uint8_t> screen_cells(const Machine& m) {
+  const uint8_t* base = m.memory().data() + (uint32_t{m.text_segment()} << 4);
+  return std::vector<uint8_t>(base, base + 4000);
+}
+
+std::string screen_text(const Machine& m) {
+  std::vector<uint8_t> cells = screen_cells(m);
+  std::string out;
+  for (int row = 0; row < 25; ++row) {
+    for (int col = 0; col < 80; ++col) append_utf8(out, cp437_glyph(cells[static_cast<size_t>((row * 80 + col) * 2)]));
+    out += '\n';
+  }
+  return out;
+}
+
+namespace {
+bool ends_with(const std::string& s, const char* suffix) {
+  size_t n = std::strlen(suffix);
+  if (s.size() < n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != suffix[i]) return false;
+  }
+  return true;
+}
+
+std::string write_bytes(const std::string& path, const void* data, size_t size) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return "cannot write " + path + ": " + std::strerror(errno);
+  bool ok = std::fwrite(data, 1, size, f) == size;
+  ok = std::fclose(f) == 0 && ok;
+  if (!ok) return "cannot write " + path + ": " + std::strerror(errno);
+  return {};
+}
+}  // namespace
+
+std::string write_screen(const Machine& m, const std::string& path) {
+  if (ends_with(path, ".png")) return write_screen_png(m, path);
+  if (ends_with(path, ".txt")) {
+    std::string text = screen_text(m);
+    return write_bytes(path, text.data(), text.size());
+  }
+  std::vector<uint8_t> cells = screen_cells(m);
+  return write_bytes(path, cells.data(), cells.size());
+}
+
+}  // namespace pc

@@ -1,0 +1,228 @@
+#include "platform/machine/bios_video.h"
+
+#include <algorithm>
+
+#include "platform/machine/machine.h"
+
+namespace pc {
+
+namespace {
+
+int columns(const Machine& m) { return std::max<int>(1, m.bda16(bda::kColumns)); }
+int rows(const Machine& m) { return m.bda8(bda::kRows) + 1; }
+uint32_t page_base(const Machine& m, int page) {
+  return (uint32_t{m.text_segment()} << 4) + static_cast<uint32_t>(page) * m.bda16(bda::kPageSize);
+}
+int active_page(const Machine& m) { return m.bda8(bda::kActivePage); }
+
+void update_crtc_cursor(Machine& m) {
+  CursorPlace c = bios_cursor(m, active_page(m));
+  uint16_t location = static_cast<uint16_t>(m.bda16(bda::kPageStart) / 2 + c.row * columns(m) + c.column);
+  m.crtc().set_reg(14, static_cast<uint8_t>(location >> 8));
+  m.crtc().set_reg(15, static_cast<uint8_t>(location));
+}
+
+void beep(Machine& m) {
+  // The BIOS bell: 896 Hz for about half a second through the speaker.
+  m.ports().out(port::kPitCommand, 0xB6);
+  uint16_t divisor = 1331;
+  m.ports().out(port::kPitChannel2, static_cast<uint8_t>(divisor));
+  m.ports().out(port::kPitChannel2, static_cast<uint8_t>(divisor >> 8));
+  uint8_t control = m.ports().in(port::kSystemControl);
+  m.ports().out(port::kSystemControl, static_cast<uint8_t>(control | 3));
+  m.delay_ms(500);
+  m.ports().out(port::kSystemControl, static_cast<uint8_t>(control & ~3));
+}
+
+}  // namespace
+
+CursorPlace bios_cursor(const Machine& m, int page) {
+  if (page < 0) page = active_page(m);
+  uint16_t word = m.bda16(static_cast<uint16_t>(bda::kCursorPos + 2 * (page & 7)));
+  return CursorPlace{word & 0xFF, word >> 8};
+}
+
+void bios_set_cursor(Machine& m, int column, int row, int page) {
+  if (page < 0) page = active_page(m);
+  m.set_bda16(static_cast<uint16_t>(bda::kCursorPos + 2 * (page & 7)),
+              static_cast<uint16_t>(((row & 0xFF) << 8) | (column & 0xFF)));
+  if (page == active_page(m)) update_crtc_cursor(m);
+}
+
+void bios_set_cursor_shape(Machine& m, uint8_t start, uint8_t end) {
+  m.set_bda16(bda::kCursorShape, static_cast<uint16_t>((start << 8) | end));
+  m.crtc().set_reg(10, start);
+  m.crtc().set_reg(11, end);
+}
+
+void bios_set_video_mode(Machine& m, uint8_t request) {
+  bool keep = request & 0x80;
+  uint8_t mode = request & 0x7F;
+  const AdapterInfo& a = m.adapter();
+  // A monochrome adapter knows only mode 7; colour adapters know 0-6.
+  if (a.kind == AdapterKind::mda) mode = 7;
+  else if (mode > 6) mode = 3;
+  m.set_bda8(bda::kVideoMode, mode);
+  bool graphics = mode >= 4 && mode <= 6;
+  int cols = (mode <= 1 || mode == 4 || mode == 5) ? 40 : 80;
+  m.set_bda16(bda::kColumns, static_cast<uint16_t>(cols));
+  m.set_bda16(bda::kPageSize, static_cast<uint16_t>(graphics ? 0x4000 : (cols == 40 ? 0x0800 : 0x1000)));
+  m.set_bda16(bda::kPageStart, 0);
+  m.set_bda8(bda::kActivePage, 0);
+  m.set_bda8(bda::kRows, 24);
+  m.set_bda16(bda::kCharHeight, static_cast<uint16_t>(a.kind == AdapterKind::vga ? 16 : a.kind == AdapterKind::ega ? 14 : 8));
+  m.set_bda8(bda::kModeControl, static_cast<uint8_t>(0x29));  // blink on, video on
+  for (int p = 0; p < 8; ++p) m.set_bda16(static_cast<uint16_t>(bda::kCursorPos + 2 * p), 0);
+  m.crtc().set_reg(12, 0);
+  m.crtc().set_reg(13, 0);
+  if (mode == 7) bios_set_cursor_shape(m, 0x0B, 0x0C);
+  else bios_set_cursor_shape(m, 0x06, 0x07);
+  update_crtc_cursor(m);
+  if (keep) return;
+  Memory& mem = m.memory();
+  uint32_t base = uint32_t{m.text_segment()} << 4;
+  if (graphics) {
+    for (uint32_t i = 0; i < 0x4000; ++i) mem.write8(0xB8000 + i, 0);
+  } else {
+    uint32_t size = mode == 7 ? 0x8000 : 0x8000;
+    for (uint32_t i = 0; i < size; i += 2) {
+      mem.write8(base + i, ' ');
+      mem.write8(base + i + 1, 0x07);
+    }
+  }
+}
+
+void bios_scroll(Machine& m, bool up, int lines, uint8_t attr, int top, int left, int bottom, int right) {
+  int cols = columns(m);
+  right = std::min(right, cols - 1);
+  bottom = std::min(bottom, rows(m) - 1);
+  if (top > bottom || left > right) return;
+  int height = bottom - top + 1;
+  if (lines <= 0 || lines > height) lines = height;
+  Memory& mem = m.memory();
+  uint32_t base = page_base(m, active_page(m));
+  auto cell = [&](int row, int col) { return base + static_cast<uint32_t>((row * cols + col) * 2); };
+  if (up) {
+    for (int r = top; r + lines <= bottom; ++r)
+      for (int c = left; c <= right; ++c) mem.write16(cell(r, c), mem.read16(cell(r + lines, c)));
+    for (int r = bottom - lines + 1; r <= bottom; ++r)
+      for (int c = left; c <= right; ++c) mem.write16(cell(r, c), static_cast<uint16_t>((attr << 8) | ' '));
+  } else {
+    for (int r = bottom; r - lines >= top; --r)
+      for (int c = left; c <= right; ++c) mem.write16(cell(r, c), mem.read16(cell(r - lines, c)));
+    for (int r = top; r < top + lines; ++r)
+      for (int c = left; c <= right; ++c) mem.write16(cell(r, c), static_cast<uint16_t>((attr << 8) | ' '));
+  }
+}
+
+void bios_teletype(Machine& m, uint8_t ch) {
+  int page = active_page(m);
+  CursorPlace c = bios_cursor(m, page);
+  int cols = columns(m);
+  int last_row = rows(m) - 1;
+  Memory& mem = m.memory();
+  uint32_t base = page_base(m, page);
+  switch (ch) {
+    case 7:
+      beep(m);
+      return;
+    case 8:
+      if (c.column > 0) --c.column;
+      break;
+    case 10:
+      ++c.row;
+      break;
+    case 13:
+      c.column = 0;
+      break;
+    default:
+      mem.write8(base + static_cast<uint32_t>((c.row * cols + c.column) * 2), ch);
+      if (++c.column >= cols) {
+        c.column = 0;
+        ++c.row;
+      }
+      break;
+  }
+  if (c.row > last_row) {
+    // Scroll with the attribute of the cell at the cursor, as the BIOS does.
+    uint8_t attr = mem.read8(base + static_cast<uint32_t>((last_row * cols + c.column) * 2) + 1);
+    bios_scroll(m, true, 1, attr, 0, 0, last_row, cols - 1);
+    c.row = last_row;
+  }
+  bios_set_cursor(m, c.column, c.row, page);
+}
+
+void bios_video_service(Machine& m, Registers& regs) {
+  Memory& mem = m.memory();
+  switch (regs.ah()) {
+    case 0x00:
+      bios_set_video_mode(m, regs.al());
+      return;
+    case 0x01:
+      bios_set_cursor_shape(m, regs.ch(), regs.cl());
+      return;
+    case 0x02:
+      bios_set_cursor(m, regs.dl(), regs.dh(), regs.bh());
+      return;
+    case 0x03: {
+      CursorPlace c = bios_cursor(m, regs.bh());
+      regs.set_dh(static_cast<uint8_t>(c.row));
+      regs.set_dl(static_cast<uint8_t>(c.column));
+      regs.cx = m.bda16(bda::kCursorShape);
+      return;
+    }
+    case 0x05: {
+      int pages = m.adapter().text_pages;
+      if (regs.al() >= pages) return;
+      m.set_bda8(bda::kActivePage, regs.al());
+      uint16_t start = static_cast<uint16_t>(regs.al() * m.bda16(bda::kPageSize));
+      m.set_bda16(bda::kPageStart, start);
+      m.crtc().set_reg(12, static_cast<uint8_t>((start / 2) >> 8));
+      m.crtc().set_reg(13, static_cast<uint8_t>(start / 2));
+      update_crtc_cursor(m);
+      return;
+    }
+    case 0x06:
+    case 0x07:
+      bios_scroll(m, regs.ah() == 0x06, regs.al(), regs.bh(), regs.ch(), regs.cl(), regs.dh(), regs.dl());
+      return;
+    case 0x08: {
+      CursorPlace c = bios_cursor(m, regs.bh());
+      uint32_t at = page_base(m, regs.bh()) + static_cast<uint32_t>((c.row * columns(m) + c.column) * 2);
+      regs.ax = mem.read16(at);
+      return;
+    }
+    case 0x09:
+    case 0x0A: {
+      CursorPlace c = bios_cursor(m, regs.bh());
+      uint32_t base = page_base(m, regs.bh());
+      int cols = columns(m);
+      int index = c.row * cols + c.column;
+      for (int i = 0; i < regs.cx && index + i < cols * rows(m); ++i) {
+        uint32_t at = base + static_cast<uint32_t>((index + i) * 2);
+        mem.write8(at, regs.al());
+        if (regs.ah() == 0x09) mem.write8(at + 1, regs.bl());
+      }
+      return;
+    }
+    case 0x0E:
+      bios_teletype(m, regs.al());
+      return;
+    case 0x0F:
+      regs.set_al(m.video_mode());
+      regs.set_ah(static_cast<uint8_t>(columns(m)));
+      regs.set_bh(static_cast<uint8_t>(active_page(m)));
+      return;
+    default:
+      return;
+  }
+}
+
+void install_bios_video(Machine& m) {
+  FarPtr service = m.vectors().register_bios("video service", [&m](Registers& regs) {
+    bios_video_service(m, regs);
+  });
+  m.vectors().set(0x10, service);
+}
+
+}  // namespace pc

@@ -1,0 +1,221 @@
+#include "platform/machine/machine.h"
+
+#include <thread>
+
+#include "platform/machine/bios_keyboard.h"
+#include "platform/machine/bios_video.h"
+
+namespace pc {
+
+namespace {
+// 1193182 Hz / 65536: the BIOS timer tick.
+constexpr double kTicksPerUs = 1193182.0 / 65536.0 / 1e6;
+// Polling the host for keys costs a system call; in real time a millisecond
+// between looks is far below what a person can notice.
+constexpr uint64_t kRealPumpIntervalUs = 1000;
+}  // namespace
+
+Machine::Machine(const MachineConfig& config)
+    : config_(config),
+      adapter_(&adapter_info(config.adapter)),
+      vectors_(memory_),
+      clock_(config.clock),
+      frontend_(&null_frontend_) {
+  install_ports();
+  boot();
+}
+
+Machine::~Machine() = default;
+
+void Machine::set_frontend(FrontEnd* frontend) {
+  frontend_ = frontend ? frontend : &null_frontend_;
+}
+
+void Machine::install_ports() {
+  ports_.on_write(port::kPicCommand, [this](uint8_t v) {
+    bool keyboard_was = pic_.in_service(Pic::kKeyboardIrq);
+    pic_.write_command(v);
+    if (keyboard_was && !pic_.in_service(Pic::kKeyboardIrq)) keyboard_.end_of_interrupt();
+  });
+  ports_.on_read(port::kPicMask, [this] { return pic_.mask(); });
+  ports_.on_write(port::kPicMask, [this](uint8_t v) { pic_.set_mask(v); });
+
+  ports_.on_read(port::kKeyboardData, [this] { return keyboard_.data(); });
+  ports_.on_read(port::kKeyboardStatus, [this] {
+    return static_cast<uint8_t>(0x1C | (keyboard_.has_pending() ? 1 : 0));
+  });
+  ports_.on_read(port::kSystemControl, [this] {
+    // Bit 4 toggles with memory refresh (every 15 us); bit 5 is timer 2's output.
+    uint64_t now = clock_.now_us();
+    uint8_t refresh = ((now / 15) & 1) ? 0x10 : 0;
+    return static_cast<uint8_t>((system_control_ & 0x0F) | refresh);
+  });
+  ports_.on_write(port::kSystemControl, [this](uint8_t v) {
+    if ((v & 0x80) && !(system_control_ & 0x80)) keyboard_.acknowledge();
+    bool was = speaker_.sounding();
+    system_control_ = v;
+    speaker_.write_gate(v & 3, clock_.now_us());
+    if (was != speaker_.sounding()) frontend_->sound(speaker_.sounding() ? speaker_.frequency() : 0);
+  });
+  ports_.on_write(port::kPitCommand, [this](uint8_t v) { speaker_.write_command(v); });
+  ports_.on_write(port::kPitChannel2, [this](uint8_t v) {
+    speaker_.write_channel2(v, clock_.now_us());
+    if (speaker_.sounding()) frontend_->sound(speaker_.frequency());
+  });
+
+  uint16_t crtc = adapter_->crtc_port;
+  ports_.on_write(crtc, [this](uint8_t v) { crtc_.write_index(v); });
+  ports_.on_read(crtc, [this] { return crtc_.index(); });
+  ports_.on_write(static_cast<uint16_t>(crtc + 1), [this](uint8_t v) { crtc_.write_data(v); });
+  ports_.on_read(static_cast<uint16_t>(crtc + 1), [this] { return crtc_.read_data(); });
+  ports_.on_read(adapter_->status_port, [this] { return display_status(); });
+
+  if (adapter_->snow) {
+    memory_.set_write_watch(0xB8000, 0xBC000, [this](uint32_t) {
+      if (!graphics_mode() && !in_blanking()) ++snow_writes_;
+    });
+  }
+}
+
+uint8_t Machine::display_status() const {
+  const RasterTiming& t = adapter_->timing;
+  double us = static_cast<double>(clock_.now_us());
+  double frame_us = t.line_us * t.total_lines;
+  double in_frame = us - frame_us * static_cast<double>(static_cast<uint64_t>(us / frame_us));
+  int line = static_cast<int>(in_frame / t.line_us);
+  double in_line = in_frame - line * t.line_us;
+  bool vertical_blank = line >= t.active_lines;
+  bool horizontal_blank = in_line >= t.line_us * t.active_fraction;
+  bool retrace = line >= t.retrace_first && line <= t.retrace_last;
+  uint8_t status = 0;
+  if (vertical_blank || horizontal_blank) status |= 0x01;
+  if (retrace) status |= 0x08;
+  return status;
+}
+
+uint8_t Machine::in(uint16_t port) {
+  poll();
+  return ports_.in(port);
+}
+
+void Machine::out(uint16_t port, uint8_t value) {
+  poll();
+  ports_.out(port, value);
+}
+
+void Machine::intr(uint8_t vector, Registers& regs) {
+  poll();
+  vectors_.invoke(vector, regs);
+}
+
+void Machine::poll() {
+  clock_.advance_us(1);
+  uint64_t now = clock_.now_us();
+  if (clock_.is_virtual() || !pumped_once_ || now - last_pump_us_ >= kRealPumpIntervalUs) {
+    pumped_once_ = true;
+    last_pump_us_ = now;
+    frontend_->pump(*this);
+  }
+  deliver_hardware_interrupts();
+  if (now - last_present_us_ >= frontend_->frame_interval_us()) {
+    last_present_us_ = now;
+    frontend_->present(*this);
+  }
+}
+
+void Machine::deliver_hardware_interrupts() {
+  if (!interrupts_enabled_ || hardware_depth_ > 0) return;
+  auto ticks_due = static_cast<uint64_t>(static_cast<double>(clock_.now_us()) * kTicksPerUs);
+  if (ticks_due > ticks_delivered_ && pic_.can_deliver(Pic::kTimerIrq)) {
+    ++ticks_delivered_;
+    raise_irq(Pic::kTimerIrq, 0x08);
+  }
+  if (keyboard_.has_pending() && pic_.can_deliver(Pic::kKeyboardIrq) && interrupts_enabled_) {
+    keyboard_.latch_next();
+    raise_irq(Pic::kKeyboardIrq, 0x09);
+  }
+}
+
+void Machine::raise_irq(int irq, uint8_t vector) {
+  // As the hardware does: the IRQ goes in service, the handler starts with
+  // interrupts disabled, and IRET gives back the interrupted flags.
+  pic_.begin_service(irq);
+  bool saved = interrupts_enabled_;
+  interrupts_enabled_ = false;
+  ++hardware_depth_;
+  struct Restore {
+    Machine& m;
+    bool flag;
+    ~Restore() {
+      --m.hardware_depth_;
+      m.interrupts_enabled_ = flag;
+    }
+  } restore{*this, saved};
+  Registers regs;
+  vectors_.invoke(vector, regs);
+}
+
+void Machine::wait_for_input(bool blocking) {
+  if (keyboard_.has_pending()) return;
+  frontend_->input_wanted(*this, blocking);
+}
+
+void Machine::delay_ms(uint32_t ms) {
+  if (clock_.is_virtual()) {
+    for (uint32_t i = 0; i < ms; ++i) {
+      clock_.advance_us(999);
+      poll();
+    }
+    poll();
+    return;
+  }
+  uint64_t end = clock_.now_us() + uint64_t{ms} * 1000;
+  for (;;) {
+    poll();
+    uint64_t now = clock_.now_us();
+    if (now >= end) break;
+    uint64_t step = end - now;
+    if (step > 1000) step = 1000;
+    std::this_thread::sleep_for(std::chrono::microseconds(step));
+  }
+}
+
+void Machine::reset() {
+  set_bda16(bda::kResetFlag, 0x1234);
+  throw MachineReset{};
+}
+
+void Machine::boot() {
+  memory_.clear();
+  pic_ = Pic{};
+  interrupts_enabled_ = true;
+  FarPtr iret = vectors_.register_bios("iret", [](Registers&) {});
+  for (int v = 0; v < 256; ++v) vectors_.set(static_cast<uint8_t>(v), iret);
+
+  // Timer tick: count it in the data area, pass it to the user hook 1C, end it.
+  FarPtr timer = vectors_.register_bios("timer", [this](Registers& regs) {
+    uint32_t ticks = bda32(bda::kTicks) + 1;
+    if (ticks >= 0x1800B0) {
+      ticks = 0;
+      set_bda8(bda::kMidnight, 1);
+    }
+    set_bda32(bda::kTicks, ticks);
+    vectors_.invoke(0x1C, regs);
+    ports_.out(port::kPicCommand, 0x20);
+  });
+  vectors_.set(0x08, timer);
+
+  // Equipment: one floppy drive, a math-free 8088 board, the adapter's video bits.
+  set_bda16(bda::kEquipment, static_cast<uint16_t>(0x0001 | (adapter_->equipment_video << 4)));
+  set_bda16(bda::kMemorySize, 640);
+  set_bda16(bda::kKbdHead, bda::kKbdBufferStart);
+  set_bda16(bda::kKbdTail, bda::kKbdBufferStart);
+  set_bda8(bda::kShiftState, 0);
+  set_bda16(bda::kCrtcPort, adapter_->crtc_port);
+
+  install_bios_keyboard(*this);
+  install_bios_video(*this);
+  bios_set_video_mode(*this, adapter_->text_mode);
+}
+
+}  // namespace pc

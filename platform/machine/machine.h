@@ -1,0 +1,139 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/machine/adapter.h"
+#include "platform/machine/bios_data.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/crtc.h"
+#include "platform/machine/frontend.h"
+#include "platform/machine/keyboard_controller.h"
+#include "platform/machine/memory.h"
+#include "platform/machine/pic.h"
+#include "platform/machine/ports.h"
+#include "platform/machine/registers.h"
+#include "platform/machine/speaker.h"
+#include "platform/machine/vectors.h"
+
+namespace pc {
+
+struct MachineConfig {
+  AdapterKind adapter = AdapterKind::vga;
+  Clock::Kind clock = Clock::Kind::virtual_time;
+};
+
+// Ctrl+Alt+Del reached the BIOS: the virtual machine restarts, so the program ends
+// at once, without its exit procedures.
+struct MachineReset {};
+
+// The virtual PC: memory, ports, interrupt vectors, interrupt controller, keyboard
+// controller, display controller, speaker, clock and the BIOS that runs on them.
+//
+// Every call a program makes into the platform polls the machine: that is where
+// hardware interrupts are delivered (one keyboard byte per poll, only while
+// interrupts are enabled and the previous one got its end of interrupt), where the
+// front-end is pumped for keys and where frames are presented.
+class Machine {
+ public:
+  explicit Machine(const MachineConfig& config = {});
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  Memory& memory() { return memory_; }
+  const Memory& memory() const { return memory_; }
+  Ports& ports() { return ports_; }
+  InterruptVectors& vectors() { return vectors_; }
+  const InterruptVectors& vectors() const { return vectors_; }
+  Pic& pic() { return pic_; }
+  KeyboardController& keyboard() { return keyboard_; }
+  const KeyboardController& keyboard() const { return keyboard_; }
+  Crtc& crtc() { return crtc_; }
+  const Crtc& crtc() const { return crtc_; }
+  Speaker& speaker() { return speaker_; }
+  const Speaker& speaker() const { return speaker_; }
+  Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
+  const AdapterInfo& adapter() const { return *adapter_; }
+
+  // The front-end is not owned; nullptr puts back the silent default.
+  void set_frontend(FrontEnd* frontend);
+  FrontEnd& frontend() { return *frontend_; }
+
+  // The processor's interrupt flag.
+  void cli() { interrupts_enabled_ = false; }
+  void sti() { interrupts_enabled_ = true; }
+  bool interrupts_enabled() const { return interrupts_enabled_; }
+  bool in_hardware_interrupt() const { return hardware_depth_ > 0; }
+
+  // Port access as a program does it (IN and OUT): each one is a call into the
+  // platform and costs a microsecond of machine time.
+  uint8_t in(uint16_t port);
+  void out(uint16_t port, uint8_t value);
+
+  // A software interrupt (INT n) through the vector table.
+  void intr(uint8_t vector, Registers& regs);
+
+  void poll();
+  // A key service found nothing to read; see FrontEnd::input_wanted.
+  void wait_for_input(bool blocking);
+  // Lets `ms` milliseconds pass, polling all the while.
+  void delay_ms(uint32_t ms);
+  // Ends the run as Ctrl+Alt+Del does.
+  [[noreturn]] void reset();
+
+  // BIOS data area.
+  uint8_t bda8(uint16_t off) const { return memory_.read8(bda::kBase + off); }
+  uint16_t bda16(uint16_t off) const { return memory_.read16(bda::kBase + off); }
+  uint32_t bda32(uint16_t off) const { return memory_.read32(bda::kBase + off); }
+  void set_bda8(uint16_t off, uint8_t v) { memory_.write8(bda::kBase + off, v); }
+  void set_bda16(uint16_t off, uint16_t v) { memory_.write16(bda::kBase + off, v); }
+  void set_bda32(uint16_t off, uint32_t v) { memory_.write32(bda::kBase + off, v); }
+
+  // Display status as port 3DA (or 3BA) reports it at this moment: bit 0 blanking,
+  // bit 3 vertical retrace.
+  uint8_t display_status() const;
+  bool in_blanking() const { return (display_status() & 1) != 0; }
+  // Writes into CGA text memory while the display was drawing (what shows as snow).
+  uint64_t snow_writes() const { return snow_writes_; }
+
+  // Power-on: clears memory, fills the vector table, the BIOS data area and sets
+  // the adapter's text mode.
+  void boot();
+
+  // Shown video mode and where its memory is.
+  uint8_t video_mode() const { return bda8(bda::kVideoMode); }
+  bool graphics_mode() const { uint8_t m = video_mode(); return m >= 4 && m <= 6; }
+  uint16_t text_segment() const { return video_mode() == 7 ? 0xB000 : 0xB800; }
+
+ private:
+  friend class MachineTestAccess;
+  void install_ports();
+  void deliver_hardware_interrupts();
+  void raise_irq(int irq, uint8_t vector);
+
+  MachineConfig config_;
+  const AdapterInfo* adapter_;
+  Memory memory_;
+  Ports ports_;
+  InterruptVectors vectors_;
+  Pic pic_;
+  KeyboardController keyboard_;
+  Crtc crtc_;
+  Speaker speaker_;
+  Clock clock_;
+  FrontEnd null_frontend_;
+  FrontEnd* frontend_;
+
+  bool interrupts_enabled_ = true;
+  int hardware_depth_ = 0;
+  uint8_t system_control_ = 0;  // last value written to port 0x61
+  uint64_t ticks_delivered_ = 0;
+  uint64_t last_pump_us_ = 0;
+  uint64_t last_present_us_ = 0;
+  bool pumped_once_ = false;
+  uint64_t snow_writes_ = 0;
+};
+
+}  // namespace pc

@@ -1,0 +1,70 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "platform/machine/far_ptr.h"
+
+namespace pc {
+
+// The PC's address space: 1 MiB plus the 64 KiB that segment FFFF reaches past it.
+// Plain bytes; the BIOS data area, the interrupt vector table and video memory all
+// live here at their real addresses, so programs and front-ends read the same bytes.
+class Memory {
+ public:
+  static constexpr uint32_t kSize = 0x110000;
+
+  uint8_t read8(uint32_t linear) const { return bytes_[linear % kSize]; }
+  uint16_t read16(uint32_t linear) const {
+    return static_cast<uint16_t>(read8(linear) | (read8(linear + 1) << 8));
+  }
+  uint32_t read32(uint32_t linear) const {
+    return read16(linear) | (uint32_t{read16(linear + 2)} << 16);
+  }
+  void write8(uint32_t linear, uint8_t value) {
+    linear %= kSize;
+    if (watch_ && linear >= watch_begin_ && linear < watch_end_) watch_(linear);
+    bytes_[linear] = value;
+    ++generation_;
+  }
+  void write16(uint32_t linear, uint16_t value) {
+    write8(linear, static_cast<uint8_t>(value));
+    write8(linear + 1, static_cast<uint8_t>(value >> 8));
+  }
+  void write32(uint32_t linear, uint32_t value) {
+    write16(linear, static_cast<uint16_t>(value));
+    write16(linear + 2, static_cast<uint16_t>(value >> 16));
+  }
+
+  uint8_t read8(FarPtr p) const { return read8(p.linear()); }
+  uint16_t read16(FarPtr p) const { return read16(p.linear()); }
+  void write8(FarPtr p, uint8_t v) { write8(p.linear(), v); }
+  void write16(FarPtr p, uint16_t v) { write16(p.linear(), v); }
+
+  // Read-only view for front-ends and screen dumps. Callers stay within kSize.
+  const uint8_t* data() const { return bytes_.data(); }
+
+  // Counts every write; lets the headless front-end tell a program that is working
+  // from one that only polls the keyboard.
+  uint64_t generation() const { return generation_; }
+
+  // One watched range: the hook sees the address before each write into it.
+  // The machine uses it to notice writes to CGA memory outside retrace (snow).
+  void set_write_watch(uint32_t begin, uint32_t end, std::function<void(uint32_t)> hook) {
+    watch_begin_ = begin;
+    watch_end_ = end;
+    watch_ = std::move(hook);
+  }
+
+  void clear() { bytes_.fill(0); }
+
+ private:
+  std::array<uint8_t, kSize> bytes_{};
+  uint64_t generation_ = 0;
+  uint32_t watch_begin_ = 0;
+  uint32_t watch_end_ = 0;
+  std::function<void(uint32_t)> watch_;
+};
+
+}  // namespace pc

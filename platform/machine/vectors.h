@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/machine/far_ptr.h"
+#include "platform/machine/memory.h"
+#include "platform/machine/registers.h"
+
+namespace pc {
+
+// Code the machine can jump to. A handler is a C++ callable registered at a
+// synthetic far address; the interrupt vector table in low memory holds those
+// addresses, so a program can save a vector, install its own, chain to the old one
+// and put it back exactly as on the PC.
+using InterruptHandler = std::function<void(Registers&)>;
+
+class InterruptVectors {
+ public:
+  explicit InterruptVectors(Memory& memory) : memory_(memory) {}
+
+  // The segment decides who owns the code: BIOS handlers live in F000, program
+  // handlers in the program's own segment. Addresses are never reused.
+  FarPtr register_bios(std::string name, InterruptHandler handler);
+  FarPtr register_program(std::string name, InterruptHandler handler);
+
+  FarPtr get(uint8_t vector) const;
+  void set(uint8_t vector, FarPtr target);
+
+  // Transfers control to the code at `target` (a far call with an interrupt frame).
+  // Jumping to an address where no code was registered is a machine fault.
+  void call(FarPtr target, Registers& regs) const;
+  void invoke(uint8_t vector, Registers& regs) const { call(get(vector), regs); }
+
+  bool is_registered(FarPtr target) const { return handlers_.count(target.linear()) != 0; }
+  std::string name_of(FarPtr target) const;
+
+  static constexpr uint16_t kBiosSegment = 0xF000;
+  static constexpr uint16_t kProgramSegment = 0x1000;
+
+ private:
+  struct Entry {
+    std::string name;
+    InterruptHandler handler;
+  };
+  FarPtr add(uint16_t seg, uint16_t& next_off, std::string name, InterruptHandler handler);
+
+  Memory& memory_;
+  std::map<uint32_t, Entry> handlers_;
+  uint16_t next_bios_off_ = 0x1000;
+  uint16_t next_program_off_ = 0x0100;
+};
+
+// The code at a far address that nobody registered: the virtual CPU would run off
+// into the weeds, so the run stops with a clear message instead.
+struct MachineFault {
+  std::string message;
+};
+
+}  // namespace pc

@@ -1,0 +1,80 @@
+#include "platform/settings.h"
+
+#include <fstream>
+#include <sstream>
+
+extern char** environ;  // NOLINT: the process environment
+
+namespace pc {
+
+namespace {
+constexpr const char* kKnown[] = {"PC_FRONTEND", "PC_KEYS",    "PC_SCREEN_OUT",
+                                  "PC_ADAPTER",  "PC_PRINTER", "PC_CODEPAGE"};
+}
+
+SettingsResult read_settings(const std::vector<std::string>& environment) {
+  SettingsResult result;
+  Settings& s = result.settings;
+  auto fail = [&](std::string message) {
+    if (result.error.empty()) result.error = std::move(message);
+  };
+  // C: is the host's root unless mapped.
+  s.drives[2] = "/";
+  for (const std::string& entry : environment) {
+    if (entry.rfind("PC_", 0) != 0) continue;
+    size_t eq = entry.find('=');
+    std::string name = entry.substr(0, eq);
+    std::string value = eq == std::string::npos ? std::string{} : entry.substr(eq + 1);
+    if (name == "PC_FRONTEND") {
+      if (value == "terminal") s.frontend = FrontEndKind::terminal;
+      else if (value == "headless") s.frontend = FrontEndKind::headless;
+      else if (value == "sdl") fail("PC_FRONTEND: 'sdl' is not available in this build; use terminal or headless");
+      else fail("PC_FRONTEND: unknown value '" + value + "' (terminal or headless)");
+    } else if (name == "PC_KEYS") {
+      std::string text = value;
+      if (!value.empty() && value[0] == '@') {
+        std::ifstream in(value.substr(1), std::ios::binary);
+        if (!in) {
+          fail("PC_KEYS: cannot read the key script file '" + value.substr(1) + "'");
+          continue;
+        }
+        std::ostringstream buffer;
+        buffer << in.rdbuf();
+        text = buffer.str();
+      }
+      ParsedScript script = parse_key_script(text);
+      if (script.error) {
+        fail("PC_KEYS: at position " + std::to_string(script.error->position) + ": " + script.error->message);
+        continue;
+      }
+      s.keys = std::move(script.items);
+    } else if (name == "PC_SCREEN_OUT") {
+      s.screen_out = value;
+    } else if (name == "PC_ADAPTER") {
+      if (auto a = parse_adapter(value)) s.adapter = *a;
+      else fail("PC_ADAPTER: unknown value '" + value + "' (vga, ega, cga or mda)");
+    } else if (name == "PC_PRINTER") {
+      s.printer = value;
+    } else if (name == "PC_CODEPAGE") {
+      if (value == "utf8") s.raw_codepage = false;
+      else if (value == "cp437") s.raw_codepage = true;
+      else fail("PC_CODEPAGE: unknown value '" + value + "' (utf8 or cp437)");
+    } else if (name.size() == 10 && name.rfind("PC_DRIVE_", 0) == 0 && name[9] >= 'A' && name[9] <= 'Z') {
+      if (value.empty()) fail(name + ": needs a host directory");
+      else s.drives[static_cast<size_t>(name[9] - 'A')] = value;
+    } else {
+      std::string known;
+      for (const char* k : kKnown) known += std::string(known.empty() ? "" : ", ") + k;
+      fail(name + ": unknown setting (known: " + known + ", PC_DRIVE_A to PC_DRIVE_Z)");
+    }
+  }
+  return result;
+}
+
+SettingsResult read_settings_from_environment() {
+  std::vector<std::string> environment;
+  for (char** e = environ; e && *e; ++e) environment.emplace_back(*e);
+  return read_settings(environment);
+}
+
+}  // namespace pc
