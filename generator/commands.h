@@ -1,0 +1,60 @@
+#pragma once
+// What the designer calls. Note to the designer: compared with the first plan,
+// LoadFieldFile, SaveFieldFile and GeneratorCommand take the current screen name
+// and the field-file flag by reference (the field file name is stored back into
+// the current screen name, and every field file read or write sets the flag),
+// and GeneratorCommand also takes the last typed file name (screen type T names
+// its text file after it). FieldDefinitionCommand and GeneratorCommand save the
+// work screen to page 3 and restore it themselves; the designer only checks
+// when Alt-F applies and passes the cursor position.
+#include <string>
+
+#include "generator/field_table.h"
+
+namespace pc {
+struct Pc;
+}
+namespace screenlib {
+class ScreenLib;
+}
+
+namespace generator {
+
+// The generator dialog's answers. They start empty and keep their values from
+// one use of the dialog to the next; RecordAnswer is emptied each time the
+// dialog opens.
+struct GeneratorNames {
+  PascalString<25> UnitName;
+  PascalString<24> EntryProcName;
+  PascalString<25> EditProcName;
+  PascalString<25> DisplayProcName;
+  PascalString<1> ScreenType;
+  PascalString<1> RecordAnswer;
+};
+
+// Sets every byte of all 100 slots to zero (program start).
+void ClearFieldTable(FieldTable& table);
+
+// Reads the field file that belongs to the current screen name into the table,
+// or creates it from the table when there is none. A failure is reported on the
+// screen and leaves the table as it was.
+void LoadFieldFile(pc::Pc& pc, screenlib::ScreenLib& lib, FieldTable& table,
+                   std::string& current_screen_name, bool& field_file_flag);
+
+// Writes the table to the field file that belongs to the current screen name;
+// does nothing while that name is empty.
+void SaveFieldFile(pc::Pc& pc, screenlib::ScreenLib& lib, const FieldTable& table,
+                   std::string& current_screen_name, bool& field_file_flag);
+
+// Alt-F: the FIELD DEFINITION form, with (field_x, field_y) as the default
+// position of a new field. Saves and restores the work screen itself.
+void FieldDefinitionCommand(pc::Pc& pc, screenlib::ScreenLib& lib, FieldTable& table, int field_x,
+                            int field_y);
+
+// Alt-G: the generator dialog and, on F10, the source unit. Saves and restores
+// the work screen itself.
+void GeneratorCommand(pc::Pc& pc, screenlib::ScreenLib& lib, FieldTable& table,
+                      GeneratorNames& names, std::string& current_screen_name,
+                      const std::string& last_file_name, bool& field_file_flag);
+
+}  // namespace generator
