@@ -136,6 +136,18 @@ class ScreenLib {
   pc::Runtime& runtime() { return runtime_; }
 
  private:
+  // Stores one cell at a signed byte offset from the screen origin. A cell whose
+  // place lies outside the text video memory (PageCount pages) is dropped, so no
+  // coordinate a caller passes can reach other memory.
+  void put_cell(int64_t offset, uint8_t ch, uint8_t attr);
+  int64_t cell_offset(int x, int y) const { return int64_t{y - 1} * 160 + int64_t{x - 1} * 2; }
+  // Copies `cells` cells between two linear addresses, waiting for the retrace
+  // before each one when the console avoids snow.
+  void copy_cells(uint32_t from, uint32_t to, size_t cells);
+  // The text memory the screen files use, from the equipment word.
+  uint16_t file_segment() const;
+  void beep();
+
   pc::Machine& machine_;
   pc::Console& console_;
   pc::Dos& dos_;

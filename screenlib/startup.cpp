@@ -1,0 +1,22 @@
+#include "platform/pc.h"
+#include "screenlib/screenlib.h"
+
+namespace screenlib {
+
+ScreenLib::ScreenLib(pc::Pc& pc) : ScreenLib(pc.machine, pc.console, pc.dos, pc.runtime) {}
+
+ScreenLib::ScreenLib(pc::Machine& machine, pc::Console& console, pc::Dos& dos, pc::Runtime& runtime)
+    : machine_(machine), console_(console), dos_(dos), runtime_(runtime) {
+  pc::Registers regs;
+  regs.set_ah(0x0F);
+  machine_.intr(0x10, regs);
+  ColorCard = regs.al() != 7;
+  VideoSeg = ColorCard ? 0xB800 : 0xB000;
+  ScreenOrigin = pc::FarPtr{VideoSeg, 0};
+  PageCount = ColorCard ? 4 : 7;
+  Confirm = 324;
+  Cancel = 27;
+  KeyMapOn = false;
+}
+
+}  // namespace screenlib
