@@ -10,6 +10,7 @@
 #include <string>
 
 #include "generator/field_table.h"
+#include "generator/generator_names.h"
 
 namespace pc {
 struct Pc;
@@ -19,18 +20,6 @@ class ScreenLib;
 }
 
 namespace generator {
-
-// The generator dialog's answers. They start empty and keep their values from
-// one use of the dialog to the next; RecordAnswer is emptied each time the
-// dialog opens.
-struct GeneratorNames {
-  PascalString<25> UnitName;
-  PascalString<24> EntryProcName;
-  PascalString<25> EditProcName;
-  PascalString<25> DisplayProcName;
-  PascalString<1> ScreenType;
-  PascalString<1> RecordAnswer;
-};
 
 // Sets every byte of all 100 slots to zero (program start).
 void ClearFieldTable(FieldTable& table);

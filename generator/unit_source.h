@@ -1,0 +1,34 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "generator/field_table.h"
+#include "generator/generator_names.h"
+
+namespace generator {
+
+// How the generated code treats a field, by its type letter in either case.
+enum class FieldKind { None, Real, Integer, Text };
+
+FieldKind KindOf(const FieldDef& field);
+// The getfield type constant for a letter ("REALS", "STRINGS", ...), or empty.
+std::string_view TypeConstantOf(const FieldDef& field);
+
+// The text between two single quotes of a Pascal literal: every quote doubled.
+std::string QuoteLiteral(std::string_view text);
+
+// "Scn_" + the display procedure name, cut to 30 characters.
+std::string ScreenProcName(const GeneratorNames& names);
+
+using ScreenImage = std::array<std::uint8_t, 4000>;
+
+// The whole source unit for the fields in slots 1 to FieldCount, every line
+// ended by CR LF. `names.UnitName` is used as it stands (the dialog has
+// already removed ".Pas"). `screen` is read only for screen type W, and its row
+// 1 is taken as blank, since the designer clears it before the copy is made.
+std::string GenerateUnit(const FieldTable& table, const GeneratorNames& names,
+                         const ScreenImage& screen);
+
+}  // namespace generator
