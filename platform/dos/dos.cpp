@@ -20,11 +20,20 @@ bool is_redirected(int fd) {
 
 Dos::Dos(Machine& machine, Runtime& runtime, const Settings& settings, std::vector<std::string> args,
          bool has_display)
-    : machine_(machine), runtime_(runtime), settings_(settings), args_(std::move(args)), has_display_(has_display) {
+    : machine_(machine),
+      runtime_(runtime),
+      settings_(settings),
+      args_(std::move(args)),
+      has_display_(has_display),
+      drives_(settings) {
   stdout_redirected_ = is_redirected(STDOUT_FILENO);
+  stdin_redirected_ = is_redirected(STDIN_FILENO);
 }
 
-Dos::~Dos() { flush_stdout(); }
+Dos::~Dos() {
+  flush_stdout();
+  close_printer();
+}
 
 void Dos::write_stdout(std::string_view bytes) {
   if (has_display_ && !stdout_redirected_) {
@@ -32,7 +41,7 @@ void Dos::write_stdout(std::string_view bytes) {
     return;
   }
   stdout_buffer_.append(bytes.data(), bytes.size());
-  if (stdout_buffer_.size() >= 4096) flush_stdout();
+  if (stdout_buffer_.size() >= stdout_buffer_size_) flush_stdout();
 }
 
 void Dos::flush_stdout() {
@@ -48,6 +57,16 @@ void Dos::flush_stdout() {
     }
     done += static_cast<size_t>(n);
   }
+}
+
+void Dos::set_stdout_buffer_size(size_t bytes) {
+  flush_stdout();
+  stdout_buffer_size_ = bytes == 0 ? 1 : bytes;
+}
+
+void Dos::reopen_stdout() {
+  flush_stdout();
+  stdout_redirected_ = is_redirected(STDOUT_FILENO);
 }
 
 }  // namespace pc

@@ -1,17 +1,34 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/dos_files.h"
+#include "platform/dos/dos_find.h"
+#include "platform/dos/dos_paths.h"
 #include "platform/machine/machine.h"
 #include "platform/runtime/runtime.h"
 #include "platform/settings.h"
 
 namespace pc {
 
+// The clock as DOS gives it.
+struct DosDate {
+  uint16_t year = 0, month = 0, day = 0, day_of_week = 0;  // 0 Sunday
+};
+struct DosTime {
+  uint16_t hour = 0, minute = 0, second = 0, hundredths = 0;
+};
+
 // DOS as the programs use it: the command line, standard input and output that
 // follow redirection, files, the printer, directory search, drives and the clock.
+//
+// File operations follow the run-time's rules for guarded and unguarded I/O (see
+// DosFile): a failure is recorded with the run-time's set_io_error, and a guarded
+// file's operation then calls check_io, which ends the program with the run-time
+// error.
 class Dos {
  public:
   Dos(Machine& machine, Runtime& runtime, const Settings& settings, std::vector<std::string> args,
@@ -23,22 +40,122 @@ class Dos {
   // The command line's arguments, split at blanks (ParamStr 1..ParamCount).
   const std::vector<std::string>& args() const { return args_; }
 
+  // --- standard input and output
+
   // Standard output (handle 1): to the PC screen through the BIOS teletype when it
   // is not redirected and the program has the display, else to the host's
   // standard output, converted from code page 437 to UTF-8 unless raw bytes are
-  // asked for.
+  // asked for. Bytes for the host are buffered and leave when the buffer is full,
+  // at flush_stdout and at the end of the run.
   void write_stdout(std::string_view bytes);
   void flush_stdout();
   bool stdout_redirected() const { return stdout_redirected_; }
+  // The size of the host output buffer (4096 unless a program sets its own).
+  void set_stdout_buffer_size(size_t bytes);
+  // Opens standard output again: what is buffered leaves, and redirection is
+  // looked at afresh, so what follows goes wherever handle 1 now leads.
+  void reopen_stdout();
+
+  // Standard input counts as redirected when handle 0 is a regular file or a
+  // pipe; otherwise lines come from the keyboard through `line_input`, which the
+  // platform connects to the console's line input.
+  bool stdin_redirected() const { return stdin_redirected_; }
+  void set_line_input(std::function<std::string(size_t max_chars)> line_input) {
+    line_input_ = std::move(line_input);
+  }
+
+  // --- files. An empty name (or "CON") is standard input for reset and standard
+  // output for rewrite and append; "LPT1" or "PRN" is the printer, "NUL" the null
+  // device. Other names are DOS paths on the host (see DriveMap).
+  void assign(DosFile& f, std::string_view name);
+  void reset(TextFile& f);
+  void rewrite(TextFile& f);
+  void append(TextFile& f);
+  // Reads one line and takes its line end; a line longer than `max_chars` gives
+  // its first `max_chars` characters and the rest is skipped. At the end of the
+  // file the line is empty.
+  std::string read_line(TextFile& f, size_t max_chars = 255);
+  void write(TextFile& f, std::string_view text);
+  void write_line(TextFile& f, std::string_view text = {});
+  bool eof(TextFile& f);
+  bool eoln(TextFile& f);
+
+  // Block files open for reading and writing (a read-only file for reading only).
+  void reset(BlockFile& f, uint16_t record_size = 128);
+  void rewrite(BlockFile& f, uint16_t record_size = 128);
+  // Moves up to `count` whole records and returns how many moved. Without
+  // `moved`, moving fewer than `count` is a failure (100 reading, 101 writing).
+  size_t block_read(BlockFile& f, void* buffer, size_t count, size_t* moved = nullptr);
+  size_t block_write(BlockFile& f, const void* buffer, size_t count, size_t* moved = nullptr);
+  void seek(BlockFile& f, uint32_t record);
+  int32_t file_size(BlockFile& f);  // in records
+  int32_t file_pos(BlockFile& f);
+  bool eof(BlockFile& f);
+
+  void close(DosFile& f);
+  // Erases or renames a closed, assigned file. DOS renames refuse an existing
+  // target (access denied); replace puts the file in the target's place in one
+  // step, so that a save that fails halfway never destroys the old file.
+  void erase(DosFile& f);
+  void rename(DosFile& f, std::string_view new_name);
+  void replace(DosFile& f, std::string_view target_name);
+
+  // The existence test: opens the file for reading unguarded, closes it, and reads
+  // and clears the status. A pending failure of the caller is cleared with it.
+  bool file_exists(std::string_view name);
+
+  // The printer LPT1, a text file opened for writing at its first use: LPT1.PRN in
+  // the working directory, or the file or "|command" that the printer setting names.
+  TextFile& printer();
+
+  // --- directory search: 0 when an entry was found, else the DOS error (2, 3, 18).
+  int find_first(std::string_view pattern, uint8_t attr_mask, SearchRec& rec);
+  int find_next(SearchRec& rec);
+
+  // --- drives and the clock
+  const DriveMap& drives() const { return drives_; }
+  // "C:\PATH" of drive 0 (current), 1 (A), ...; an unreadable drive gives "B:\".
+  std::string current_dir(int drive) const { return drives_.current_dir(drive); }
+  // Size and free bytes of the current drive; DOS counts them in 32 bits, so
+  // each stops at 2 GiB - 1. -1 when the drive cannot be read.
+  int32_t disk_size() const;
+  int32_t disk_free() const;
+  DosDate get_date() const;
+  DosTime get_time() const;
+
+  // How many files the program has open (the standard handles not counted).
+  int open_files() const { return open_files_; }
+  static constexpr int kMaxOpenFiles = 15;
 
  private:
+  friend struct DosFile;
+  bool io_begin(const DosFile& f);
+  void io_fail(const DosFile& f, uint16_t code);
+  void io_end(const DosFile& f);
+  bool open_disk(DosFile& f, FileMode mode, bool create, bool truncate);
+  void release(DosFile& f);
+  bool fill_text(TextFile& f);
+  int peek_text(TextFile& f);
+  bool write_bytes(DosFile& f, std::string_view bytes);
+  bool open_printer();
+  bool write_printer(std::string_view bytes);
+  void close_printer();
+
   Machine& machine_;
   Runtime& runtime_;
   const Settings& settings_;
   std::vector<std::string> args_;
   bool has_display_;
   bool stdout_redirected_ = false;
+  bool stdin_redirected_ = false;
   std::string stdout_buffer_;
+  size_t stdout_buffer_size_ = 4096;
+  std::function<std::string(size_t)> line_input_;
+  DriveMap drives_;
+  int open_files_ = 0;
+  TextFile printer_file_;
+  int printer_fd_ = -1;
+  void* printer_pipe_ = nullptr;  // FILE* of the printer command
 };
 
 }  // namespace pc

@@ -1,0 +1,202 @@
+#include "platform/dos/dos_paths.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/dos/dos_names.h"
+
+namespace pc {
+
+namespace {
+
+std::string join(const std::string& dir, const std::string& name) {
+  if (name.empty()) return dir;
+  if (!dir.empty() && dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+bool is_directory(const std::string& host_path) {
+  struct stat st {};
+  return ::stat(host_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::vector<std::string> split_host(std::string_view path) {
+  std::vector<std::string> parts;
+  size_t i = 0;
+  while (i < path.size()) {
+    size_t j = path.find('/', i);
+    if (j == std::string_view::npos) j = path.size();
+    if (j > i) parts.emplace_back(path.substr(i, j - i));
+    i = j + 1;
+  }
+  return parts;
+}
+
+// Finds one part typed by the user among a directory's entries: its DOS name
+// first, then the host name exactly, then the host name in any case.
+const HostEntry* find_part(const std::vector<HostEntry>& entries, std::string_view part) {
+  std::string upper = dos_upper(part);
+  for (const HostEntry& e : entries)
+    if (e.dos == upper) return &e;
+  for (const HostEntry& e : entries)
+    if (e.host == part) return &e;
+  for (const HostEntry& e : entries)
+    if (dos_upper(e.host) == upper) return &e;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string ResolvedPath::host_path() const { return join(host_dir, leaf); }
+
+bool list_host_dir(const std::string& host_dir, std::vector<HostEntry>& entries) {
+  entries.clear();
+  DIR* dir = ::opendir(host_dir.c_str());
+  if (dir == nullptr) return false;
+  std::vector<std::string> names;
+  while (dirent* d = ::readdir(dir)) {
+    std::string_view name = d->d_name;
+    if (name == "." || name == "..") continue;
+    names.emplace_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> dos = assign_dos_names(names);
+  entries.reserve(names.size());
+  for (size_t i = 0; i < names.size(); ++i) entries.push_back({names[i], dos[i]});
+  return true;
+}
+
+DriveMap::DriveMap(const Settings& settings) : roots_(settings.drives) {
+  if (roots_[2].empty()) roots_[2] = "/";
+  for (std::string& root : roots_) {
+    // A root is kept without its trailing "/" (the host's root stays "/").
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+  }
+  char buf[4096];
+  if (::getcwd(buf, sizeof buf) == nullptr) return;
+  std::string cwd = buf;
+  const std::string& c_root = roots_[2];
+  std::string prefix = c_root == "/" ? "/" : c_root + "/";
+  if (cwd == c_root) return;
+  if (cwd.compare(0, prefix.size(), prefix) != 0) return;
+  cwd_parts_ = split_host(std::string_view(cwd).substr(prefix.size()));
+}
+
+bool DriveMap::drive_exists(int drive) const {
+  return drive >= 0 && drive < 26 && !roots_[static_cast<size_t>(drive)].empty() &&
+         is_directory(roots_[static_cast<size_t>(drive)]);
+}
+
+ResolvedPath DriveMap::resolve(std::string_view path) const {
+  ResolvedPath r;
+  r.drive = current_drive();
+  if (path.size() >= 2 && path[1] == ':') {
+    char letter = dos_upper(path.substr(0, 1))[0];
+    if (letter < 'A' || letter > 'Z') {
+      r.error = 3;
+      return r;
+    }
+    r.drive = letter - 'A';
+    path.remove_prefix(2);
+  }
+  if (!drive_exists(r.drive)) {
+    r.error = 3;
+    return r;
+  }
+  std::vector<std::string> parts;
+  bool absolute = !path.empty() && (path[0] == '\\' || path[0] == '/');
+  if (!absolute && r.drive == current_drive()) parts = cwd_parts_;
+
+  std::vector<std::string> typed;
+  size_t i = 0;
+  while (i <= path.size()) {
+    size_t j = path.find_first_of("\\/", i);
+    if (j == std::string_view::npos) j = path.size();
+    typed.emplace_back(path.substr(i, j - i));
+    i = j + 1;
+  }
+  // The last typed part is the leaf; an empty one means the path ends in a
+  // separator (or is a bare drive) and names the directory itself.
+  std::string leaf = typed.back();
+  typed.pop_back();
+  if (leaf == "." || leaf == "..") {
+    typed.push_back(leaf);
+    leaf.clear();
+  }
+
+  const std::string& root = roots_[static_cast<size_t>(r.drive)];
+  auto host_of = [&](const std::vector<std::string>& p) {
+    std::string out = root;
+    for (const std::string& part : p) out = join(out, part);
+    return out;
+  };
+
+  std::vector<HostEntry> entries;
+  for (const std::string& part : typed) {
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    std::string dir = host_of(parts);
+    if (!list_host_dir(dir, entries)) {
+      r.error = 3;
+      return r;
+    }
+    const HostEntry* e = find_part(entries, part);
+    if (e == nullptr || !is_directory(join(dir, e->host))) {
+      r.error = 3;
+      return r;
+    }
+    parts.push_back(e->host);
+  }
+
+  r.host_dir = host_of(parts);
+  if (leaf.empty()) {
+    r.exists = is_directory(r.host_dir);
+    if (!r.exists) r.error = 3;
+    return r;
+  }
+  if (!list_host_dir(r.host_dir, entries)) {
+    r.error = 3;
+    return r;
+  }
+  if (const HostEntry* e = find_part(entries, leaf)) {
+    r.leaf = e->host;
+    r.dos_leaf = e->dos;
+    r.exists = true;
+  } else {
+    r.leaf = leaf;
+    r.dos_leaf = dos_upper(leaf);
+  }
+  return r;
+}
+
+std::string DriveMap::current_dir(int drive) const {
+  int d = drive == 0 ? current_drive() : drive - 1;
+  std::string out;
+  // A number past Z still shows as the character that DOS would put there.
+  out.push_back(static_cast<char>((d + 'A') & 0xFF));
+  out += ":\\";
+  if (d < 0 || d >= 26 || !drive_exists(d) || d != current_drive()) return out;
+  // Each part is shown by its DOS name, as found in its parent directory.
+  std::string dir = roots_[static_cast<size_t>(d)];
+  std::vector<HostEntry> entries;
+  for (size_t i = 0; i < cwd_parts_.size(); ++i) {
+    std::string name = dos_upper(cwd_parts_[i]);
+    if (list_host_dir(dir, entries)) {
+      for (const HostEntry& e : entries)
+        if (e.host == cwd_parts_[i]) name = e.dos;
+    }
+    if (i > 0) out += "\\";
+    out += name;
+    dir = join(dir, cwd_parts_[i]);
+  }
+  return out;
+}
+
+}  // namespace pc

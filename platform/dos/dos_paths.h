@@ -1,0 +1,62 @@
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/settings.h"
+
+namespace pc {
+
+// One entry of a host directory as DOS sees it.
+struct HostEntry {
+  std::string host;  // the host's own name
+  std::string dos;   // NAME.EXT, an alias when the host name does not fit
+};
+
+// The entries of a host directory (without "." and ".."), in the order of their
+// host names so that aliases come out the same on every run. False when the
+// directory cannot be read.
+bool list_host_dir(const std::string& host_dir, std::vector<HostEntry>& entries);
+
+// What a DOS path names on the host.
+struct ResolvedPath {
+  uint16_t error = 0;     // 0, or 3 (path not found: unmapped drive, missing directory)
+  int drive = 0;          // 0 for A
+  std::string host_dir;   // the host directory that holds the last part
+  std::string leaf;       // the last part's host name ("" when the path names a directory itself)
+  std::string dos_leaf;   // the last part as DOS shows it (alias or typed, upper-cased)
+  bool exists = false;    // the last part was found in host_dir
+  std::string host_path() const;
+};
+
+// Drive letters to host directories, and the current directory of each drive.
+// C: is the host's root unless a setting maps it; other letters exist only when
+// mapped. The current drive is C:, its current directory the host's working
+// directory when that lies under C:'s root (else C:'s root); every other drive's
+// current directory is its root.
+class DriveMap {
+ public:
+  explicit DriveMap(const Settings& settings);
+
+  int current_drive() const { return 2; }
+  bool drive_exists(int drive) const;
+  const std::string& root(int drive) const { return roots_[static_cast<size_t>(drive)]; }
+
+  // A DOS path ("\" or "/" between parts, an optional drive letter, "." and "..")
+  // looked up part by part, case-insensitively, against the DOS names of each
+  // host directory and then against the host names themselves. The last part
+  // need not exist: a new file gets the name as typed.
+  ResolvedPath resolve(std::string_view dos_path) const;
+
+  // "C:\WORK\SUB" for drive 0 (current), 1 (A), ...; "B:\" alone for a drive that
+  // cannot be read.
+  std::string current_dir(int drive) const;
+
+ private:
+  std::array<std::string, 26> roots_;
+  // Host names of the parts of the current directory of C: under its root.
+  std::vector<std::string> cwd_parts_;
+};
+
+}  // namespace pc
