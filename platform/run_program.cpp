@@ -18,6 +18,8 @@ Pc::Pc(const Settings& s, const ProgramInfo& info, std::vector<std::string> args
       console(machine, runtime) {
   runtime.set_error_output([this](std::string_view text) { dos.write_stdout(text); });
   runtime.set_final_hook([this] { dos.flush_stdout(); });
+  // Standard input that is not redirected is the keyboard, read as the console's line input.
+  dos.set_line_input([this](size_t max_chars) { return console.read_line(max_chars); });
 }
 
 int run_program(int argc, char** argv, const ProgramInfo& info, const std::function<void(Pc&)>& body) {
