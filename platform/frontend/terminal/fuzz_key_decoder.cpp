@@ -1,0 +1,24 @@
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/frontend/terminal/key_decoder.h"
+#include "platform/frontend/terminal/key_mapper.h"
+
+// Any bytes, split into two reads at the first byte's value, then a quiet line.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view in(reinterpret_cast<const char*>(data), size);
+  pc::KeyDecoder decoder;
+  pc::KeyMapper mapper;
+  std::vector<pc::TermEvent> events;
+  size_t split = size > 0 ? data[0] % (size + 1) : 0;
+  if (size > 1 && (data[1] & 1)) decoder.set_kitty_events(true);
+  decoder.feed(in.substr(0, split), events);
+  decoder.feed(in.substr(split), events);
+  decoder.flush(events);
+  std::vector<uint8_t> bytes;
+  for (const pc::TermEvent& e : events) mapper.map(e, bytes);
+  if (decoder.has_pending()) __builtin_trap();
+  return 0;
+}

@@ -1,0 +1,81 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/frontend/pc_keys.h"
+
+namespace pc {
+
+enum class KeyAction : uint8_t { press, repeat, release };
+
+// One thing the terminal said: a key, a character of text, or a reply to one of
+// the front-end's questions.
+struct TermEvent {
+  enum class Kind : uint8_t {
+    key,             // `key` with `mods` and `action`
+    text,            // `ch`: a printable character with no PC key of its own
+    cursor_report,   // `row`, `col` (1-based); only while one was asked for
+    kitty_flags,     // `value`: the terminal speaks the kitty keyboard protocol
+    device_attributes,  // the DA1 reply, which ends the start-up questions
+    mode_report,     // DECRQM: `value` the mode, `row` its setting (0 unknown)
+  };
+  Kind kind = Kind::key;
+  PcKey key{};
+  Modifiers mods{};
+  KeyAction action = KeyAction::press;
+  // The terminal reports the release of this key itself (kitty with event types,
+  // win32-input-mode); otherwise the front-end makes one up right after the press.
+  bool reports_release = false;
+  uint16_t repeat = 1;
+  char32_t ch = 0;
+  int row = 0;
+  int col = 0;
+  int value = 0;
+  friend bool operator==(const TermEvent&, const TermEvent&) = default;
+};
+
+// Where one fixed byte sequence from the terminal's key table leads.
+struct KeySequence {
+  std::string_view bytes;
+  PcKey key;
+  Modifiers mods;
+};
+// Every fixed sequence the decoder knows (legacy cursor, editing and function
+// keys in their xterm, VT220 and console forms). Sequences with parameters
+// (modifiers, kitty, win32, modifyOtherKeys) are parsed, not listed.
+const std::vector<KeySequence>& key_sequence_table();
+
+// Bytes from the terminal in, events out. Pure: no I/O and no clock; the caller
+// tells it when the line has been quiet long enough to take a lone ESC as the
+// Esc key. Every step consumes at least one byte, and a half-read sequence is
+// never held longer than kMaxPending bytes, so no input can make it loop or grow.
+class KeyDecoder {
+ public:
+  static constexpr size_t kMaxPending = 64;
+
+  void feed(std::string_view bytes, std::vector<TermEvent>& out);
+  // The line was quiet: whatever waits is taken as typed (ESC alone is Esc).
+  void flush(std::vector<TermEvent>& out);
+  bool has_pending() const { return !pending_.empty(); }
+
+  // A cursor position report was asked for (CSI 6n); until it arrives, CSI r;c R
+  // is taken as one. Otherwise CSI 1;m R is a modified F3.
+  void expect_cursor_report() { ++expected_reports_; }
+  // Keys in the kitty protocol report their own releases once flags are pushed.
+  void set_kitty_events(bool on) { kitty_events_ = on; }
+
+ private:
+  enum class Step : uint8_t { done, need_more };
+  Step decode_one(std::string_view in, size_t& used, std::vector<TermEvent>& out);
+  Step decode_escape(std::string_view in, size_t& used, std::vector<TermEvent>& out);
+  void decode_csi(std::string_view params, char intermediate, char final_byte, std::vector<TermEvent>& out);
+  void plain_byte(uint8_t byte, bool alt, std::vector<TermEvent>& out);
+
+  std::string pending_;
+  int expected_reports_ = 0;
+  bool kitty_events_ = false;
+};
+
+}  // namespace pc

@@ -1,0 +1,327 @@
+#include "platform/frontend/terminal/renderer.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/machine/cp437.h"
+
+namespace pc {
+
+namespace {
+
+constexpr std::array<uint32_t, 16> kPcRgb = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+// ANSI numbers colours red-first, the PC blue-first.
+constexpr std::array<uint8_t, 8> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void append_number(std::string& out, int n) { out += std::to_string(n); }
+
+size_t glyph_bytes(uint8_t code) {
+  char32_t g = cp437_glyph(code);
+  return g < 0x80 ? 1 : g < 0x800 ? 2 : g < 0x10000 ? 3 : 4;
+}
+
+bool blank_cell(uint8_t ch, CellStyle s) { return (ch == 0 || ch == ' ' || ch == 255) && s.bg == 0 && !s.underline; }
+
+}  // namespace
+
+uint32_t pc_colour_rgb(uint8_t colour) { return kPcRgb[colour & 15]; }
+uint8_t pc_colour_ansi(uint8_t colour) { return kPcToAnsi[colour & 7]; }
+
+CellStyle cell_style(const ScreenFrame& frame, uint8_t a) {
+  CellStyle s;
+  if (frame.monochrome) {
+    // The monochrome adapter knows black, normal, bright, underline and reverse.
+    uint8_t fgbg = a & 0x77;
+    if (fgbg == 0x70) {
+      s.fg = 0;
+      s.bg = 7;
+    } else if (fgbg == 0x00) {
+      s.fg = 0;
+    } else {
+      s.fg = (a & 0x08) ? 15 : 7;
+      s.underline = (a & 0x07) == 1;
+    }
+    s.blink = frame.blink_enabled && (a & 0x80) != 0;
+    return s;
+  }
+  s.fg = a & 0x0F;
+  if (frame.blink_enabled) {
+    s.bg = (a >> 4) & 0x07;
+    s.blink = (a & 0x80) != 0;
+  } else {
+    s.bg = (a >> 4) & 0x0F;
+  }
+  return s;
+}
+
+void TerminalRenderer::set_terminal_size(int cols, int rows) {
+  if (cols == term_cols_ && rows == term_rows_) return;
+  term_cols_ = cols;
+  term_rows_ = rows;
+  invalidate();
+}
+
+void TerminalRenderer::invalidate() {
+  shadow_valid_ = false;
+  cleared_ = false;
+  notice_.clear();
+  sgr_known_ = false;
+  cursor_known_ = false;
+  shown_shape_ = -1;
+  shown_visible_ = -1;
+}
+
+void TerminalRenderer::render(const ScreenFrame& frame, std::string& out) {
+  if (term_cols_ < ScreenFrame::kCols || term_rows_ < ScreenFrame::kRows) {
+    render_notice("The PC screen needs 80 columns and 25 rows; this terminal has " +
+                      std::to_string(term_cols_) + "x" + std::to_string(term_rows_) +
+                      ". Make it larger to go on.",
+                  out);
+    return;
+  }
+  if (frame.graphics) {
+    render_notice("The program shows graphics (video mode " + std::to_string(frame.mode) +
+                      "), which a text terminal cannot show. The picture returns with text mode.",
+                  out);
+    return;
+  }
+  if (!notice_.empty()) {
+    notice_.clear();
+    shadow_valid_ = false;
+    cleared_ = false;
+  }
+  if (frame.blink_enabled != shadow_blink_ || frame.monochrome != shadow_mono_) {
+    // Every attribute means something else now.
+    shadow_valid_ = false;
+    shadow_blink_ = frame.blink_enabled;
+    shadow_mono_ = frame.monochrome;
+  }
+
+  std::string body;
+  if (!shadow_valid_ && !cleared_) {
+    body += "\x1b[0m\x1b[2J";
+    cleared_ = true;
+    sgr_known_ = false;
+    cursor_known_ = false;
+  }
+  render_cells(frame, body);
+  render_cursor(frame, body);
+
+  last_used_row_ = frame.cursor_visible ? frame.cursor_row : 0;
+  for (int row = ScreenFrame::kRows - 1; row > last_used_row_; --row) {
+    bool used = false;
+    for (int col = 0; col < ScreenFrame::kCols && !used; ++col)
+      used = !blank_cell(frame.ch(row, col), cell_style(frame, frame.attr(row, col)));
+    if (used) last_used_row_ = row;
+  }
+
+  if (body.empty()) return;
+  bool wrap = synchronized_ && body.size() >= kSyncThreshold;
+  if (wrap) out += "\x1b[?2026h";
+  out += body;
+  if (wrap) out += "\x1b[?2026l";
+}
+
+void TerminalRenderer::render_cells(const ScreenFrame& frame, std::string& body) {
+  for (int row = 0; row < ScreenFrame::kRows; ++row) {
+    for (int col = 0; col < ScreenFrame::kCols; ++col) {
+      size_t i = static_cast<size_t>(row * ScreenFrame::kCols + col);
+      auto cell = static_cast<uint16_t>(frame.ch(row, col) | (frame.attr(row, col) << 8));
+      if (shadow_valid_ && shadow_[i] == cell) continue;
+
+      // Between the cursor and this cell lie cells that did not change. Where
+      // they already have the current colours, writing them again can be
+      // shorter than moving over them.
+      if (cursor_known_ && sgr_known_ && cur_row_ == row && cur_col_ < col) {
+        size_t rewrite = 0;
+        for (int c = cur_col_; c < col && rewrite != SIZE_MAX; ++c) {
+          if (cell_style(frame, frame.attr(row, c)) != sgr_) rewrite = SIZE_MAX;
+          else rewrite += glyph_bytes(frame.ch(row, c));
+        }
+        if (rewrite <= best_move(row, col).size()) {
+          for (int c = cur_col_; c < col;) put_cell(frame, row, c++, body);
+        }
+      }
+      move_to(row, col, body);
+      put_cell(frame, row, col, body);
+    }
+  }
+  shadow_valid_ = true;
+}
+
+void TerminalRenderer::put_cell(const ScreenFrame& frame, int row, int col, std::string& out) {
+  set_style(cell_style(frame, frame.attr(row, col)), out);
+  uint8_t ch = frame.ch(row, col);
+  append_utf8(out, cp437_glyph(ch));
+  shadow_[static_cast<size_t>(row * ScreenFrame::kCols + col)] =
+      static_cast<uint16_t>(ch | (frame.attr(row, col) << 8));
+  // Autowrap is off: at the right margin the cursor stays on the last column.
+  cur_row_ = row;
+  cur_col_ = std::min(col + 1, term_cols_ - 1);
+  cursor_known_ = true;
+}
+
+namespace {
+std::string csi_count(int n, char final_byte) {
+  std::string s = "\x1b[";
+  if (n != 1) append_number(s, n);
+  s += final_byte;
+  return s;
+}
+}  // namespace
+
+std::string TerminalRenderer::best_move(int row, int col) const {
+  if (cursor_known_ && row == cur_row_ && col == cur_col_) return {};
+  std::string best = "\x1b[";
+  append_number(best, row + 1);
+  if (col > 0) {
+    best += ';';
+    append_number(best, col + 1);
+  }
+  best += 'H';
+  if (row == 0 && col == 0) best = "\x1b[H";
+  if (!cursor_known_) return best;
+  // Relative moves from where the cursor is; ties go to the first candidate.
+  auto consider = [&](std::string s) {
+    if (s.size() < best.size()) best = std::move(s);
+  };
+  if (row == cur_row_) {
+    if (col == 0) consider("\r");
+    if (col > cur_col_) consider(csi_count(col - cur_col_, 'C'));
+    if (col < cur_col_) consider(col == cur_col_ - 1 ? std::string("\b") : csi_count(cur_col_ - col, 'D'));
+    consider("\x1b[" + std::to_string(col + 1) + "G");
+  } else if (row == cur_row_ + 1) {
+    // Output processing is off, so a line feed moves down and keeps the column.
+    if (col == 0) consider("\r\n");
+    if (col == cur_col_) consider("\n");
+    if (col > 0) consider("\r\n" + csi_count(col, 'C'));
+  } else if (col == cur_col_) {
+    consider(row > cur_row_ ? csi_count(row - cur_row_, 'B') : csi_count(cur_row_ - row, 'A'));
+  }
+  return best;
+}
+
+void TerminalRenderer::move_to(int row, int col, std::string& out) {
+  out += best_move(row, col);
+  cur_row_ = row;
+  cur_col_ = col;
+  cursor_known_ = true;
+}
+
+void TerminalRenderer::set_style(CellStyle s, std::string& out) {
+  if (sgr_known_ && s == sgr_) return;
+  std::string params;
+  auto add = [&](int n) {
+    if (!params.empty()) params += ';';
+    append_number(params, n);
+  };
+  auto colour = [&](bool background, uint8_t c) {
+    if (depth_ == ColourDepth::truecolor) {
+      uint32_t rgb = pc_colour_rgb(c);
+      add(background ? 48 : 38);
+      add(2);
+      add(static_cast<int>(rgb >> 16));
+      add(static_cast<int>((rgb >> 8) & 0xFF));
+      add(static_cast<int>(rgb & 0xFF));
+    } else {
+      int base = background ? (c >= 8 ? 100 : 40) : (c >= 8 ? 90 : 30);
+      add(base + pc_colour_ansi(c));
+    }
+  };
+  if (!sgr_known_) {
+    add(0);
+    if (s.blink) add(5);
+    if (s.underline) add(4);
+    colour(false, s.fg);
+    colour(true, s.bg);
+  } else {
+    if (s.blink != sgr_.blink) add(s.blink ? 5 : 25);
+    if (s.underline != sgr_.underline) add(s.underline ? 4 : 24);
+    if (s.fg != sgr_.fg) colour(false, s.fg);
+    if (s.bg != sgr_.bg) colour(true, s.bg);
+  }
+  out += "\x1b[";
+  out += params;
+  out += 'm';
+  sgr_ = s;
+  sgr_known_ = true;
+}
+
+void TerminalRenderer::render_cursor(const ScreenFrame& frame, std::string& out) {
+  if (!frame.cursor_visible) {
+    if (shown_visible_ != 0) out += "\x1b[?25l";
+    shown_visible_ = 0;
+    return;
+  }
+  move_to(frame.cursor_row, frame.cursor_col, out);
+  // A cursor that starts in the upper half of the cell is a block; the usual
+  // two-line shapes at the bottom are an underline. Both blink, as the PC's did.
+  int shape = frame.cursor_start <= frame.char_height / 2 ? 1 : 3;
+  if (shape != shown_shape_) {
+    out += "\x1b[";
+    append_number(out, shape);
+    out += " q";
+    shown_shape_ = shape;
+  }
+  if (shown_visible_ != 1) out += "\x1b[?25h";
+  shown_visible_ = 1;
+}
+
+void TerminalRenderer::render_notice(const std::string& notice, std::string& out) {
+  if (notice == notice_) return;
+  notice_ = notice;
+  shadow_valid_ = false;
+  cleared_ = true;
+  sgr_known_ = false;
+  cursor_known_ = false;
+  shown_visible_ = 0;
+  out += "\x1b[0m\x1b[2J\x1b[?25l";
+  // Word-wrapped to the terminal's width and centred on it.
+  int width = std::max(term_cols_, 1);
+  std::vector<std::string> lines(1);
+  size_t pos = 0;
+  while (pos < notice.size()) {
+    size_t end = notice.find(' ', pos);
+    if (end == std::string::npos) end = notice.size();
+    std::string word = notice.substr(pos, end - pos);
+    pos = end + 1;
+    if (!lines.back().empty() && static_cast<int>(lines.back().size() + 1 + word.size()) > width)
+      lines.emplace_back();
+    if (!lines.back().empty()) lines.back() += ' ';
+    lines.back() += word;
+  }
+  int top = std::max(0, (term_rows_ - static_cast<int>(lines.size())) / 2);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string line = lines[i].substr(0, static_cast<size_t>(width));
+    int left = std::max(0, (width - static_cast<int>(line.size())) / 2);
+    out += "\x1b[";
+    append_number(out, top + static_cast<int>(i) + 1);
+    out += ';';
+    append_number(out, left + 1);
+    out += 'H';
+    out += line;
+  }
+}
+
+std::string TerminalRenderer::exit_sequence() const {
+  std::string out = "\x1b[0m";
+  int row = notice_.empty() ? last_used_row_ + 1 : term_rows_;  // 0-based row for the prompt
+  if (row < term_rows_) {
+    out += "\x1b[";
+    append_number(out, row + 1);
+    out += ";1H";
+  } else {
+    out += "\x1b[";
+    append_number(out, term_rows_);
+    out += ";1H\r\n";
+  }
+  return out;
+}
+
+}  // namespace pc

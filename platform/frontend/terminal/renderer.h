@@ -1,0 +1,88 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/frontend/terminal/screen_frame.h"
+
+namespace pc {
+
+enum class ColourDepth : uint8_t { ansi16, truecolor };
+
+// How one cell looks on the terminal.
+struct CellStyle {
+  uint8_t fg = 7;  // PC colour 0-15
+  uint8_t bg = 0;  // PC colour 0-15 (8-15 only with blink off)
+  bool blink = false;
+  bool underline = false;
+  friend constexpr bool operator==(CellStyle, CellStyle) = default;
+};
+CellStyle cell_style(const ScreenFrame& frame, uint8_t attribute);
+
+// The PC's colours in BIOS order as 0xRRGGBB (brown is 0xAA5500), and the ANSI
+// colour number 0-7 each one's hue has (red and blue swap against the PC).
+uint32_t pc_colour_rgb(uint8_t colour);
+uint8_t pc_colour_ansi(uint8_t colour);
+
+// Turns frames into terminal output. It keeps a shadow of what the terminal
+// shows and sends only cells that changed, colours only as changes from the
+// previous cell and the shortest cursor moves it knows; the output of one call
+// is one frame, to be written at once. No I/O: the bytes go into a string, so
+// tests feed them to a terminal emulator.
+//
+// Invariant: when shadow_valid_, shadow_ equals what the terminal's top-left
+// 80x25 cells show; sgr_ (when sgr_known_) and the cursor place (when
+// cursor_known_) are the terminal's current ones.
+class TerminalRenderer {
+ public:
+  explicit TerminalRenderer(ColourDepth depth) : depth_(depth) {}
+
+  void set_synchronized(bool on) { synchronized_ = on; }
+  // A change of size forgets everything: the terminal may have moved the text.
+  void set_terminal_size(int cols, int rows);
+  // The terminal's contents are unknown (start, resume, resize): redraw all.
+  void invalidate();
+
+  // Appends what brings the terminal from the last frame to this one; nothing
+  // when nothing changed.
+  void render(const ScreenFrame& frame, std::string& out);
+
+  // Leaves the terminal for the shell: default colours, cursor on the line
+  // after the last one the picture uses, so the prompt follows the picture.
+  std::string exit_sequence() const;
+
+  // Frames smaller than this go out without the synchronized-update wrapper.
+  static constexpr size_t kSyncThreshold = 256;
+
+ private:
+  void render_notice(const std::string& notice, std::string& out);
+  void render_cells(const ScreenFrame& frame, std::string& body);
+  void move_to(int row, int col, std::string& out);
+  std::string best_move(int row, int col) const;
+  void set_style(CellStyle style, std::string& out);
+  void put_cell(const ScreenFrame& frame, int row, int col, std::string& out);
+  void render_cursor(const ScreenFrame& frame, std::string& out);
+
+  ColourDepth depth_;
+  bool synchronized_ = false;
+  int term_cols_ = 80;
+  int term_rows_ = 25;
+
+  std::array<uint16_t, ScreenFrame::kCells> shadow_{};  // character | attribute << 8
+  bool shadow_valid_ = false;
+  bool shadow_blink_ = true;
+  bool shadow_mono_ = false;
+  bool cleared_ = false;  // the screen was erased since the shadow was lost
+  std::string notice_;    // the notice on show instead of the picture, if any
+
+  CellStyle sgr_{};
+  bool sgr_known_ = false;
+  int cur_row_ = 0;
+  int cur_col_ = 0;
+  bool cursor_known_ = false;
+  int shown_shape_ = -1;    // DECSCUSR number last sent
+  int shown_visible_ = -1;  // 0 hidden, 1 shown
+  int last_used_row_ = 0;   // the lowest row with something on it, or the cursor's
+};
+
+}  // namespace pc

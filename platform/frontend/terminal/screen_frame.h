@@ -1,0 +1,37 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace pc {
+
+class Machine;
+
+// What the display shows at one moment, read from the machine the way the
+// monitor reads it: the cells from the CRTC's start address, the cursor from its
+// location and shape registers, blink or bright background from the mode control
+// byte. Plain data, so the renderer is tested without a machine or a terminal.
+struct ScreenFrame {
+  static constexpr int kRows = 25;
+  static constexpr int kCols = 80;
+  static constexpr int kCells = kRows * kCols;
+
+  std::array<uint8_t, kCells * 2> cells{};  // character, attribute
+  uint8_t mode = 3;
+  bool graphics = false;     // modes 4-6: the cells are not text
+  bool monochrome = false;   // mode 7: attributes are underline and intensity
+  bool blink_enabled = true;  // attribute bit 7 blinks; otherwise it brightens the background
+  bool cursor_visible = true;
+  int cursor_row = 0;  // 0-based
+  int cursor_col = 0;
+  uint8_t cursor_start = 6;
+  uint8_t cursor_end = 7;
+  uint8_t char_height = 8;
+
+  uint8_t ch(int row, int col) const { return cells[static_cast<size_t>((row * kCols + col) * 2)]; }
+  uint8_t attr(int row, int col) const { return cells[static_cast<size_t>((row * kCols + col) * 2 + 1)]; }
+};
+
+ScreenFrame capture_frame(const Machine& machine);
+
+}  // namespace pc

@@ -1,0 +1,224 @@
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <string_view>
+
+#include "platform/frontend/screen_dump.h"
+#include "platform/frontend/terminal.h"
+#include "platform/frontend/terminal/key_decoder.h"
+#include "platform/frontend/terminal/key_mapper.h"
+#include "platform/frontend/terminal/renderer.h"
+#include "platform/frontend/terminal/screen_frame.h"
+#include "platform/frontend/terminal/tty.h"
+#include "platform/machine/machine.h"
+
+namespace pc {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long the line must stay quiet before a lone ESC counts as the Esc key.
+constexpr auto kEscapeTimeout = std::chrono::milliseconds(40);
+// A blocking key read waits about one frame at a time, so the screen keeps up.
+constexpr int kBlockingWaitMs = 16;
+// A program that only tests for keys gets a millisecond's rest this often.
+constexpr int kIdleTestsPerSleep = 16;
+constexpr auto kBellInterval = std::chrono::milliseconds(100);
+
+ColourDepth colour_depth_from_environment() {
+  const char* c = std::getenv("COLORTERM");
+  std::string_view v = c ? c : "";
+  return (v == "truecolor" || v == "24bit") ? ColourDepth::truecolor : ColourDepth::ansi16;
+}
+
+class TerminalFrontEnd final : public FrontEnd {
+ public:
+  TerminalFrontEnd(std::unique_ptr<Tty> tty, std::vector<ScriptItem> script)
+      : tty_(std::move(tty)), renderer_(colour_depth_from_environment()), script_(script.begin(), script.end()) {
+    begin();
+  }
+
+  ~TerminalFrontEnd() override {
+    // The Tty writes the restore string on its way out; keep it current.
+    update_restore();
+  }
+
+  void pump(Machine& m) override {
+    check_signals();
+    read_input(0);
+    deliver(m);
+  }
+
+  void input_wanted(Machine& m, bool blocking) override {
+    if (!script_.empty()) {
+      play_script_item(m);
+      return;
+    }
+    if (blocking) {
+      present(m);
+      int wait = kBlockingWaitMs;
+      if (decoder_.has_pending()) wait = 1 + static_cast<int>(kEscapeTimeout.count());
+      read_input(wait);
+      idle_tests_ = 0;
+    } else if (++idle_tests_ % kIdleTestsPerSleep == 0) {
+      read_input(1);
+    }
+    check_signals();
+    deliver(m);
+  }
+
+  void present(const Machine& m) override {
+    std::string out;
+    renderer_.render(capture_frame(m), out);
+    if (!out.empty()) tty_->write_all(out);
+    update_restore();
+  }
+
+  void sound(uint32_t hz) override {
+    // A terminal has no tone generator; the bell stands in for each tone's start.
+    if (hz == 0) return;
+    auto now = Clock::now();
+    if (now - last_bell_ < kBellInterval) return;
+    last_bell_ = now;
+    tty_->write_all("\a");
+  }
+
+ private:
+  void begin() {
+    tty_->enter_raw();
+    int cols = 80;
+    int rows = 25;
+    if (tty_->size(cols, rows)) renderer_.set_terminal_size(cols, rows);
+    rows_ = rows;
+    // Ask which keyboard protocol and synchronized output the terminal has; the
+    // answers arrive among the keys and are handled as they come. DA1 comes
+    // last, and every terminal answers it.
+    std::string start = "\x1b[?u\x1b[?2026$p\x1b[c";
+    // Scroll what the shell showed up into the history, so the picture gets a
+    // clean screen and the history stays; no alternate screen, so the last
+    // picture stays in view after the end.
+    start += "\x1b[999;1H";
+    start.append(static_cast<size_t>(rows), '\n');
+    start += "\x1b[H\x1b[?7l";
+    tty_->write_all(start);
+    update_restore();
+  }
+
+  void resume() {
+    // Back from a stop: the shell had the terminal and set it as it likes.
+    tty_->enter_raw();
+    std::string again = "\x1b[?7l";
+    if (kitty_) again += "\x1b[>31u";
+    if (fallback_modes_) again += "\x1b[?9001h\x1b[>4;2m";
+    tty_->write_all(again);
+    renderer_.invalidate();
+  }
+
+  void check_signals() {
+    if (tty_->take_resumed()) resume();
+    if (tty_->take_resized()) {
+      int cols = 0;
+      int rows = 0;
+      if (tty_->size(cols, rows)) {
+        renderer_.set_terminal_size(cols, rows);
+        renderer_.invalidate();
+        rows_ = rows;
+      }
+    }
+  }
+
+  void read_input(int timeout_ms) {
+    std::string bytes = tty_->read_available(timeout_ms);
+    std::vector<TermEvent> events;
+    auto now = Clock::now();
+    if (!bytes.empty()) {
+      last_byte_ = now;
+      decoder_.feed(bytes, events);
+    } else if (decoder_.has_pending() && now - last_byte_ >= kEscapeTimeout) {
+      decoder_.flush(events);
+    }
+    for (const TermEvent& e : events) handle(e);
+  }
+
+  void handle(const TermEvent& e) {
+    switch (e.kind) {
+      case TermEvent::Kind::kitty_flags:
+        if (!kitty_) {
+          kitty_ = true;
+          decoder_.set_kitty_events(true);
+          tty_->write_all("\x1b[>31u");
+          update_restore();
+        }
+        return;
+      case TermEvent::Kind::device_attributes:
+        if (!kitty_ && !fallback_modes_) {
+          // No kitty protocol: real key-ups where win32-input-mode exists,
+          // else modifyOtherKeys for the Ctrl and Alt combinations.
+          fallback_modes_ = true;
+          tty_->write_all("\x1b[?9001h\x1b[>4;2m");
+          update_restore();
+        }
+        return;
+      case TermEvent::Kind::mode_report:
+        if (e.value == 2026 && (e.row == 1 || e.row == 2)) renderer_.set_synchronized(true);
+        return;
+      case TermEvent::Kind::cursor_report: return;
+      case TermEvent::Kind::key:
+      case TermEvent::Kind::text: mapper_.map(e, keys_); return;
+    }
+  }
+
+  void deliver(Machine& m) {
+    if (keys_.empty()) return;
+    m.keyboard().push(keys_);
+    keys_.clear();
+  }
+
+  void play_script_item(Machine& m) {
+    ScriptItem item = std::move(script_.front());
+    script_.pop_front();
+    switch (item.kind) {
+      case ScriptItem::Kind::keys: m.keyboard().push(item.bytes); break;
+      case ScriptItem::Kind::wait: m.delay_ms(item.wait_ms); break;
+      case ScriptItem::Kind::snap: write_screen(m, item.file); break;
+    }
+  }
+
+  void update_restore() {
+    std::string restore;
+    if (kitty_) restore += "\x1b[<u";
+    if (fallback_modes_) restore += "\x1b[?9001l\x1b[>4m";
+    restore += "\x1b[?2026l\x1b[?7h";
+    restore += renderer_.exit_sequence();
+    restore += "\x1b[0 q\x1b[?25h";
+    if (restore != restore_) {
+      restore_ = restore;
+      tty_->set_restore(restore_);
+    }
+  }
+
+  std::unique_ptr<Tty> tty_;
+  TerminalRenderer renderer_;
+  KeyDecoder decoder_;
+  KeyMapper mapper_;
+  std::deque<ScriptItem> script_;
+  std::vector<uint8_t> keys_;  // PC keyboard bytes not yet handed to the machine
+  std::string restore_;
+  bool kitty_ = false;
+  bool fallback_modes_ = false;
+  int rows_ = 25;
+  int idle_tests_ = 0;
+  Clock::time_point last_byte_{};
+  Clock::time_point last_bell_{};
+};
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> make_terminal_frontend(std::vector<ScriptItem> script, std::string& error) {
+  std::unique_ptr<Tty> tty = Tty::open(error);
+  if (!tty) return nullptr;
+  return std::make_unique<TerminalFrontEnd>(std::move(tty), std::move(script));
+}
+
+}  // namespace pc

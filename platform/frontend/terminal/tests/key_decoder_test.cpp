@@ -1,0 +1,261 @@
+#include "platform/frontend/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/frontend/terminal/key_mapper.h"
+
+namespace pc {
+namespace {
+
+std::string printable(std::string_view bytes) {
+  std::string s;
+  for (unsigned char c : bytes) {
+    if (c == 0x1B) s += "ESC";
+    else if (c < 0x20 || c >= 0x7F) s += "\\x" + std::string(1, "0123456789abcdef"[c >> 4]) + "0123456789abcdef"[c & 15];
+    else s += static_cast<char>(c);
+  }
+  return s;
+}
+
+}  // namespace
+
+// Failures show events as kind, key, modifiers and action.
+void PrintTo(const TermEvent& e, std::ostream* os) {
+  *os << "{kind " << int(e.kind) << " scan " << std::hex << int(e.key.scan) << std::dec
+      << (e.key.extended ? " E0" : "") << (e.mods.shift ? " Shift" : "") << (e.mods.ctrl ? " Ctrl" : "")
+      << (e.mods.alt ? " Alt" : "") << " action " << int(e.action) << (e.reports_release ? " releases" : "")
+      << " ch " << uint32_t(e.ch) << " " << e.row << "," << e.col << " value " << e.value << "}";
+}
+
+namespace {
+
+constexpr Modifiers kNone{}, kShift{true, false, false}, kCtrl{false, true, false}, kAlt{false, false, true};
+
+TermEvent key(PcKey k, Modifiers mods = kNone, KeyAction action = KeyAction::press, bool releases = false) {
+  TermEvent e;
+  e.key = k;
+  e.mods = mods;
+  e.action = action;
+  e.reports_release = releases;
+  return e;
+}
+TermEvent kitty(PcKey k, Modifiers mods = kNone, KeyAction action = KeyAction::press) {
+  return key(k, mods, action, true);
+}
+TermEvent text(char32_t ch) {
+  TermEvent e;
+  e.kind = TermEvent::Kind::text;
+  e.ch = ch;
+  return e;
+}
+TermEvent reply(TermEvent::Kind kind, int value = 0, int row = 0, int col = 0) {
+  TermEvent e;
+  e.kind = kind;
+  e.value = value;
+  e.row = row;
+  e.col = col;
+  return e;
+}
+
+constexpr PcKey kA{0x1E}, kC{0x2E}, kI{0x17}, kX{0x2D}, kLeftBracket{0x1A};
+
+struct DecodeCase {
+  const char* what;
+  std::string bytes;
+  bool kitty_events;
+  std::vector<TermEvent> expected;
+};
+
+TEST(KeyDecoder, DecodesEveryProtocol) {
+  const DecodeCase cases[] = {
+      // Legacy: plain bytes, control characters and the fixed sequences.
+      {"letter", "a", false, {key(kA)}},
+      {"capital is Shift", "A", false, {key(kA, kShift)}},
+      {"Ctrl-C", "\x03", false, {key(kC, kCtrl)}},
+      {"Enter Tab Backspace", "\r\t\x7f", false, {key(key::kEnter), key(key::kTab), key(key::kBackspace)}},
+      {"cursor keys both forms", "\x1b[A\x1bOB", false, {key(key::kUp), key(key::kDown)}},
+      {"Ctrl-Right", "\x1b[1;5C", false, {key(key::kRight, kCtrl)}},
+      {"Shift-F1", "\x1b[1;2P", false, {key(key::function_key(1), kShift)}},
+      {"Alt-F5", "\x1b[15;3~", false, {key(key::function_key(5), kAlt)}},
+      {"F12 and Del", "\x1b[24~\x1b[3~", false, {key(key::function_key(12)), key(key::kDel)}},
+      {"Linux console F1", "\x1b[[A", false, {key(key::function_key(1))}},
+      {"Shift-Tab", "\x1b[Z", false, {key(key::kTab, kShift)}},
+      // Alt by an ESC in front.
+      {"Alt-x", "\x1bx", false, {key(kX, kAlt)}},
+      {"Alt-Up", "\x1b\x1b[A", false, {key(key::kUp, kAlt)}},
+      {"Alt-Backspace", "\x1b\x7f", false, {key(key::kBackspace, kAlt)}},
+      // modifyOtherKeys and xterm's CSI u: a press, the release is made up.
+      {"modifyOtherKeys Ctrl-I", "\x1b[27;5;105~", false, {key(kI, kCtrl)}},
+      {"modifyOtherKeys Shift-Enter", "\x1b[27;2;13~", false, {key(key::kEnter, kShift)}},
+      {"CSI u without kitty", "\x1b[97;5u", false, {key(kA, kCtrl)}},
+      // kitty with event types: presses, repeats and releases of every key.
+      {"kitty press repeat release", "\x1b[97u\x1b[97;1:2u\x1b[97;1:3u", true,
+       {kitty(kA), kitty(kA, kNone, KeyAction::repeat), kitty(kA, kNone, KeyAction::release)}},
+      {"kitty Shift alone", "\x1b[57441;2u\x1b[57441;1:3u", true,
+       {kitty(key::kLeftShift, kShift), kitty(key::kLeftShift, kNone, KeyAction::release)}},
+      {"kitty right Ctrl and Alt", "\x1b[57448;5u\x1b[57449;3u", true,
+       {kitty(key::kRightCtrl, kCtrl), kitty(key::kRightAlt, kAlt)}},
+      {"kitty lock keys", "\x1b[57358u\x1b[57360u\x1b[57359u", true,
+       {kitty(key::kCapsLock), kitty(key::kNumLock), kitty(key::kScrollLock)}},
+      {"kitty Up released", "\x1b[1;1:3A", true, {kitty(key::kUp, kNone, KeyAction::release)}},
+      {"kitty Enter and Esc", "\x1b[13u\x1b[27u", true, {kitty(key::kEnter), kitty(key::kEsc)}},
+      {"kitty F3", "\x1b[13;2~", true, {kitty(key::function_key(3), kShift)}},
+      {"kitty keypad 7", "\x1b[57406u", true, {kitty(key::kKeypad7)}},
+      {"kitty base layout key", "\x1b[1092::97;5u", true, {kitty(kA, kCtrl)}},
+      {"kitty non-ASCII text", "\x1b[233;;233u", true, {text(U'\u00E9')}},
+      // win32-input-mode: real scan codes, key-ups and the enhanced-key flag.
+      {"win32 a down and up", "\x1b[65;30;97;1;0;1_\x1b[65;30;97;0;0;1_", false,
+       {kitty(kA), kitty(kA, kNone, KeyAction::release)}},
+      {"win32 grey Up", "\x1b[38;72;0;1;256;1_", false, {kitty(key::kUp)}},
+      {"win32 Shift alone", "\x1b[16;42;0;1;16;1_", false, {kitty(key::kLeftShift, kShift)}},
+      {"win32 text without a key", "\x1b[0;0;233;1;0;1_", false, {text(U'\u00E9')}},
+      // Shift+F3 looks like a cursor report; it is one only when one was asked for.
+      {"Shift-F3 unasked", "\x1b[1;2R", false, {key(key::function_key(3), kShift)}},
+      // The terminal's answers to the start-up questions.
+      {"kitty flags", "\x1b[?1u", false, {reply(TermEvent::Kind::kitty_flags, 1)}},
+      {"DA1", "\x1b[?62;22c", false, {reply(TermEvent::Kind::device_attributes)}},
+      {"DECRQM 2026", "\x1b[?2026;2$y", false, {reply(TermEvent::Kind::mode_report, 2026, 2)}},
+      // Text beyond ASCII, and fragments.
+      {"UTF-8", "\xc3\xa9\xe2\x82\xac", false, {text(U'\u00E9'), text(U'\u20AC')}},
+      {"broken UTF-8 keeps the next byte", "\xc3" "a", false, {key(kA)}},
+      {"CSI broken by a control byte", "\x1b[1\x03", false, {key(kC, kCtrl)}},
+      {"mouse report ignored", "\x1b[<0;5;5M", false, {}},
+  };
+  for (const DecodeCase& c : cases) {
+    KeyDecoder d;
+    d.set_kitty_events(c.kitty_events);
+    std::vector<TermEvent> got;
+    d.feed(c.bytes, got);
+    EXPECT_EQ(got, c.expected) << c.what << ": " << printable(c.bytes);
+    EXPECT_FALSE(d.has_pending()) << c.what;
+  }
+}
+
+TEST(KeyDecoder, CursorReportOnlyWhenAsked) {
+  KeyDecoder d;
+  std::vector<TermEvent> got;
+  d.expect_cursor_report();
+  d.feed("\x1b[1;2R\x1b[1;2R", got);
+  TermEvent report = reply(TermEvent::Kind::cursor_report, 0, 1, 2);
+  // One report was asked for; the second identical sequence is Shift+F3 again.
+  EXPECT_EQ(got, (std::vector<TermEvent>{report, key(key::function_key(3), kShift)}));
+}
+
+TEST(KeyDecoder, SplitReadsAndTheEscapeTimeout) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> reads;
+    std::vector<TermEvent> before_flush;
+    std::vector<TermEvent> after_flush;
+  };
+  const Case cases[] = {
+      {"sequence split", {"\x1b[", "1;5", "A"}, {key(key::kUp, kCtrl)}, {}},
+      {"lone ESC waits", {"\x1b"}, {}, {key(key::kEsc)}},
+      {"two ESCs", {"\x1b\x1b"}, {}, {key(key::kEsc), key(key::kEsc)}},
+      {"ESC [ typed", {"\x1b["}, {}, {key(kLeftBracket, kAlt)}},
+      {"UTF-8 split", {"\xe2\x82", "\xac"}, {text(U'\u20AC')}, {}},
+      {"UTF-8 cut short", {"\xe2\x82"}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder d;
+    std::vector<TermEvent> got;
+    for (const std::string& r : c.reads) d.feed(r, got);
+    EXPECT_EQ(got, c.before_flush) << c.what;
+    got.clear();
+    d.flush(got);
+    EXPECT_EQ(got, c.after_flush) << c.what;
+    EXPECT_FALSE(d.has_pending()) << c.what;
+  }
+}
+
+TEST(KeySequenceTable, HasNoConflicts) {
+  const auto& table = key_sequence_table();
+  for (size_t i = 0; i < table.size(); ++i) {
+    for (size_t j = 0; j < table.size(); ++j) {
+      if (i == j) continue;
+      // Equal or a prefix of another: the decoder could not tell them apart.
+      EXPECT_FALSE(table[j].bytes.substr(0, table[i].bytes.size()) == table[i].bytes)
+          << printable(table[i].bytes) << " against " << printable(table[j].bytes);
+    }
+    KeyDecoder d;
+    std::vector<TermEvent> got;
+    d.feed(table[i].bytes, got);
+    EXPECT_EQ(got, std::vector<TermEvent>{key(table[i].key, table[i].mods)}) << printable(table[i].bytes);
+  }
+}
+
+// Random bytes, weighted towards what sequences are made of, in random reads.
+// The decoder must end every run with nothing pending and never loop.
+TEST(KeyDecoder, SurvivesRandomBytes) {
+  std::mt19937 rng(20261220);
+  const std::string alphabet = "\x1b\x1b\x1b[[[O;;::0123456789~u_RAPc?$y<M\x03\x7f\xc3\xa9\xe2\x82\xac\xff a";
+  for (int round = 0; round < 3000; ++round) {
+    KeyDecoder d;
+    KeyMapper mapper;
+    d.set_kitty_events(round % 2 == 0);
+    if (round % 7 == 0) d.expect_cursor_report();
+    std::vector<TermEvent> events;
+    size_t total = 0;
+    int reads = 1 + static_cast<int>(rng() % 5);
+    for (int r = 0; r < reads; ++r) {
+      std::string bytes;
+      size_t n = rng() % 40;
+      for (size_t i = 0; i < n; ++i)
+        bytes += (rng() % 4 == 0) ? static_cast<char>(rng() % 256) : alphabet[rng() % alphabet.size()];
+      total += bytes.size();
+      d.feed(bytes, events);
+      EXPECT_LE(d.has_pending() ? 1u : 0u, 1u);
+    }
+    d.flush(events);
+    ASSERT_FALSE(d.has_pending()) << "round " << round;
+    ASSERT_LE(events.size(), total) << "round " << round;
+    std::vector<uint8_t> out;
+    for (const TermEvent& e : events) mapper.map(e, out);
+  }
+}
+
+struct MapCase {
+  const char* what;
+  std::string bytes;
+  bool kitty_events;
+  std::vector<uint8_t> expected;
+};
+
+TEST(KeyMapper, MakesPcKeyboardBytes) {
+  const MapCase cases[] = {
+      {"legacy capital: Shift around the key", "A", false, {0x2A, 0x1E, 0x9E, 0xAA}},
+      {"legacy Ctrl-C is Ctrl-Break", "\x03", false, {0x1D, 0xE0, 0x46, 0xE0, 0xC6, 0x9D}},
+      {"legacy Alt-Up", "\x1b\x1b[A", false, {0x38, 0xE0, 0x48, 0xE0, 0xC8, 0xB8}},
+      {"é by Alt and 1 3 0 on the keypad", "\xc3\xa9", false,
+       {0x38, 0x4F, 0xCF, 0x51, 0xD1, 0x52, 0xD2, 0xB8}},
+      {"kitty Shift, a, releases", "\x1b[57441;2u\x1b[97;2u\x1b[97;2:3u\x1b[57441;1:3u", true,
+       {0x2A, 0x1E, 0x9E, 0xAA}},
+      {"kitty Ctrl-C", "\x1b[57442;5u\x1b[99;5u\x1b[99;5:3u\x1b[57442;1:3u", true,
+       {0x1D, 0xE0, 0x46, 0xE0, 0xC6, 0x9D}},
+      {"kitty repeat sends the make again", "\x1b[97u\x1b[97;1:2u\x1b[97;1:3u", true, {0x1E, 0x1E, 0x9E}},
+      {"kitty Caps Lock alone", "\x1b[57358u\x1b[57358;65:3u", true, {0x3A, 0xBA}},
+      {"kitty key with Shift the PC missed", "\x1b[97;2u", true, {0x2A, 0x1E}},
+      {"kitty Shift the terminal no longer reports", "\x1b[57441;2u\x1b[98u", true, {0x2A, 0xAA, 0x30}},
+      {"win32 Right Ctrl and grey Del", "\x1b[17;29;0;1;268;1_\x1b[46;83;0;1;268;1_", false,
+       {0xE0, 0x1D, 0xE0, 0x53}},
+      {"win32 repeat count", "\x1b[65;30;97;1;0;3_", false, {0x1E, 0x1E, 0x1E}},
+  };
+  for (const MapCase& c : cases) {
+    KeyDecoder d;
+    KeyMapper mapper;
+    d.set_kitty_events(c.kitty_events);
+    std::vector<TermEvent> events;
+    d.feed(c.bytes, events);
+    std::vector<uint8_t> got;
+    for (const TermEvent& e : events) mapper.map(e, got);
+    EXPECT_EQ(got, c.expected) << c.what << ": " << printable(c.bytes);
+  }
+}
+
+}  // namespace
+}  // namespace pc

@@ -1,0 +1,319 @@
+#include "platform/frontend/terminal/renderer.h"
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <array>
+#include <random>
+#include <string>
+
+#include "platform/frontend/terminal/screen_frame.h"
+#include "platform/machine/cp437.h"
+#include "platform/machine/machine.h"
+
+namespace pc {
+namespace {
+
+// An independent terminal to replay the renderer's output into.
+class Emulator {
+ public:
+  explicit Emulator(int cols = 80, int rows = 25) : vt_(vterm_new(rows, cols)) {
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    vterm_screen_reset(screen_, 1);
+  }
+  ~Emulator() { vterm_free(vt_); }
+  Emulator(const Emulator&) = delete;
+  Emulator& operator=(const Emulator&) = delete;
+
+  void feed(const std::string& bytes) {
+    vterm_input_write(vt_, bytes.data(), bytes.size());
+    vterm_screen_flush_damage(screen_);
+  }
+  VTermScreenCell cell(int row, int col) const {
+    VTermScreenCell c{};
+    vterm_screen_get_cell(screen_, VTermPos{row, col}, &c);
+    return c;
+  }
+  VTermPos cursor() const {
+    VTermPos p{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &p);
+    return p;
+  }
+
+ private:
+  VTerm* vt_;
+  VTermScreen* screen_;
+};
+
+// The PC's colours, written out here rather than taken from the renderer.
+constexpr std::array<uint32_t, 16> kRgb = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                           0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                           0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+constexpr std::array<int, 8> kAnsiHue = {0, 4, 2, 6, 1, 5, 3, 7};
+
+::testing::AssertionResult colour_is(const VTermColor& c, int pc, ColourDepth depth) {
+  if (depth == ColourDepth::truecolor) {
+    if (!VTERM_COLOR_IS_RGB(&c)) return ::testing::AssertionFailure() << "not RGB";
+    uint32_t rgb = (uint32_t{c.rgb.red} << 16) | (uint32_t{c.rgb.green} << 8) | c.rgb.blue;
+    if (rgb != kRgb[pc]) return ::testing::AssertionFailure() << std::hex << rgb << " for colour " << std::dec << pc;
+    return ::testing::AssertionSuccess();
+  }
+  int want = kAnsiHue[pc & 7] + (pc >= 8 ? 8 : 0);
+  if (!VTERM_COLOR_IS_INDEXED(&c) || c.indexed.idx != want)
+    return ::testing::AssertionFailure() << "index " << int(c.indexed.idx) << " for colour " << pc;
+  return ::testing::AssertionSuccess();
+}
+
+// Every cell of the emulator shows what the bytes in `cells` say, and the
+// cursor stands where the frame has it.
+void expect_shows(const Emulator& emu, const ScreenFrame& f, ColourDepth depth, const std::string& where) {
+  int failures = 0;
+  for (int row = 0; row < 25 && failures < 5; ++row) {
+    for (int col = 0; col < 80 && failures < 5; ++col) {
+      VTermScreenCell c = emu.cell(row, col);
+      uint8_t ch = f.ch(row, col);
+      uint8_t a = f.attr(row, col);
+      char32_t shown = c.chars[0] == 0 ? U' ' : static_cast<char32_t>(c.chars[0]);
+      int fg = a & 15;
+      int bg = f.blink_enabled ? (a >> 4) & 7 : a >> 4;
+      bool blink = f.blink_enabled && (a & 0x80);
+      bool ok = shown == cp437_glyph(ch) && colour_is(c.fg, fg, depth) && colour_is(c.bg, bg, depth) &&
+                bool(c.attrs.blink) == blink;
+      if (!ok) {
+        ++failures;
+        ADD_FAILURE() << where << ": cell " << row << "," << col << " code " << int(ch) << " attr " << int(a)
+                      << " shows U+" << std::hex << uint32_t(shown) << std::dec << " "
+                      << colour_is(c.fg, fg, depth).message() << " / " << colour_is(c.bg, bg, depth).message()
+                      << " blink " << c.attrs.blink;
+      }
+    }
+  }
+  if (f.cursor_visible) {
+    EXPECT_EQ(emu.cursor().row, f.cursor_row) << where;
+    EXPECT_EQ(emu.cursor().col, f.cursor_col) << where;
+  }
+}
+
+TEST(TerminalRenderer, ShowsVideoMemoryCellForCell) {
+  struct Case {
+    ColourDepth depth;
+    bool blink;
+  };
+  for (Case c : {Case{ColourDepth::ansi16, true}, Case{ColourDepth::ansi16, false},
+                 Case{ColourDepth::truecolor, true}, Case{ColourDepth::truecolor, false}}) {
+    Machine m;
+    // All 256 characters against all 256 attributes, in an order that puts
+    // each attribute next to many others.
+    for (uint32_t i = 0; i < 2000; ++i) {
+      m.memory().write8(0xB8000 + i * 2, static_cast<uint8_t>(i));
+      m.memory().write8(0xB8000 + i * 2 + 1, static_cast<uint8_t>(i * 7 + i / 256));
+    }
+    if (!c.blink) m.set_bda8(bda::kModeControl, 0x09);
+    m.crtc().set_reg(14, 0x03);  // cursor at cell 1000: row 12, column 40
+    m.crtc().set_reg(15, 0xE8);
+    ScreenFrame f = capture_frame(m);
+    ASSERT_EQ(f.cursor_row, 12);
+    ASSERT_EQ(f.cursor_col, 40);
+    for (size_t i = 0; i < f.cells.size(); ++i) ASSERT_EQ(f.cells[i], m.memory().read8(0xB8000 + static_cast<uint32_t>(i)));
+
+    TerminalRenderer r(c.depth);
+    std::string out;
+    r.render(f, out);
+    Emulator emu;
+    emu.feed(out);
+    expect_shows(emu, f, c.depth, std::string(c.depth == ColourDepth::ansi16 ? "16 colours" : "24-bit") +
+                                      (c.blink ? " blink" : " bright background"));
+  }
+}
+
+TEST(TerminalRenderer, ShowsThePageTheCrtcStartsAt) {
+  Machine m;
+  m.memory().write8(0xB8000 + 4096, 'P');  // page 1, cell 0
+  m.memory().write8(0xB8000 + 4097, 0x1E);
+  m.crtc().set_reg(12, 0x08);  // start at cell 2048 = byte 4096
+  m.crtc().set_reg(13, 0x00);
+  m.crtc().set_reg(14, 0x08);  // cursor at cell 2048 + 81
+  m.crtc().set_reg(15, 0x51);
+  ScreenFrame f = capture_frame(m);
+  EXPECT_EQ(f.ch(0, 0), 'P');
+  EXPECT_EQ(f.attr(0, 0), 0x1E);
+  EXPECT_EQ(f.cursor_row, 1);
+  EXPECT_EQ(f.cursor_col, 1);
+  EXPECT_TRUE(f.cursor_visible);
+  m.crtc().set_reg(14, 0x00);  // on page 0: not on the shown page
+  EXPECT_FALSE(capture_frame(m).cursor_visible);
+}
+
+void random_cells(std::mt19937& rng, ScreenFrame& f, int count) {
+  // Few attributes and characters, so runs of equal colours and gaps occur.
+  static constexpr uint8_t kAttrs[] = {0x07, 0x1F, 0x70, 0x4E, 0x8F, 0x07, 0x30};
+  for (int i = 0; i < count; ++i) {
+    size_t cell = rng() % ScreenFrame::kCells;
+    int run = 1 + static_cast<int>(rng() % 12);
+    uint8_t attr = kAttrs[rng() % std::size(kAttrs)];
+    for (int k = 0; k < run && cell + k < ScreenFrame::kCells; ++k) {
+      f.cells[(cell + k) * 2] = static_cast<uint8_t>(rng() % 4 == 0 ? rng() % 256 : 'a' + rng() % 3);
+      f.cells[(cell + k) * 2 + 1] = attr;
+    }
+  }
+}
+
+TEST(TerminalRenderer, IncrementalUpdatesEndLikeAFullRedraw) {
+  for (ColourDepth depth : {ColourDepth::ansi16, ColourDepth::truecolor}) {
+    std::mt19937 rng(4242);
+    TerminalRenderer incremental(depth);
+    Emulator emu;
+    ScreenFrame f;
+    for (size_t i = 0; i < f.cells.size(); i += 2) {
+      f.cells[i] = ' ';
+      f.cells[i + 1] = 0x07;
+    }
+    for (int step = 0; step < 300; ++step) {
+      switch (rng() % 6) {
+        case 0: random_cells(rng, f, 400); break;  // most of the screen
+        case 1: {                                  // a scroll by one row
+          std::copy(f.cells.begin() + 160, f.cells.end(), f.cells.begin());
+          random_cells(rng, f, 3);
+          break;
+        }
+        case 2: f.blink_enabled = !f.blink_enabled; break;
+        default: random_cells(rng, f, 1 + static_cast<int>(rng() % 5)); break;
+      }
+      f.cursor_visible = rng() % 5 != 0;
+      f.cursor_row = static_cast<int>(rng() % 25);
+      f.cursor_col = static_cast<int>(rng() % 80);
+      std::string out;
+      incremental.render(f, out);
+      emu.feed(out);
+      expect_shows(emu, f, depth, "step " + std::to_string(step));
+      if (HasFailure()) return;
+    }
+    TerminalRenderer full(depth);
+    Emulator fresh;
+    std::string out;
+    full.render(f, out);
+    fresh.feed(out);
+    for (int row = 0; row < 25; ++row) {
+      for (int col = 0; col < 80; ++col) {
+        VTermScreenCell a = emu.cell(row, col);
+        VTermScreenCell b = fresh.cell(row, col);
+        uint32_t ca = a.chars[0] ? a.chars[0] : ' ';
+        uint32_t cb = b.chars[0] ? b.chars[0] : ' ';
+        ASSERT_EQ(ca, cb) << row << "," << col;
+        ASSERT_TRUE(vterm_color_is_equal(&a.fg, &b.fg) && vterm_color_is_equal(&a.bg, &b.bg)) << row << "," << col;
+        ASSERT_EQ(a.attrs.blink, b.attrs.blink) << row << "," << col;
+      }
+    }
+  }
+}
+
+ScreenFrame blank_frame() {
+  ScreenFrame f;
+  for (size_t i = 0; i < f.cells.size(); i += 2) {
+    f.cells[i] = ' ';
+    f.cells[i + 1] = 0x07;
+  }
+  return f;
+}
+
+TEST(TerminalRenderer, SendsOnlyWhatChanged) {
+  TerminalRenderer r(ColourDepth::ansi16);
+  ScreenFrame f = blank_frame();
+  std::string out;
+  r.render(f, out);
+  out.clear();
+  r.render(f, out);
+  EXPECT_EQ(out, "") << "an unchanged frame sends nothing";
+
+  f.cells[(10 * 80 + 5) * 2] = 'X';
+  f.cursor_row = 10;
+  f.cursor_col = 6;
+  r.render(f, out);
+  // A move to the cell, the character, and the cursor is already after it.
+  EXPECT_EQ(out, "\x1b[11;6HX");
+  out.clear();
+  f.cells[(10 * 80 + 6) * 2] = 'Y';
+  f.cells[(10 * 80 + 6) * 2 + 1] = 0x1F;
+  f.cursor_col = 7;
+  r.render(f, out);
+  EXPECT_EQ(out, "\x1b[97;44mY") << "only the colours that changed";
+}
+
+TEST(TerminalRenderer, CursorShapeAndVisibility) {
+  struct Case {
+    uint8_t start, end, height;
+    bool visible;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {6, 7, 8, true, "\x1b[3 q\x1b[?25h"},     // colour adapter's underline
+      {11, 12, 14, true, "\x1b[3 q\x1b[?25h"},  // monochrome underline
+      {0, 7, 8, true, "\x1b[1 q\x1b[?25h"},     // full block
+      {4, 7, 8, true, "\x1b[1 q\x1b[?25h"},     // half block
+      {6, 7, 8, false, "\x1b[?25l"},
+  };
+  for (const Case& c : cases) {
+    TerminalRenderer r(ColourDepth::ansi16);
+    ScreenFrame f = blank_frame();
+    f.cursor_start = c.start;
+    f.cursor_end = c.end;
+    f.char_height = c.height;
+    f.cursor_visible = c.visible;
+    std::string out;
+    r.render(f, out);
+    EXPECT_NE(out.find(c.expected), std::string::npos) << int(c.start) << "-" << int(c.end);
+  }
+}
+
+TEST(TerminalRenderer, NoticeWhileTheTerminalIsTooSmallOrInGraphics) {
+  TerminalRenderer r(ColourDepth::ansi16);
+  ScreenFrame f = blank_frame();
+  f.cells[0] = 'A';
+  std::string out;
+  r.set_terminal_size(70, 25);
+  r.render(f, out);
+  EXPECT_NE(out.find("needs 80 columns and 25 rows; this terminal has 70x25"), std::string::npos);
+  out.clear();
+  r.render(f, out);
+  EXPECT_EQ(out, "") << "the notice is not sent again";
+
+  r.set_terminal_size(80, 25);
+  r.render(f, out);
+  Emulator emu;
+  emu.feed(out);
+  expect_shows(emu, f, ColourDepth::ansi16, "after the resize");
+
+  f.graphics = true;
+  f.mode = 6;
+  out.clear();
+  r.render(f, out);
+  EXPECT_NE(out.find("graphics (video mode 6)"), std::string::npos);
+}
+
+TEST(TerminalRenderer, PromptFollowsThePicture) {
+  struct Case {
+    const char* what;
+    int rows;
+    int last_text_row;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"two lines of text", 30, 1, "\x1b[0m\x1b[3;1H"},
+      {"full screen, taller terminal", 30, 24, "\x1b[0m\x1b[26;1H"},
+      {"full screen, 25-row terminal", 25, 24, "\x1b[0m\x1b[25;1H\r\n"},
+  };
+  for (const Case& c : cases) {
+    TerminalRenderer r(ColourDepth::ansi16);
+    r.set_terminal_size(80, c.rows);
+    ScreenFrame f = blank_frame();
+    f.cells[(c.last_text_row * 80) * 2] = 'x';
+    f.cursor_row = 1;
+    std::string out;
+    r.render(f, out);
+    EXPECT_EQ(r.exit_sequence(), c.expected) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace pc

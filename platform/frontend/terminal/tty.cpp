@@ -1,0 +1,219 @@
+#include "platform/frontend/terminal/tty.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+
+namespace pc {
+
+namespace {
+
+// Signal handlers cannot be handed a reference, so what they need lives here,
+// written only while no handler can run on it (before installing, or through
+// the double buffer whose index flips in one store).
+struct SignalRestore {
+  int fd = -1;
+  termios saved{};
+  termios raw{};
+  char text[2][Tty::kRestoreMax]{};
+  volatile sig_atomic_t length[2]{};
+  volatile sig_atomic_t current = 0;
+  volatile sig_atomic_t resized = 0;
+  volatile sig_atomic_t resumed = 0;
+};
+SignalRestore g_restore;
+
+constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGPIPE};
+struct sigaction g_previous[sizeof(kFatalSignals) / sizeof(int)];
+struct sigaction g_previous_tstp, g_previous_cont, g_previous_winch;
+
+// Async-signal-safe: write(2) and tcsetattr(3) only.
+void restore_terminal_now() {
+  int which = g_restore.current;
+  const char* p = g_restore.text[which];
+  auto left = static_cast<size_t>(g_restore.length[which]);
+  while (left > 0) {
+    ssize_t n = ::write(g_restore.fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  tcsetattr(g_restore.fd, TCSANOW, &g_restore.saved);
+}
+
+// The signal is blocked while its handler runs; let the raised one through now.
+void unblock(int sig) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+void on_fatal_signal(int sig) {
+  int saved_errno = errno;
+  restore_terminal_now();
+  // The handler was installed to run once; the signal again takes its default action.
+  signal(sig, SIG_DFL);
+  unblock(sig);
+  raise(sig);
+  errno = saved_errno;
+}
+
+void on_stop_signal(int) {
+  int saved_errno = errno;
+  restore_terminal_now();
+  signal(SIGTSTP, SIG_DFL);
+  unblock(SIGTSTP);
+  raise(SIGTSTP);
+  // Here again after the continue.
+  struct sigaction sa {};
+  sa.sa_handler = on_stop_signal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &sa, nullptr);
+  g_restore.resumed = 1;
+  errno = saved_errno;
+}
+
+void on_continue(int) { g_restore.resumed = 1; }
+void on_resize(int) { g_restore.resized = 1; }
+
+void install(int sig, void (*handler)(int), int flags, struct sigaction* previous) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = flags;
+  sigaction(sig, &sa, previous);
+}
+
+}  // namespace
+
+std::unique_ptr<Tty> Tty::open(std::string& error) {
+  int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::string("there is no terminal (/dev/tty: ") + std::strerror(errno) +
+            "); PC_FRONTEND=headless runs without one";
+    return nullptr;
+  }
+  termios saved{};
+  if (tcgetattr(fd, &saved) != 0) {
+    error = std::string("there is no terminal (/dev/tty: ") + std::strerror(errno) +
+            "); PC_FRONTEND=headless runs without one";
+    ::close(fd);
+    return nullptr;
+  }
+  g_restore.fd = fd;
+  g_restore.saved = saved;
+  termios raw = saved;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  g_restore.raw = raw;
+  g_restore.length[0] = 0;
+  g_restore.length[1] = 0;
+  g_restore.current = 0;
+  g_restore.resized = 0;
+  g_restore.resumed = 0;
+
+  for (size_t i = 0; i < std::size(kFatalSignals); ++i)
+    install(kFatalSignals[i], on_fatal_signal, SA_RESETHAND, &g_previous[i]);
+  install(SIGTSTP, on_stop_signal, SA_RESTART, &g_previous_tstp);
+  install(SIGCONT, on_continue, SA_RESTART, &g_previous_cont);
+  install(SIGWINCH, on_resize, SA_RESTART, &g_previous_winch);
+  return std::unique_ptr<Tty>(new Tty(fd));
+}
+
+Tty::Tty(int fd) : fd_(fd) {}
+
+Tty::~Tty() {
+  for (size_t i = 0; i < std::size(kFatalSignals); ++i) sigaction(kFatalSignals[i], &g_previous[i], nullptr);
+  sigaction(SIGTSTP, &g_previous_tstp, nullptr);
+  sigaction(SIGCONT, &g_previous_cont, nullptr);
+  sigaction(SIGWINCH, &g_previous_winch, nullptr);
+
+  int which = g_restore.current;
+  write_all(std::string_view(g_restore.text[which], static_cast<size_t>(g_restore.length[which])));
+  // Replies to our questions may still be on their way; they belong to us, not
+  // to the shell that reads the terminal next.
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    read_available(static_cast<int>(left.count()));
+  }
+  tcsetattr(fd_, TCSANOW, &g_restore.saved);
+  ::close(fd_);
+  g_restore.fd = -1;
+}
+
+void Tty::enter_raw() { tcsetattr(fd_, TCSANOW, &g_restore.raw); }
+
+void Tty::write_all(std::string_view bytes) {
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd_, p, left);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) return;  // the terminal went away; nothing more can be shown
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+}
+
+std::string Tty::read_available(int timeout_ms) {
+  std::string out;
+  pollfd p{fd_, POLLIN, 0};
+  int ready = ::poll(&p, 1, timeout_ms);
+  if (ready <= 0 || (p.revents & POLLIN) == 0) return out;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = ::read(fd_, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    out.append(buffer, static_cast<size_t>(n));
+    if (static_cast<size_t>(n) < sizeof buffer) break;
+  }
+  return out;
+}
+
+bool Tty::size(int& cols, int& rows) const {
+  winsize ws{};
+  if (ioctl(fd_, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return false;
+  cols = ws.ws_col;
+  rows = ws.ws_row;
+  return true;
+}
+
+void Tty::set_restore(std::string_view bytes) {
+  int next = 1 - g_restore.current;
+  size_t n = bytes.size() < kRestoreMax ? bytes.size() : kRestoreMax;
+  std::memcpy(g_restore.text[next], bytes.data(), n);
+  g_restore.length[next] = static_cast<sig_atomic_t>(n);
+  g_restore.current = next;
+}
+
+bool Tty::take_resized() {
+  if (!g_restore.resized) return false;
+  g_restore.resized = 0;
+  return true;
+}
+
+bool Tty::take_resumed() {
+  if (!g_restore.resumed) return false;
+  g_restore.resumed = 0;
+  return true;
+}
+
+}  // namespace pc

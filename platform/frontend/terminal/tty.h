@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace pc {
+
+// The controlling terminal, in raw mode for as long as this object lives.
+//
+// Whatever ends the process, the terminal gets back its settings and the bytes
+// last given to set_restore (modes off, cursor below the picture): the
+// destructor covers the ways out through run_program, and handlers for the
+// fatal and terminating signals cover the rest. A stop (SIGTSTP) restores the
+// terminal first; after the continue, take_resumed() tells the owner to enter
+// raw mode again and redraw.
+class Tty {
+ public:
+  // nullptr with `error` set when there is no terminal to open.
+  static std::unique_ptr<Tty> open(std::string& error);
+  ~Tty();
+  Tty(const Tty&) = delete;
+  Tty& operator=(const Tty&) = delete;
+
+  void enter_raw();
+  void write_all(std::string_view bytes);
+  // What the terminal sent, waiting up to timeout_ms for the first byte.
+  std::string read_available(int timeout_ms);
+  // Columns and rows; false when the terminal does not say.
+  bool size(int& cols, int& rows) const;
+
+  // Kept ready for the signal handlers; must stay short (under kRestoreMax).
+  void set_restore(std::string_view bytes);
+  static constexpr size_t kRestoreMax = 512;
+
+  // Set by SIGWINCH and by a continue after a stop; reading clears them.
+  bool take_resized();
+  bool take_resumed();
+
+ private:
+  explicit Tty(int fd);
+  int fd_;
+};
+
+}  // namespace pc
