@@ -116,8 +116,9 @@ class Dos {
   const DriveMap& drives() const { return drives_; }
   // "C:\PATH" of drive 0 (current), 1 (A), ...; an unreadable drive gives "B:\".
   std::string current_dir(int drive) const { return drives_.current_dir(drive); }
-  // Size and free bytes of the current drive; DOS counts them in 32 bits, so
-  // each stops at 2 GiB - 1. -1 when the drive cannot be read.
+  // Size and free bytes of the current drive. DOS counts them in 32 bits: a
+  // larger disk shows as 2 GiB - 1 with its free space scaled in proportion.
+  // -1 when the drive cannot be read.
   int32_t disk_size() const;
   int32_t disk_free() const;
   DosDate get_date() const;

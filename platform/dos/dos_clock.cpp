@@ -8,21 +8,39 @@
 namespace pc {
 
 namespace {
-int32_t clamp32(unsigned long long bytes) {
-  return bytes > static_cast<unsigned long long>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(bytes);
+
+// DOS counts disk bytes in a signed 32-bit number. A larger disk is shown as
+// 2 GiB - 1 with its free space scaled alike, so that the used share stays true.
+bool disk_figures(const std::string& root, int32_t& size, int32_t& free) {
+  struct statvfs vfs {};
+  if (::statvfs(root.c_str(), &vfs) != 0) {
+    size = free = -1;
+    return false;
+  }
+  unsigned long long total = static_cast<unsigned long long>(vfs.f_blocks) * vfs.f_frsize;
+  unsigned long long avail = static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize;
+  if (avail > total) avail = total;
+  if (total > INT32_MAX) {
+    avail = static_cast<unsigned long long>(static_cast<long double>(avail) * INT32_MAX / static_cast<long double>(total));
+    total = INT32_MAX;
+  }
+  size = static_cast<int32_t>(total);
+  free = static_cast<int32_t>(avail);
+  return true;
 }
+
 }  // namespace
 
 int32_t Dos::disk_size() const {
-  struct statvfs vfs {};
-  if (::statvfs(drives_.root(drives_.current_drive()).c_str(), &vfs) != 0) return -1;
-  return clamp32(static_cast<unsigned long long>(vfs.f_blocks) * vfs.f_frsize);
+  int32_t size = 0, free = 0;
+  disk_figures(drives_.root(drives_.current_drive()), size, free);
+  return size;
 }
 
 int32_t Dos::disk_free() const {
-  struct statvfs vfs {};
-  if (::statvfs(drives_.root(drives_.current_drive()).c_str(), &vfs) != 0) return -1;
-  return clamp32(static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize);
+  int32_t size = 0, free = 0;
+  disk_figures(drives_.root(drives_.current_drive()), size, free);
+  return free;
 }
 
 DosDate Dos::get_date() const {

@@ -9,6 +9,8 @@ namespace pc {
 
 namespace {
 
+constexpr size_t kMaxPath = 127;
+
 DirEntry make_entry(const std::string& host_path, const std::string& host_name, const std::string& dos_name) {
   DirEntry e;
   e.name = dos_name;
@@ -40,6 +42,11 @@ int Dos::find_first(std::string_view pattern, uint8_t attr_mask, SearchRec& rec)
   std::string_view dir_part = cut == std::string_view::npos ? std::string_view{} : pattern.substr(0, cut + 1);
   std::string_view name_part = cut == std::string_view::npos ? pattern : pattern.substr(cut + 1);
   if (name_part.empty()) return doserr::kPathNotFound;
+  // A DOS call takes a path of at most 127 characters.
+  if (pattern.size() > kMaxPath) return doserr::kPathNotFound;
+  // A search for the volume label alone finds only the label, and host
+  // directories have none.
+  if (attr_mask == dosattr::kVolumeId) return doserr::kNoMoreFiles;
 
   ResolvedPath dir = drives_.resolve(dir_part);
   std::vector<HostEntry> entries;

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+
+#include "platform/dos/tests/dos_fixture.h"
+
+namespace pc {
+namespace {
+
+using testing::DosFixture;
+
+// name -> attribute of everything a search finds.
+std::map<std::string, int> search(Dos& dos, const std::string& pattern, uint8_t mask) {
+  std::map<std::string, int> found;
+  SearchRec rec;
+  for (int r = dos.find_first(pattern, mask, rec); r == 0; r = dos.find_next(rec)) found[rec.name] = rec.attr;
+  return found;
+}
+
+struct FindFixture : DosFixture {
+  FindFixture() {
+    dir.write("a.txt", "hello");
+    dir.write("ro.txt", "r");
+    ::chmod((dir / "ro.txt").c_str(), 0444);
+    dir.write(".hidden", "");
+    dir.write("Long File Name.text", "123");
+    dir.write("noext", "");
+    dir.mkdir("sub");
+    dir.write("sub/inner.dat", "");
+  }
+};
+
+TEST(DosFind, AttributeMasksChooseWhatIsFound) {
+  FindFixture fx;
+  using M = std::map<std::string, int>;
+  const M normal = {{"A.TXT", 0x20}, {"RO.TXT", 0x21}, {"LONGFI~1.TEX", 0x20}, {"NOEXT", 0x20}};
+  EXPECT_EQ(search(*fx.dos, "D:\\*.*", 0x00), normal);
+  EXPECT_EQ(search(*fx.dos, "D:\\*.*", 0x01), normal) << "read-only files come with normal ones anyway";
+  M with_dir = normal;
+  with_dir["SUB"] = 0x10;
+  EXPECT_EQ(search(*fx.dos, "D:\\*.*", 0x10), with_dir);
+  M with_hidden = normal;
+  with_hidden["HIDDEN~1"] = 0x22;
+  EXPECT_EQ(search(*fx.dos, "d:/*.*", 0x02), with_hidden);
+  M all = with_dir;
+  all["HIDDEN~1"] = 0x22;
+  EXPECT_EQ(search(*fx.dos, "D:\\*.*", 0x37), all);
+  EXPECT_EQ(search(*fx.dos, "D:\\*.*", 0x08), M{}) << "host directories have no volume label";
+  // "*" alone is the names without an extension.
+  EXPECT_EQ(search(*fx.dos, "D:\\*", 0x10), (M{{"NOEXT", 0x20}, {"SUB", 0x10}}));
+}
+
+TEST(DosFind, SubdirectoriesListDotAndDotDot) {
+  FindFixture fx;
+  EXPECT_EQ(search(*fx.dos, "D:\\SUB\\*.*", 0x10),
+            (std::map<std::string, int>{{".", 0x10}, {"..", 0x10}, {"INNER.DAT", 0x20}}));
+  SearchRec rec;
+  ASSERT_EQ(fx.dos->find_first("D:\\SUB\\*.*", 0x10, rec), 0);
+  EXPECT_EQ(rec.name, ".") << "they come first";
+}
+
+TEST(DosFind, NamesMatchInAnyCaseAndByAlias) {
+  FindFixture fx;
+  SearchRec rec;
+  ASSERT_EQ(fx.dos->find_first("d:\\sub\\INNER.dat", 0, rec), 0);
+  EXPECT_EQ(rec.name, "INNER.DAT");
+  ASSERT_EQ(fx.dos->find_first("D:\\A.TXT", 0, rec), 0);
+  EXPECT_EQ(rec.size, 5);
+  EXPECT_EQ(fx.dos->find_next(rec), doserr::kNoMoreFiles);
+  // The alias opens the file it stands for; so does the host's own name.
+  TextFile f;
+  fx.dos->assign(f, "D:\\LONGFI~1.TEX");
+  fx.dos->reset(f);
+  EXPECT_EQ(fx.dos->read_line(f), "123");
+  fx.dos->close(f);
+  ASSERT_EQ(fx.dos->find_first("D:\\long file name.TEXT", 0, rec), 0);
+  EXPECT_EQ(rec.name, "LONGFI~1.TEX");
+  EXPECT_EQ(fx.dos->find_first("D:\\*.XYZ", 0x37, rec), doserr::kNoMoreFiles);
+  EXPECT_EQ(fx.dos->find_first("D:\\NODIR\\*.*", 0x37, rec), doserr::kPathNotFound);
+  EXPECT_EQ(fx.dos->find_first("Q:\\*.*", 0x37, rec), doserr::kPathNotFound);
+  EXPECT_EQ(fx.dos->find_first("D:..\\SUB\\..\\.\\SUB\\*.DAT", 0, rec), 0);
+  EXPECT_EQ(rec.name, "INNER.DAT");
+}
+
+TEST(DosFind, EntryLayoutIs43Bytes) {
+  DirEntry e;
+  e.fill[0] = 4;
+  e.attr = 0x21;
+  e.time = 0x12345678;
+  e.size = 0x01020304;
+  e.name = "GO.BAT";
+  auto bytes = encode_dir_entry(e);
+  EXPECT_EQ(bytes[0], 4);
+  EXPECT_EQ(bytes[21], 0x21);
+  EXPECT_EQ(bytes[22], 0x78);
+  EXPECT_EQ(bytes[25], 0x12);
+  EXPECT_EQ(bytes[26], 0x04);
+  EXPECT_EQ(bytes[29], 0x01);
+  EXPECT_EQ(bytes[30], 6);
+  EXPECT_EQ(std::string(bytes.begin() + 31, bytes.begin() + 37), "GO.BAT");
+  EXPECT_EQ(bytes[37], 0);
+  EXPECT_EQ(pack_dos_time(0) >> 16, (1u << 5 | 1u)) << "before 1980 is 1/1/1980";
+}
+
+TEST(DosDrives, CurrentDirectoryOfEachDrive) {
+  testing::TempDir dir;
+  dir.mkdir("work/Long Directory");
+  char old_cwd[4096];
+  ASSERT_NE(::getcwd(old_cwd, sizeof old_cwd), nullptr);
+  ASSERT_EQ(::chdir((dir / "work/Long Directory").c_str()), 0);
+  Settings settings;
+  settings.drives[2] = dir.path();
+  settings.drives[1] = dir / "work";
+  Machine machine;
+  Runtime runtime(machine);
+  Dos dos(machine, runtime, settings, {}, false);
+  EXPECT_EQ(dos.current_dir(0), "C:\\WORK\\LONGDI~1");
+  EXPECT_EQ(dos.current_dir(3), "C:\\WORK\\LONGDI~1");
+  EXPECT_EQ(dos.current_dir(2), "B:\\");
+  EXPECT_EQ(dos.current_dir(1), "A:\\") << "unmapped";
+  EXPECT_EQ(dos.current_dir(26), "Z:\\");
+  // Relative names are in the current directory; ".." climbs.
+  dir.write("work/up.txt", "");
+  EXPECT_TRUE(dos.file_exists("..\\UP.TXT"));
+  EXPECT_TRUE(dos.file_exists("B:UP.TXT"));
+  EXPECT_TRUE(dos.file_exists("C:\\WORK\\UP.TXT"));
+  EXPECT_GT(dos.disk_size(), 0);
+  EXPECT_GE(dos.disk_size(), dos.disk_free());
+  ASSERT_EQ(::chdir(old_cwd), 0);
+}
+
+}  // namespace
+}  // namespace pc

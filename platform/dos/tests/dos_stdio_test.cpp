@@ -1,0 +1,64 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/dos/tests/dos_fixture.h"
+
+namespace pc {
+namespace {
+
+using testing::DosFixture;
+
+// Puts `fd` in the place of standard input for the life of the object.
+class StdinFrom {
+ public:
+  explicit StdinFrom(int fd) : saved_(::dup(STDIN_FILENO)) { ::dup2(fd, STDIN_FILENO); }
+  ~StdinFrom() {
+    ::dup2(saved_, STDIN_FILENO);
+    ::close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
+TEST(DosStdin, KeyboardWhenNotRedirectedAndReopeningDropsPendingInput) {
+  int null_fd = ::open("/dev/null", O_RDONLY);
+  StdinFrom null_input(null_fd);
+  ::close(null_fd);
+  DosFixture fx;
+  ASSERT_FALSE(fx.dos->stdin_redirected()) << "/dev/null is the keyboard";
+  std::vector<std::string> typed = {"first line", "second", "third"};
+  size_t next = 0;
+  fx.dos->set_line_input([&](size_t) { return typed[next++]; });
+  TextFile input;
+  fx.dos->assign(input, "");
+  fx.dos->reset(input);
+  EXPECT_FALSE(fx.dos->eof(input)) << "the keyboard has no end and is not asked";
+  EXPECT_EQ(next, 0u);
+  EXPECT_EQ(fx.dos->read_line(input, 5), "first");
+  EXPECT_FALSE(fx.dos->eoln(input));  // takes "second" from the keyboard
+  fx.dos->reset(input);
+  EXPECT_EQ(fx.dos->read_line(input), "third");
+}
+
+TEST(DosStdin, PipeIsRedirection) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_EQ(::write(fds[1], "one\r\ntwo\n", 9), 9);
+  ::close(fds[1]);
+  StdinFrom pipe_input(fds[0]);
+  ::close(fds[0]);
+  DosFixture fx;
+  ASSERT_TRUE(fx.dos->stdin_redirected());
+  fx.dos->set_line_input([](size_t) -> std::string { ADD_FAILURE() << "keyboard asked"; return ""; });
+  TextFile input;
+  fx.dos->assign(input, "");
+  fx.dos->reset(input);
+  EXPECT_EQ(fx.dos->read_line(input), "one");
+  EXPECT_EQ(fx.dos->read_line(input), "two");
+  EXPECT_TRUE(fx.dos->eof(input));
+}
+
+}  // namespace
+}  // namespace pc
