@@ -25,7 +25,7 @@ class HeadlessFrontEnd : public FrontEnd {
   const std::string& snap_error() const { return snap_error_; }
   bool script_used_up() const { return items_.empty(); }
 
-  // Key tests that find nothing, with the script used up and memory unchanged,
+  // Key tests that find nothing, with the script used up and the screen unchanged,
   // after which a polling program counts as waiting for input.
   static constexpr int kIdlePollLimit = 2000;
 
@@ -33,6 +33,7 @@ class HeadlessFrontEnd : public FrontEnd {
   std::deque<ScriptItem> items_;
   std::string snap_error_;
   uint64_t idle_generation_ = 0;
+  uint32_t idle_ticks_ = 0;
   int idle_polls_ = 0;
 };
 

@@ -359,13 +359,17 @@ uint16_t standard_form(uint16_t word) {
   return static_cast<uint16_t>((scan << 8) | ch);
 }
 
-// Function 0 and 1 know only the keys of the 84-key keyboard.
+// Function 0 and 1 know only the keys of the 84-key keyboard: they hide the
+// extended codes that only the enhanced keyboard makes (85h-A6h: F11, F12, Ctrl
+// and Alt with the grey keys). Codes beyond those come from no keyboard; a program
+// stored them itself (a keyboard hook, function 05h) for its own key reads.
 bool standard_key(uint16_t word) {
   uint8_t scan = static_cast<uint8_t>(word >> 8);
   uint8_t ch = static_cast<uint8_t>(word);
   if (scan == 0xE0) return true;
   if (ch == 0xF0 && scan != 0) return false;
-  return scan <= 0x84 || ch != 0;
+  constexpr uint8_t kLastEnhancedScan = 0xA6;
+  return scan <= 0x84 || scan > kLastEnhancedScan || ch != 0;
 }
 
 }  // namespace

@@ -79,17 +79,18 @@ void bios_set_video_mode(Machine& m, uint8_t request) {
   else bios_set_cursor_shape(m, 0x06, 0x07);
   update_crtc_cursor(m);
   if (keep) return;
+  m.set_display_enabled(false);
   Memory& mem = m.memory();
   uint32_t base = uint32_t{m.text_segment()} << 4;
   if (graphics) {
     for (uint32_t i = 0; i < 0x4000; ++i) mem.write8(0xB8000 + i, 0);
   } else {
-    uint32_t size = mode == 7 ? 0x8000 : 0x8000;
-    for (uint32_t i = 0; i < size; i += 2) {
+    for (uint32_t i = 0; i < 0x8000; i += 2) {
       mem.write8(base + i, ' ');
       mem.write8(base + i + 1, 0x07);
     }
   }
+  m.set_display_enabled(true);
 }
 
 void bios_scroll(Machine& m, bool up, int lines, uint8_t attr, int top, int left, int bottom, int right) {

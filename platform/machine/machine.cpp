@@ -72,7 +72,7 @@ void Machine::install_ports() {
 
   if (adapter_->snow) {
     memory_.set_write_watch(0xB8000, 0xBC000, [this](uint32_t) {
-      if (!graphics_mode() && !in_blanking()) ++snow_writes_;
+      if (display_enabled_ && !graphics_mode() && !in_blanking()) ++snow_writes_;
     });
   }
 }

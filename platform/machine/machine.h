@@ -97,6 +97,9 @@ class Machine {
   bool in_blanking() const { return (display_status() & 1) != 0; }
   // Writes into CGA text memory while the display was drawing (what shows as snow).
   uint64_t snow_writes() const { return snow_writes_; }
+  // The adapter's video-enable bit: with the display off, nothing shows as snow
+  // (the BIOS turns it off while a mode set clears the memory).
+  void set_display_enabled(bool on) { display_enabled_ = on; }
 
   // Power-on: clears memory, fills the vector table, the BIOS data area and sets
   // the adapter's text mode.
@@ -134,6 +137,7 @@ class Machine {
   uint64_t last_present_us_ = 0;
   bool pumped_once_ = false;
   uint64_t snow_writes_ = 0;
+  bool display_enabled_ = true;
 };
 
 }  // namespace pc

@@ -27,6 +27,7 @@ class Memory {
     if (watch_ && linear >= watch_begin_ && linear < watch_end_) watch_(linear);
     bytes_[linear] = value;
     ++generation_;
+    if (linear >= 0xA0000 && linear < 0xC0000) ++video_generation_;
   }
   void write16(uint32_t linear, uint16_t value) {
     write8(linear, static_cast<uint8_t>(value));
@@ -48,6 +49,9 @@ class Memory {
   // Counts every write; lets the headless front-end tell a program that is working
   // from one that only polls the keyboard.
   uint64_t generation() const { return generation_; }
+  // The same for the display memory alone (A000-BFFF), which the BIOS's own
+  // bookkeeping (the timer tick) never touches.
+  uint64_t video_generation() const { return video_generation_; }
 
   // One watched range: the hook sees the address before each write into it.
   // The machine uses it to notice writes to CGA memory outside retrace (snow).
@@ -62,6 +66,7 @@ class Memory {
  private:
   std::array<uint8_t, kSize> bytes_{};
   uint64_t generation_ = 0;
+  uint64_t video_generation_ = 0;
   uint32_t watch_begin_ = 0;
   uint32_t watch_end_ = 0;
   std::function<void(uint32_t)> watch_;

@@ -1,0 +1,163 @@
+#include "platform/frontend/png/screen_render.h"
+
+#include <algorithm>
+
+namespace pc {
+
+const std::array<Rgb, 16> kPcPalette = {{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+
+namespace {
+
+constexpr uint32_t kGraphicsBase = 0xB8000;
+constexpr uint32_t kOddBank = 0x2000;
+constexpr int kRows = 25;
+constexpr uint8_t kModeControlBlink = 0x20;  // bit 5 of the mode control byte
+
+// Palette 1, high intensity: what modes 4 and 5 show after a mode set.
+constexpr std::array<Rgb, 4> kCgaPalette1 = {{
+    {0x00, 0x00, 0x00}, {0x55, 0xFF, 0xFF}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0xFF}}};
+
+// Bytes of text memory before the addresses wrap: the display controller counts
+// within the adapter's own memory.
+uint32_t text_memory_bytes(AdapterKind adapter) {
+  switch (adapter) {
+    case AdapterKind::mda: return 0x1000;
+    case AdapterKind::cga: return 0x4000;
+    default: return 0x8000;
+  }
+}
+
+struct TextLayout {
+  int columns;
+  int cell_width;   // display pixels
+  int cell_height;  // lines
+  int scale_x;
+};
+
+TextLayout text_layout(const Machine& m) {
+  AdapterKind kind = m.adapter().kind;
+  uint8_t mode = m.video_mode();
+  TextLayout t{};
+  t.columns = mode <= 1 ? 40 : 80;
+  t.cell_width = kind == AdapterKind::mda ? 9 : 8;
+  t.cell_height = glyph_height(kind);
+  t.scale_x = t.columns == 40 ? 2 : 1;
+  return t;
+}
+
+// The cursor's first and last line within the cell, or false when none shows.
+// The BIOS programs CGA-sized shapes (lines 0-7) on every colour adapter, so on
+// taller cells such a shape is scaled to the cell, as the VGA's cursor
+// emulation does; the CGA's own cells are drawn 16 lines high and scale the
+// same way. A start after the end shows no cursor.
+bool cursor_lines(const Machine& m, const TextLayout& t, int& first, int& last) {
+  const Crtc& crtc = m.crtc();
+  if (crtc.cursor_hidden()) return false;
+  first = crtc.cursor_start() & 0x1F;
+  last = crtc.cursor_end() & 0x1F;
+  if (first > last) return false;
+  if (m.adapter().kind != AdapterKind::mda && t.cell_height > 8 && last < 8) {
+    first = first * t.cell_height / 8;
+    last = (last + 1) * t.cell_height / 8 - 1;
+  }
+  last = std::min(last, t.cell_height - 1);
+  return first <= last;
+}
+
+}  // namespace
+
+CellLook colour_cell_look(uint8_t attr, bool blink_enabled) {
+  int background = blink_enabled ? (attr >> 4) & 7 : attr >> 4;
+  return CellLook{kPcPalette[attr & 0x0F], kPcPalette[background], false};
+}
+
+CellLook mono_cell_look(uint8_t attr, bool blink_enabled) {
+  int fg = attr & 7;
+  int bg = (attr >> 4) & 7;
+  bool bright_bg = !blink_enabled && (attr & 0x80) != 0;
+  // The monochrome display knows three kinds of cell: reverse (background 7,
+  // foreground 0), blank (both 0) and normal, underlined when the foreground is 1.
+  if (bg == 7 && fg == 0) return CellLook{kMonoBlack, bright_bg ? kMonoBright : kMonoNormal, false};
+  if (bg == 0 && fg == 0) return CellLook{kMonoBlack, kMonoBlack, false};
+  return CellLook{(attr & 0x08) ? kMonoBright : kMonoNormal, kMonoBlack, fg == 1};
+}
+
+int glyph_height(AdapterKind adapter) {
+  switch (adapter) {
+    case AdapterKind::ega:
+    case AdapterKind::mda: return 14;
+    default: return 16;
+  }
+}
+
+Picture render_text_screen(const Machine& m, const PcFont& font) {
+  TextLayout t = text_layout(m);
+  bool mono = m.adapter().kind == AdapterKind::mda;
+  bool blink = (m.bda8(bda::kModeControl) & kModeControlBlink) != 0;
+  int cell_px_w = t.cell_width * t.scale_x;
+  int cell_px_h = t.cell_height;
+  Picture pic(t.columns * cell_px_w, kRows * cell_px_h);
+
+  const Memory& mem = m.memory();
+  uint32_t base = uint32_t{m.text_segment()} << 4;
+  uint32_t wrap = text_memory_bytes(m.adapter().kind);
+  uint32_t start = uint32_t{m.crtc().start_address()} * 2;
+  int cursor_first = 0;
+  int cursor_last = -1;
+  bool cursor = cursor_lines(m, t, cursor_first, cursor_last);
+  int cursor_cell = static_cast<int>(m.crtc().cursor_location()) - static_cast<int>(m.crtc().start_address());
+
+  for (int cell = 0; cell < t.columns * kRows; ++cell) {
+    uint32_t at = (start + static_cast<uint32_t>(cell) * 2) % wrap;
+    uint8_t code = mem.read8(base + at);
+    uint8_t attr = mem.read8(base + (at + 1) % wrap);
+    CellLook look = mono ? mono_cell_look(attr, blink) : colour_cell_look(attr, blink);
+    bool line_drawing = code >= 0xC0 && code <= 0xDF;
+    int left = (cell % t.columns) * cell_px_w;
+    int top = (cell / t.columns) * cell_px_h;
+    for (int line = 0; line < t.cell_height; ++line) {
+      uint8_t bits = font.row(code, line);
+      bool solid = (look.underline && line == t.cell_height - 1) ||
+                   (cursor && cell == cursor_cell && line >= cursor_first && line <= cursor_last);
+      for (int x = 0; x < t.cell_width; ++x) {
+        bool on = false;
+        if (x < 8) on = (bits & (0x80 >> x)) != 0;
+        else on = line_drawing && (bits & 0x01) != 0;
+        on = on || solid;
+        pic.fill(left + x * t.scale_x, top + line, t.scale_x, 1, on ? look.fg : look.bg);
+      }
+    }
+  }
+  return pic;
+}
+
+Picture render_graphics_screen(const Machine& m) {
+  Picture pic(640, 400);
+  const Memory& mem = m.memory();
+  bool two_colour = m.video_mode() == 6;
+  for (int y = 0; y < 200; ++y) {
+    uint32_t row = kGraphicsBase + static_cast<uint32_t>(y / 2) * 80 + static_cast<uint32_t>(y & 1) * kOddBank;
+    for (int i = 0; i < 80; ++i) {
+      uint8_t byte = mem.read8(row + static_cast<uint32_t>(i));
+      if (two_colour) {
+        for (int bit = 0; bit < 8; ++bit) {
+          bool on = (byte & (0x80 >> bit)) != 0;
+          pic.fill(i * 8 + bit, y * 2, 1, 2, on ? kPcPalette[15] : kPcPalette[0]);
+        }
+      } else {
+        for (int p = 0; p < 4; ++p) {
+          int value = (byte >> (6 - 2 * p)) & 3;
+          pic.fill((i * 4 + p) * 2, y * 2, 2, 2, kCgaPalette1[value]);
+        }
+      }
+    }
+  }
+  return pic;
+}
+
+}  // namespace pc

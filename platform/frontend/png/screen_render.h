@@ -1,0 +1,46 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "platform/frontend/png/pc_font.h"
+#include "platform/frontend/png/picture.h"
+#include "platform/machine/machine.h"
+
+namespace pc {
+
+// The 16 colours of the colour adapters' text attributes and the BIOS palette.
+extern const std::array<Rgb, 16> kPcPalette;
+
+// The monochrome display's three shades.
+inline constexpr Rgb kMonoBlack{0x00, 0x00, 0x00};
+inline constexpr Rgb kMonoNormal{0xAA, 0xAA, 0xAA};
+inline constexpr Rgb kMonoBright{0xFF, 0xFF, 0xFF};
+
+// How one text attribute shows. With blinking enabled bit 7 blinks the
+// character, and a picture shows the "on" phase; with it disabled bit 7 makes
+// the background bright.
+struct CellLook {
+  Rgb fg;
+  Rgb bg;
+  bool underline = false;
+};
+CellLook colour_cell_look(uint8_t attr, bool blink_enabled);
+CellLook mono_cell_look(uint8_t attr, bool blink_enabled);
+
+// Lines of the glyphs a text cell shows: VGA 16, EGA and MDA 14. The CGA's
+// cells are 8 lines, but a picture doubles its lines for the monitor's aspect,
+// so its cells are drawn with the 16-line glyphs; the 8-line console fonts draw
+// several of code page 437's Greek letters and symbols as other characters.
+int glyph_height(AdapterKind adapter);
+
+// The text page the display controller shows, with its cursor. Cells are 8
+// pixels wide, MDA cells 9 (the ninth column repeats the eighth for the
+// line-drawing codes C0h-DFh, else it is background). 40-column modes double
+// every pixel across, so that all colour pictures are 640 pixels wide.
+Picture render_text_screen(const Machine& machine, const PcFont& font);
+
+// CGA graphics modes 4, 5 (320x200, four colours of palette 1, high intensity)
+// and 6 (640x200, two colours), doubled to 640x400.
+Picture render_graphics_screen(const Machine& machine);
+
+}  // namespace pc

@@ -1,0 +1,45 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+namespace pc::testing {
+
+// One run of a real program binary, as a shell would start it.
+struct RunResult {
+  int exit_status = -1;  // exit code, or 128 + signal
+  std::string out;       // what it wrote on standard output
+  std::string err;       // and on standard error
+};
+
+struct RunOptions {
+  std::vector<std::string> args;
+  std::map<std::string, std::string> env;  // added to a clean PATH/HOME environment
+  std::string working_dir;                 // empty: the current one
+  std::string stdin_file;                  // empty: /dev/null
+};
+
+// Runs `program` (a path) with fork/exec, never through a shell.
+RunResult run_binary(const std::string& program, const RunOptions& options);
+
+// The path of a program built by this tree.
+std::string program_path(const std::string& name);
+
+// A fresh directory under the system's temporary folder, removed by its destructor.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& bytes);
+
+}  // namespace pc::testing

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "platform/machine/bios_video.h"
+#include "platform/tests/machine_fixture.h"
+
+namespace pc {
+namespace {
+
+using testing::MachineFixture;
+
+TEST(Video, AdaptersSetModeSegmentAndEquipmentBits) {
+  struct Case {
+    AdapterKind adapter;
+    uint8_t mode;
+    uint16_t segment;
+    int equipment_video;
+  };
+  const Case cases[] = {{AdapterKind::vga, 3, 0xB800, 2}, {AdapterKind::ega, 3, 0xB800, 2},
+                        {AdapterKind::cga, 3, 0xB800, 2}, {AdapterKind::mda, 7, 0xB000, 3}};
+  for (const Case& c : cases) {
+    Machine m(MachineConfig{c.adapter});
+    EXPECT_EQ(m.video_mode(), c.mode);
+    EXPECT_EQ(m.text_segment(), c.segment);
+    EXPECT_EQ((m.bda16(bda::kEquipment) >> 4) & 3, c.equipment_video);
+    EXPECT_EQ(m.memory().read8((uint32_t{c.segment} << 4) + 1), 0x07);
+  }
+}
+
+TEST(Video, CursorPlaceAndShapeReachTheDisplayController) {
+  Machine m;
+  bios_set_cursor(m, 10, 4);
+  EXPECT_EQ(m.crtc().cursor_location(), 4 * 80 + 10);
+  Registers r;
+  r.set_ah(0x01);
+  r.cx = 0x2000;
+  m.intr(0x10, r);
+  EXPECT_TRUE(m.crtc().cursor_hidden());
+  // A program may also program the controller itself through the BIOS's port.
+  m.out(m.bda16(bda::kCrtcPort), 10);
+  m.out(static_cast<uint16_t>(m.bda16(bda::kCrtcPort) + 1), 0);
+  EXPECT_FALSE(m.crtc().cursor_hidden());
+}
+
+TEST(Video, TeletypeKeepsTheCellsAttributesAndScrolls) {
+  Machine m;
+  m.memory().write8(0xB8001, 0x4E);
+  bios_teletype(m, 'Q');
+  EXPECT_EQ(m.memory().read8(0xB8000), 'Q');
+  EXPECT_EQ(m.memory().read8(0xB8001), 0x4E);
+  bios_set_cursor(m, 0, 24);
+  bios_teletype(m, 'Z');
+  bios_teletype(m, '\n');
+  EXPECT_EQ(m.memory().read8(0xB8000 + 23 * 160), 'Z');
+  EXPECT_EQ(bios_cursor(m).row, 24);
+}
+
+TEST(Video, WindowScrollUpDownAndBlank) {
+  Machine m;
+  for (int row = 0; row < 5; ++row) m.memory().write8(0xB8000 + static_cast<uint32_t>(row * 160), static_cast<uint8_t>('A' + row));
+  bios_scroll(m, true, 1, 0x17, 1, 0, 3, 79);
+  EXPECT_EQ(m.memory().read8(0xB8000 + 160), 'C');
+  EXPECT_EQ(m.memory().read8(0xB8000 + 3 * 160), ' ');
+  EXPECT_EQ(m.memory().read8(0xB8000 + 3 * 160 + 1), 0x17);
+  EXPECT_EQ(m.memory().read8(0xB8000 + 4 * 160), 'E');
+  bios_scroll(m, false, 2, 0x07, 0, 0, 4, 79);
+  EXPECT_EQ(m.memory().read8(0xB8000 + 2 * 160), 'A');
+  bios_scroll(m, true, 0, 0x70, 0, 0, 0, 9);
+  EXPECT_EQ(m.memory().read8(0xB8000 + 19), 0x70);
+  EXPECT_NE(m.memory().read8(0xB8000 + 21), 0x70);
+}
+
+TEST(Video, StatusPortFollowsTheRasterOfTheAdapter) {
+  // Over one frame of a CGA the port must show horizontal blanks line after line
+  // and one vertical retrace, on the virtual clock.
+  Machine m(MachineConfig{AdapterKind::cga});
+  int blank_edges = 0, retrace_reads = 0;
+  uint8_t last = 0;
+  for (int i = 0; i < 17000; ++i) {
+    uint8_t s = m.in(0x3DA);
+    if ((s & 1) && !(last & 1)) ++blank_edges;
+    if (s & 8) ++retrace_reads;
+    last = s;
+  }
+  EXPECT_GE(blank_edges, 195);
+  EXPECT_LE(blank_edges, 210);
+  EXPECT_GT(retrace_reads, 500);
+}
+
+}  // namespace
+}  // namespace pc
