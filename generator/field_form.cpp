@@ -1,0 +1,291 @@
+#include "generator/field_form.h"
+
+#include <charconv>
+#include <cctype>
+
+#include "generator/commands.h"
+#include "generator/screen_access.h"
+#include "platform/pc.h"
+#include "screenlib/second_script.h"
+#include "screenlib/screenlib.h"
+
+namespace generator {
+namespace {
+
+constexpr std::uint16_t kEnter = 13;
+constexpr std::uint16_t kEsc = 27;
+constexpr std::uint16_t kUp = 328;
+constexpr std::uint16_t kDown = 336;
+constexpr std::uint16_t kAnswerAttr = 112;
+constexpr std::uint16_t kShowAttr = 2;
+constexpr std::uint8_t kNumberType = 2;
+constexpr int kQuestions = 10;
+
+// Code page 437 single-line box pieces.
+constexpr char kTopLeft = '\xDA', kTopRight = '\xBF', kBottomLeft = '\xC0', kBottomRight = '\xD9';
+constexpr char kHorizontal = '\xC4', kVertical = '\xB3', kLeftTee = '\xC3', kRightTee = '\xB4';
+
+// Where each of the ten questions takes its answer.
+struct Question {
+  std::uint16_t x, y, width;
+};
+constexpr Question kQuestionAt[kQuestions + 1] = {
+    {0, 0, 0},    {18, 6, 2},  {40, 6, 2},   {18, 7, 3},  {41, 7, 2},  {36, 13, 1},
+    {26, 14, 30}, {25, 18, 30}, {49, 19, 1}, {5, 21, 40}, {5, 22, 40}};
+
+std::string Framed(char left, std::string_view content, char fill, char right) {
+  std::string line = "  ";
+  line += left;
+  std::string body(content);
+  body.resize(57, fill);
+  line += body;
+  line += right;
+  return line;
+}
+
+std::string RightAligned(long value, std::size_t width) {
+  std::string text = std::to_string(value);
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
+// The FIELD DEFINITION dialog over one table. The form's own state lives here
+// for the time the dialog is open.
+class FieldForm {
+ public:
+  FieldForm(pc::Pc& pc, screenlib::ScreenLib& lib, FieldTable& table, int field_x, int field_y)
+      : pc_(pc), lib_(lib), table_(table), field_x_(field_x), field_y_(field_y) {}
+
+  void DefineFields() {
+    cur_field_ = 1;
+    DrawForm();
+    NewField();
+    for (;;) {
+      pc_.console.goto_xy(1, 24);
+      const std::uint16_t key = lib_.GetKey();
+      if (key == kEsc) break;
+      switch (key) {
+        case 'E':
+        case 'e':
+          WriteSeq();
+          EditField();
+          break;
+        case 'N':
+        case 'n':
+          cur_field_ = NextSlot(cur_field_);
+          ShowField();
+          break;
+        case 'P':
+        case 'p':
+          cur_field_ = PrevSlot(cur_field_);
+          ShowField();
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+ private:
+  void DrawForm() {
+    static constexpr const char* kRows[] = {
+        "FIELD DEFINITION   F10 = confirm  ESC = cancel",
+        "Press E to Edit    ESC then N)ext or P)rev   F1 = Help",
+        nullptr,
+        " X Location =          Y Location =",
+        " Len of field:         Decimal Point:",
+        " Type of varible on screen",
+        " B = Byte S = Shortint  L = Longint  W = Word   D = Date",
+        " R = Real E = English Text  I = Integer  T = Time",
+        " O = Boolean  G = Strings",
+        "",
+        " Select above type of variable :",
+        " Actual variable name:",
+        " Picture format.",
+        " A = Uppercase force  9 = Numeric  . = Decimal point",
+        " X = Anyting   - / $  =",
+        " Select above format:",
+        " Is this field will be used for display(Y/N):",
+        " Enter the prompt line below:",
+        "",
+        "",
+        " Next field key:       Previous field key:",
+        " Terminate key:        Cancellation key:"};
+    pc::Console& con = pc_.console;
+    con.clr_scr();
+    con.goto_xy(1, 2);
+    con.write(Framed(kTopLeft, "", kHorizontal, kTopRight));
+    for (int row = 3; row <= 24; ++row) {
+      con.goto_xy(1, row);
+      const char* content = kRows[row - 3];
+      con.write(content == nullptr ? Framed(kLeftTee, "", kHorizontal, kRightTee)
+                                   : Framed(kVertical, content, ' ', kVertical));
+    }
+    con.goto_xy(1, 25);
+    con.write(Framed(kBottomLeft, "", kHorizontal, kBottomRight));
+  }
+
+  void WriteSeq() {
+    pc_.console.goto_xy(1, 2);
+    pc_.console.write("Seq#" + RightAligned(cur_field_, 3));
+  }
+
+  // Where a numeric answer is edited: the text, and how it starts each time.
+  struct NumberTexts {
+    std::array<screenlib::BoundedString, 5> text;  // questions 1 to 4
+  };
+
+  std::int16_t& NumberMember(FieldDef& f, int question) {
+    switch (question) {
+      case 1: return f.X;
+      case 2: return f.Y;
+      case 3: return f.Len;
+      default: return f.Dec;
+    }
+  }
+
+  template <std::size_t N>
+  std::uint16_t AskText(int question, PascalString<N>& member, std::string_view picture) {
+    const Question& q = kQuestionAt[question];
+    screenlib::BoundedString text{static_cast<std::uint8_t>(N), member.str()};
+    const std::uint16_t key =
+        lib_.getfield(q.x, q.y, kAnswerAttr, q.width, screenlib::STRINGS, picture, text);
+    member.assign(text.bytes);
+    return key;
+  }
+
+  // The ten questions over slot cur_field_. For a new field the numeric texts
+  // keep what was typed in them for the whole loop; for an edit each is made
+  // afresh from the member, right-aligned in its width, every time it is asked.
+  // Returns the key that ended the loop (Confirm or Cancel).
+  std::uint16_t AskQuestions(bool new_field) {
+    FieldDef& f = table_[cur_field_];
+    NumberTexts numbers;
+    for (auto& t : numbers.text) t.max = 6;
+    if (new_field) {
+      numbers.text[1].assign(RightAligned(field_x_, 2));
+      numbers.text[2].assign(RightAligned(field_y_, 2));
+    }
+    static constexpr std::size_t kEditWidth[5] = {0, 2, 2, 3, 5};
+    int question = 1;
+    for (;;) {
+      std::uint16_t key = 0;
+      if (question <= 4) {
+        screenlib::BoundedString& text = numbers.text[static_cast<std::size_t>(question)];
+        std::int16_t& member = NumberMember(f, question);
+        if (!new_field) {
+          text.assign(RightAligned(member, kEditWidth[question]));
+        }
+        screenlib::ScreenLib::Inspect(text);
+        const Question& q = kQuestionAt[question];
+        key = lib_.getfield(q.x, q.y, kAnswerAttr, q.width, kNumberType, "", text);
+        member = AnswerToInt(text.bytes);
+      } else {
+        switch (question) {
+          case 5: key = AskText(5, f.TypeLetter, "A"); break;
+          case 6:
+            key = AskText(6, f.VarName, "");
+            f.TextVar.assign(DeriveTextVar(f.VarName.view()));
+            break;
+          case 7: key = AskText(7, f.Picture, ""); break;
+          case 8: key = AskText(8, f.ForDisplay, ""); break;
+          case 9: key = AskText(9, f.Prompt1, ""); break;
+          default: key = AskText(10, f.Prompt2, ""); break;
+        }
+      }
+      if (key == lib_.Confirm || key == lib_.Cancel) return key;
+      if (key == kEnter || key == kDown) {
+        question = question == kQuestions ? 1 : question + 1;
+      } else if (key == kUp) {
+        question = question == 1 ? kQuestions : question - 1;
+      }
+    }
+  }
+
+  void NewField() {
+    cur_field_ = FindField(table_, "");
+    WriteSeq();
+    if (AskQuestions(true) == lib_.Cancel) table_[cur_field_] = FieldDef{};
+  }
+
+  void EditField() {
+    const FieldDef copy = table_[cur_field_];
+    if (AskQuestions(false) == lib_.Cancel) table_[cur_field_] = copy;
+  }
+
+  template <std::size_t N>
+  void ShowText(int question, const PascalString<N>& member) {
+    const Question& q = kQuestionAt[question];
+    const std::string value = member.str();
+    const std::size_t cells = screenlib::script::display_width(value);
+    std::string shown = value;
+    if (cells < q.width) shown.append(q.width - cells, ' ');
+    lib_.Wrttxt(q.x, q.y, kShowAttr, shown);
+  }
+
+  void ShowField() {
+    const FieldDef& f = table_[cur_field_];
+    pc::Console& con = pc_.console;
+    WriteSeq();
+    con.goto_xy(18, 6);
+    con.write_int(f.X, 2);
+    con.goto_xy(40, 6);
+    con.write_int(f.Y, 2);
+    con.goto_xy(18, 7);
+    con.write_int(f.Len, 3);
+    con.goto_xy(41, 7);
+    con.write_int(f.Dec, 5);
+    ShowText(5, f.TypeLetter);
+    ShowText(6, f.VarName);
+    ShowText(7, f.Picture);
+    ShowText(8, f.ForDisplay);
+    ShowText(9, f.Prompt1);
+    ShowText(10, f.Prompt2);
+  }
+
+  pc::Pc& pc_;
+  screenlib::ScreenLib& lib_;
+  FieldTable& table_;
+  int field_x_;
+  int field_y_;
+  int cur_field_ = 1;
+};
+
+}  // namespace
+
+std::string DeriveTextVar(std::string_view var_name) {
+  std::string text(var_name.substr(0, 30));
+  if (text.find("Tx_") == std::string::npos) {
+    text = "Tx_" + text;
+    if (text.size() > 30) text.resize(30);
+  }
+  for (char c : {']', '[', '.'}) {
+    const auto at = text.find(c);
+    if (at != std::string::npos) text.erase(at, 1);
+  }
+  return text;
+}
+
+std::int16_t AnswerToInt(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return 0;
+  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size()) return 0;
+  if (value < -32768 || value > 32767) return 0;
+  return static_cast<std::int16_t>(value);
+}
+
+void FieldDefinitionCommand(pc::Pc& pc, screenlib::ScreenLib& lib, FieldTable& table, int field_x,
+                            int field_y) {
+  lib.SavePic(1, 1, 80, 25, 3);
+  if (FindField(table, "") == 0) {
+    ReportOverScreen(lib, "All 100 fields are defined; no slot is free");
+  } else {
+    FieldForm(pc, lib, table, field_x, field_y).DefineFields();
+  }
+  lib.LoadPic(1, 1, 80, 25, 3);
+}
+
+}  // namespace generator

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pc {
+class Dos;
+class Runtime;
+}  // namespace pc
+
+namespace generator {
+
+// The generator's few file operations, in one place. All of them are unguarded:
+// a failure comes back as a reason in the system's words ("Access denied",
+// "Disk write error", ...) and never ends the program. An empty reason means
+// the operation succeeded.
+
+// Reads the first `size` bytes of the file; a file shorter than that gives the
+// reason "File too short" and no bytes.
+std::string ReadFileStart(pc::Dos& dos, pc::Runtime& runtime, std::string_view name,
+                          std::size_t size, std::vector<std::uint8_t>& bytes);
+
+// Writes `bytes` as the whole file. They go to a temporary file in the same
+// directory first, which then takes the target's place in one step, so a
+// failure leaves any older file as it was.
+std::string WriteFileReplacing(pc::Dos& dos, pc::Runtime& runtime, std::string_view name,
+                               std::string_view bytes);
+
+// The DOS error number as the message the run-time gives for it.
+std::string DosErrorText(std::uint16_t code);
+
+}  // namespace generator

@@ -1,0 +1,160 @@
+#include "generator/generator_dialog.h"
+
+#include <cctype>
+
+#include "generator/commands.h"
+#include "generator/file_access.h"
+#include "generator/screen_access.h"
+#include "generator/unit_source.h"
+#include "platform/pc.h"
+#include "screenlib/screenlib.h"
+
+namespace generator {
+namespace {
+
+constexpr std::uint16_t kEnter = 13;
+constexpr std::uint16_t kUp = 328;
+constexpr std::uint16_t kDown = 336;
+constexpr std::uint16_t kAnswerAttr = 112;
+constexpr int kQuestions = 6;
+
+constexpr char kTopLeft = '\xDA', kTopRight = '\xBF', kBottomLeft = '\xC0', kBottomRight = '\xD9';
+constexpr char kHorizontal = '\xC4', kVertical = '\xB3', kLeftTee = '\xC3', kRightTee = '\xB4';
+
+std::string Boxed(char left, std::string_view content, char fill, char right) {
+  std::string line(1, left);
+  std::string body(content);
+  body.resize(49, fill);
+  line += body;
+  line += right;
+  return line;
+}
+
+void GeneratorDialog(pc::Console& con) {
+  static constexpr const char* kRows[] = {
+      "",
+      nullptr,
+      "Enter procedure name for all procedures that",
+      "will be created by Tessella below. Write down",
+      "the name so you can remember and call it from",
+      "your application.",
+      "",
+      "Data entry Unit name:",
+      "",
+      "Procedure for data entry:",
+      "",
+      "Procedure for editing:",
+      "",
+      "Procedure for display:",
+      "",
+      "O = Object  W = Writeln Statement T = Ascii text",
+      "B = Binary  F = Fast I/O writeln      dat file",
+      "Type of screen Generate:[ ]",
+      "Declare record definition(Y/N)?:[ ]"};
+  con.goto_xy(1, 2);
+  con.write(Boxed(kTopLeft, "", kHorizontal, kTopRight));
+  for (int row = 3; row <= 21; ++row) {
+    con.goto_xy(1, row);
+    const char* content = kRows[row - 3];
+    con.write(content == nullptr ? Boxed(kLeftTee, "", kHorizontal, kRightTee)
+                                 : Boxed(kVertical, content, ' ', kVertical));
+  }
+  con.goto_xy(1, 22);
+  con.write(Boxed(kBottomLeft, "", kHorizontal, kBottomRight));
+  con.goto_xy(1, 23);
+  con.write("  Enter data, when finish press F10 to confirm");
+}
+
+template <std::size_t N>
+std::uint16_t Ask(screenlib::ScreenLib& lib, std::uint16_t x, std::uint16_t y, std::uint16_t width,
+                  PascalString<N>& answer) {
+  screenlib::BoundedString text{static_cast<std::uint8_t>(N), answer.str()};
+  const std::uint16_t key = lib.getfield(x, y, kAnswerAttr, width, screenlib::STRINGS, "", text);
+  answer.assign(text.bytes);
+  return key;
+}
+
+// Asks the six questions; returns the key that ended the loop.
+std::uint16_t AskNames(screenlib::ScreenLib& lib, GeneratorNames& names) {
+  int question = 1;
+  for (;;) {
+    std::uint16_t key = 0;
+    switch (question) {
+      case 1: key = Ask(lib, 23, 10, 25, names.UnitName); break;
+      case 2: key = Ask(lib, 27, 12, 24, names.EntryProcName); break;
+      case 3: key = Ask(lib, 24, 14, 25, names.EditProcName); break;
+      case 4: key = Ask(lib, 24, 16, 25, names.DisplayProcName); break;
+      case 5: key = Ask(lib, 27, 20, 1, names.ScreenType); break;
+      default: key = Ask(lib, 35, 21, 1, names.RecordAnswer); break;
+    }
+    if (key == lib.Confirm || key == lib.Cancel) return key;
+    if (key == kEnter || key == kDown) {
+      question = question == kQuestions ? 1 : question + 1;
+    } else if (key == kUp) {
+      question = question == 1 ? kQuestions : question - 1;
+    }
+  }
+}
+
+void ClearStatusRow(pc::Console& con) {
+  con.goto_xy(1, 1);
+  con.clr_eol();
+}
+
+void GenerateUnitFile(pc::Pc& pc, screenlib::ScreenLib& lib, const FieldTable& table,
+                      GeneratorNames& names, const std::string& last_file_name) {
+  const std::string file_name = SourceFileName(names.UnitName.view());
+  if (lib.FileExist(file_name)) {
+    pc.console.goto_xy(50, 1);
+    pc.console.write("Overwrite (Y/N):");
+    const std::uint16_t key = lib.GetKey();
+    if (key < 256 && std::toupper(key) == 'N') return;
+  }
+  lib.LoadPic(1, 1, 80, 25, 3);
+  const std::string unit_name = names.UnitName.str();
+  if (const auto at = unit_name.find(".Pas"); at != std::string::npos) {
+    names.UnitName.assign(std::string(unit_name).erase(at, 4));
+  }
+  const char screen_type = names.ScreenType.empty()
+                               ? ' '
+                               : static_cast<char>(std::toupper(
+                                     static_cast<unsigned char>(names.ScreenType.view()[0])));
+  if (screen_type == 'W' || screen_type == 'T') ClearStatusRow(pc.console);
+  if (screen_type == 'T') lib.SAVETXT(TextScreenFileName(last_file_name));
+  const std::string text = generator::GenerateUnit(table, names, ReadScreen(lib));
+  const std::string reason = WriteFileReplacing(pc.dos, pc.runtime, file_name, text);
+  if (!reason.empty()) ReportOverScreen(lib, "Cannot write " + file_name + ": " + reason);
+}
+
+}  // namespace
+
+std::string SourceFileName(std::string_view unit_name) {
+  std::string name(unit_name);
+  if (name.find(".Pas") == std::string::npos) name += ".Pas";
+  if (name.size() > 30) name.resize(30);
+  return name;
+}
+
+std::string TextScreenFileName(std::string_view last_file_name) {
+  std::string name(last_file_name);
+  if (const auto at = name.find(".Scn"); at != std::string::npos) name.erase(at, 4);
+  name += ".ASC";
+  if (name.size() > 14) name.resize(14);
+  return name;
+}
+
+void GeneratorCommand(pc::Pc& pc, screenlib::ScreenLib& lib, FieldTable& table,
+                      GeneratorNames& names, std::string& current_screen_name,
+                      const std::string& last_file_name, bool& field_file_flag) {
+  lib.SavePic(1, 1, 80, 25, 3);
+  GeneratorDialog(pc.console);
+  names.RecordAnswer.assign("");
+  const std::uint16_t key = AskNames(lib, names);
+  if (key == lib.Confirm && field_file_flag) {
+    SaveFieldFile(pc, lib, table, current_screen_name, field_file_flag);
+    GenerateUnitFile(pc, lib, table, names, last_file_name);
+  }
+  lib.LoadPic(1, 1, 80, 25, 3);
+}
+
+}  // namespace generator
