@@ -3,7 +3,7 @@
 # Uses sudo when not root. Safe to run again.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
-          libvterm-dev libpng-dev zlib1g-dev fpc tmux)
+          libvterm-dev libpng-dev zlib1g-dev console-setup-linux fpc tmux)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -164,8 +164,10 @@ std::string parse_psf(std::span<const uint8_t> bytes, PsfFont& font) {
                       bytes.begin() + static_cast<std::ptrdiff_t>(glyphs_at + all_glyphs));
   if (has_table) {
     std::span<const uint8_t> table = bytes.subspan(glyphs_at + all_glyphs);
-    if (version1) read_psf1_table(table, font);
-    else read_psf2_table(table, font);
+    if (version1)
+      read_psf1_table(table, font);
+    else
+      read_psf2_table(table, font);
   }
   return {};
 }

@@ -15,7 +15,7 @@ struct PsfFont {
   int height = 0;
   int row_bytes = 0;  // bytes of one glyph row: (width + 7) / 8
   int glyph_count = 0;
-  std::vector<uint8_t> bitmaps;                // glyph_count * height * row_bytes
+  std::vector<uint8_t> bitmaps;               // glyph_count * height * row_bytes
   std::unordered_map<char32_t, int> unicode;  // character to glyph; the first mapping wins
 
   // The glyph that draws `ch`, or -1 when the font's Unicode table has none.

@@ -4,12 +4,16 @@
 
 namespace pc {
 
-const std::array<Rgb, 16> kPcPalette = {{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-}};
+namespace {
+constexpr Rgb rgb(uint32_t hex) {
+  return Rgb{static_cast<uint8_t>(hex >> 16), static_cast<uint8_t>(hex >> 8), static_cast<uint8_t>(hex)};
+}
+}  // namespace
+
+const std::array<Rgb, 16> kPcPalette = {rgb(0x000000), rgb(0x0000AA), rgb(0x00AA00), rgb(0x00AAAA),
+                                        rgb(0xAA0000), rgb(0xAA00AA), rgb(0xAA5500), rgb(0xAAAAAA),
+                                        rgb(0x555555), rgb(0x5555FF), rgb(0x55FF55), rgb(0x55FFFF),
+                                        rgb(0xFF5555), rgb(0xFF55FF), rgb(0xFFFF55), rgb(0xFFFFFF)};
 
 namespace {
 
@@ -19,8 +23,7 @@ constexpr int kRows = 25;
 constexpr uint8_t kModeControlBlink = 0x20;  // bit 5 of the mode control byte
 
 // Palette 1, high intensity: what modes 4 and 5 show after a mode set.
-constexpr std::array<Rgb, 4> kCgaPalette1 = {{
-    {0x00, 0x00, 0x00}, {0x55, 0xFF, 0xFF}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0xFF}}};
+constexpr std::array<Rgb, 4> kCgaPalette1 = {rgb(0x000000), rgb(0x55FFFF), rgb(0xFF55FF), rgb(0xFFFFFF)};
 
 // Bytes of text memory before the addresses wrap: the display controller counts
 // within the adapter's own memory.
@@ -126,8 +129,10 @@ Picture render_text_screen(const Machine& m, const PcFont& font) {
                    (cursor && cell == cursor_cell && line >= cursor_first && line <= cursor_last);
       for (int x = 0; x < t.cell_width; ++x) {
         bool on = false;
-        if (x < 8) on = (bits & (0x80 >> x)) != 0;
-        else on = line_drawing && (bits & 0x01) != 0;
+        if (x < 8)
+          on = (bits & (0x80 >> x)) != 0;
+        else
+          on = line_drawing && (bits & 0x01) != 0;
         on = on || solid;
         pic.fill(left + x * t.scale_x, top + line, t.scale_x, 1, on ? look.fg : look.bg);
       }
@@ -141,7 +146,8 @@ Picture render_graphics_screen(const Machine& m) {
   const Memory& mem = m.memory();
   bool two_colour = m.video_mode() == 6;
   for (int y = 0; y < 200; ++y) {
-    uint32_t row = kGraphicsBase + static_cast<uint32_t>(y / 2) * 80 + static_cast<uint32_t>(y & 1) * kOddBank;
+    uint32_t row =
+        kGraphicsBase + static_cast<uint32_t>(y / 2) * 80 + static_cast<uint32_t>(y & 1) * kOddBank;
     for (int i = 0; i < 80; ++i) {
       uint8_t byte = mem.read8(row + static_cast<uint32_t>(i));
       if (two_colour) {

@@ -1,10 +1,11 @@
+#include "platform/frontend/png/psf_font.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <filesystem>
 
 #include "platform/frontend/png/pc_font.h"
-#include "platform/frontend/png/psf_font.h"
 #include "platform/frontend/png/tests/scratch_dir.h"
 
 namespace pc {
@@ -26,8 +27,10 @@ void put_le32(std::vector<uint8_t>& out, uint32_t v) {
 
 void put_utf8(std::vector<uint8_t>& out, char32_t ch) {
   std::string s;
-  if (ch < 0x80) s += static_cast<char>(ch);
-  else if (ch < 0x800) s = {static_cast<char>(0xC0 | (ch >> 6)), static_cast<char>(0x80 | (ch & 0x3F))};
+  if (ch < 0x80)
+    s += static_cast<char>(ch);
+  else if (ch < 0x800)
+    s = {static_cast<char>(0xC0 | (ch >> 6)), static_cast<char>(0x80 | (ch & 0x3F))};
   else
     s = {static_cast<char>(0xE0 | (ch >> 12)), static_cast<char>(0x80 | ((ch >> 6) & 0x3F)),
          static_cast<char>(0x80 | (ch & 0x3F))};

@@ -1,3 +1,5 @@
+#include "platform/frontend/png/screen_picture.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -5,11 +7,10 @@
 
 #include "platform/frontend/png/pc_font.h"
 #include "platform/frontend/png/picture.h"
-#include "platform/frontend/png/screen_picture.h"
 #include "platform/frontend/png/screen_render.h"
+#include "platform/frontend/png/tests/scratch_dir.h"
 #include "platform/frontend/screen_dump.h"
 #include "platform/machine/bios_video.h"
-#include "platform/frontend/png/tests/scratch_dir.h"
 
 namespace pc {
 namespace {
@@ -69,7 +70,7 @@ void hide_cursor(Machine& m) { bios_set_cursor_shape(m, 0x20, 0x00); }
 TEST(ScreenPicture, TextScreensHaveTheAdaptersCellsAndColours) {
   struct Case {
     AdapterKind adapter;
-    int width, height;  // of the picture
+    int width, height;   // of the picture
     int cell_w, cell_h;  // in picture pixels
     uint8_t block_attr, space_attr;
     Rgb block, space;
@@ -158,9 +159,8 @@ TEST(ScreenPicture, MonochromeAttributes) {
     Rgb blank_floor;  // a space, its last line
   };
   const Case cases[] = {
-      {0x07, kGrey, kBlack, kBlack},  {0x0F, kWhite, kBlack, kBlack},
-      {0x70, kBlack, kGrey, kGrey},   {0x01, kGrey, kBlack, kGrey},
-      {0x09, kWhite, kBlack, kWhite}, {0x00, kBlack, kBlack, kBlack},
+      {0x07, kGrey, kBlack, kBlack}, {0x0F, kWhite, kBlack, kBlack}, {0x70, kBlack, kGrey, kGrey},
+      {0x01, kGrey, kBlack, kGrey},  {0x09, kWhite, kBlack, kWhite}, {0x00, kBlack, kBlack, kBlack},
   };
   for (const Case& c : cases) {
     ScratchDir dir;
@@ -206,11 +206,9 @@ TEST(ScreenPicture, CursorFollowsTheDisplayController) {
   };
   const Case cases[] = {
       {AdapterKind::vga, 0x06, 0x07, 12, 15},  // CGA-sized shape scaled to 16 lines
-      {AdapterKind::vga, 0x00, 0x0F, 0, 15},
-      {AdapterKind::ega, 0x06, 0x07, 10, 13},
+      {AdapterKind::vga, 0x00, 0x0F, 0, 15},  {AdapterKind::ega, 0x06, 0x07, 10, 13},
       {AdapterKind::cga, 0x06, 0x07, 12, 15},  // 8-line cells drawn 16 lines high
-      {AdapterKind::cga, 0x00, 0x03, 0, 7},
-      {AdapterKind::mda, 0x0B, 0x0C, 11, 12},
+      {AdapterKind::cga, 0x00, 0x03, 0, 7},   {AdapterKind::mda, 0x0B, 0x0C, 11, 12},
       {AdapterKind::vga, 0x26, 0x07, -1, -1},  // hidden by bit 5
       {AdapterKind::vga, 0x07, 0x06, -1, -1},  // start after the end
   };
@@ -263,7 +261,7 @@ TEST(ScreenPicture, TwoColourGraphicsFromBothBanks) {
   ScratchDir dir;
   Machine m(MachineConfig{AdapterKind::cga});
   bios_set_video_mode(m, 6);
-  m.memory().write8(0xB8000, 0xA5);           // line 0, pixels 0-7
+  m.memory().write8(0xB8000, 0xA5);               // line 0, pixels 0-7
   m.memory().write8(0xB8000 + 0x2000 + 1, 0x81);  // line 1, pixels 8-15
   m.memory().write8(0xB8000 + 80 + 79, 0x01);     // line 2, pixel 639
   Picture pic = snap(m, dir);
