@@ -43,13 +43,13 @@ class Ports {
     if (it != writers_.end()) it->second(value);
   }
 
- private:
   // How often each port was read: lets tests see who polls what.
   uint64_t read_count(uint16_t port) const {
     auto it = read_counts_.find(port);
     return it == read_counts_.end() ? 0 : it->second;
   }
 
+ private:
   std::unordered_map<uint16_t, uint64_t> read_counts_;
   std::unordered_map<uint16_t, Reader> readers_;
   std::unordered_map<uint16_t, Writer> writers_;

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "platform/testing/run_program_for_test.h"
+#include "platform/tests/machine_fixture.h"
+#include "screenfill/fast_video.h"
+
+namespace screenfill {
+namespace {
+
+using pc::testing::MachineFixture;
+
+TEST(FastVideo, SynchronisedFillOnACgaWritesOnlyInTheRetrace) {
+  MachineFixture f(pc::AdapterKind::cga);
+  FastVideo video(f.machine, f.console);
+  uint64_t status_reads = f.machine.ports().read_count(0x3DA);
+  video.FastFill(pc::FarPtr{0xB800, 0}, 0x172A, 2000);
+  EXPECT_EQ(f.machine.snow_writes(), 0u);
+  EXPECT_GT(f.machine.ports().read_count(0x3DA), status_reads + 2000);
+  EXPECT_EQ(f.char_at(80, 25), '*');
+  EXPECT_EQ(f.attr_at(80, 25), 0x17);
+  EXPECT_TRUE(f.machine.interrupts_enabled());
+}
+
+TEST(FastVideo, WithoutTheSnowCheckNothingReadsTheStatusPort) {
+  MachineFixture f(pc::AdapterKind::vga);
+  FastVideo video(f.machine, f.console);
+  uint64_t status_reads = f.machine.ports().read_count(0x3DA);
+  video.FastFill(pc::FarPtr{0xB800, 0}, 0x1F2A, 2000);
+  video.MoveToScreen(pc::FarPtr{0xB800, 0}, pc::FarPtr{0xB800, 160}, 160);
+  EXPECT_EQ(f.machine.ports().read_count(0x3DA), status_reads);
+}
+
+TEST(FastVideo, CountsThatMoveNothing) {
+  for (bool snow : {false, true}) {
+    MachineFixture f(snow ? pc::AdapterKind::cga : pc::AdapterKind::vga);
+    FastVideo video(f.machine, f.console);
+    uint64_t before = f.machine.memory().generation();
+    video.FastFill(pc::FarPtr{0xB800, 0}, 0x4141, 0);
+    f.machine.memory().write8(0xB8000, 'X');
+    video.MoveToScreen(pc::FarPtr{0xB800, 0}, pc::FarPtr{0xB800, 2}, 1);  // an odd byte is not copied
+    EXPECT_EQ(f.machine.memory().generation(), before + 1);
+    EXPECT_EQ(f.char_at(2, 1), ' ');
+  }
+}
+
+TEST(FastVideo, OverlappingMovesInOneSegmentShiftCleanly) {
+  for (bool snow : {false, true}) {
+    MachineFixture f(snow ? pc::AdapterKind::cga : pc::AdapterKind::vga);
+    FastVideo video(f.machine, f.console);
+    for (int i = 0; i < 8; ++i) f.machine.memory().write16(0xB8000 + static_cast<uint32_t>(i * 2), static_cast<uint16_t>(0x0700 + 'a' + i));
+    // Destination two bytes above the source: copied downwards, one word shift.
+    video.MoveToScreen(pc::FarPtr{0xB800, 0}, pc::FarPtr{0xB800, 2}, 16);
+    EXPECT_EQ(pc::testing::rtrim(f.row_text(1)), "aabcdefgh") << "snow " << snow;
+    // And back the other way, upwards, with the reading variant.
+    video.MoveFromScreen(pc::FarPtr{0xB800, 2}, pc::FarPtr{0xB800, 0}, 16);
+    EXPECT_EQ(pc::testing::rtrim(f.row_text(1)), "abcdefghh") << "snow " << snow;
+  }
+}
+
+TEST(ScreenFillProgram, FillsTwiceAndKeepsTheLastFill) {
+  struct Case {
+    const char* adapter;
+    uint8_t first_attr, last_attr;
+  };
+  const Case cases[] = {{"vga", 0x17, 0x1F}, {"cga", 0x17, 0x1F}, {"mda", 0x07, 0x0F}};
+  for (const Case& c : cases) {
+    pc::testing::TempDir dir;
+    pc::testing::RunOptions options;
+    options.env = {{"PC_FRONTEND", "headless"}, {"PC_ADAPTER", c.adapter},
+                   {"PC_SCREEN_OUT", dir.file("screen.bin")}};
+    pc::testing::RunResult run = pc::testing::run_binary(pc::testing::program_path("screenfill"), options);
+    EXPECT_EQ(run.exit_status, 0) << c.adapter << run.err;
+    std::string cells = pc::testing::read_file(dir.file("screen.bin"));
+    ASSERT_EQ(cells.size(), 4000u) << c.adapter;
+    for (size_t i = 0; i < 4000; i += 2) {
+      ASSERT_EQ(cells[i], '*') << c.adapter << " cell " << i / 2;
+      ASSERT_EQ(static_cast<uint8_t>(cells[i + 1]), c.last_attr) << c.adapter << " cell " << i / 2;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace screenfill
