@@ -60,5 +60,47 @@ TEST(DosStdin, PipeIsRedirection) {
   EXPECT_TRUE(fx.dos->eof(input));
 }
 
+// Puts `fd` in the place of standard output for the life of the object.
+class StdoutTo {
+ public:
+  explicit StdoutTo(int fd) : saved_(::dup(STDOUT_FILENO)) { ::dup2(fd, STDOUT_FILENO); }
+  ~StdoutTo() {
+    ::dup2(saved_, STDOUT_FILENO);
+    ::close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
+TEST(DosStdout, ScreenUntilReopenedIntoARedirection) {
+  testing::TempDir dir;
+  int null_fd = ::open("/dev/null", O_WRONLY);
+  StdoutTo to_null(null_fd);
+  ::close(null_fd);
+  Settings settings;
+  Machine machine;
+  Runtime runtime(machine);
+  Dos dos(machine, runtime, settings, {}, true);
+  ASSERT_FALSE(dos.stdout_redirected());
+  TextFile output;
+  dos.assign(output, "");
+  dos.rewrite(output);
+  dos.write(output, "Hi");
+  EXPECT_EQ(machine.memory().read8(0xB8000), 'H') << "not redirected: the PC screen";
+  EXPECT_EQ(machine.memory().read8(0xB8002), 'i');
+
+  // Handle 1 now leads to a file: a reopen follows it.
+  int file_fd = ::open((dir / "report.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  StdoutTo to_file(file_fd);
+  ::close(file_fd);
+  dos.rewrite(output);
+  EXPECT_TRUE(dos.stdout_redirected());
+  dos.write_line(output, "USER BREAK \xc4");
+  dos.close(output);
+  EXPECT_EQ(dir.read("report.txt"), "USER BREAK \xe2\x94\x80\r\n");
+  EXPECT_EQ(machine.memory().read8(0xB8004), ' ');
+}
+
 }  // namespace
 }  // namespace pc
