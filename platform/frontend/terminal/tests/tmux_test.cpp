@@ -1,0 +1,113 @@
+// The real program on a real terminal: squaredemo in a tmux pane, ended by a
+// key, by SIGTERM and by Ctrl-C. Skips itself where tmux is not installed.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string run(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// One private tmux server per test, so nothing of the user's tmux is touched.
+class TmuxPane : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    program_ = fs::path(PC_TEST_BIN_DIR) / "squaredemo";
+    if (!fs::exists(program_)) GTEST_SKIP() << "squaredemo is not built";
+    dir_ = fs::temp_directory_path() / ("terminal_tmux_" + std::to_string(getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    socket_ = "pc_terminal_test_" + std::to_string(getpid());
+  }
+  void TearDown() override {
+    if (!socket_.empty()) run(tmux("kill-server") + " 2>/dev/null");
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  std::string tmux(const std::string& args) const { return "tmux -L " + socket_ + " " + args; }
+
+  // The pane runs: stty -a > before; squaredemo; echo rc=$?; stty -a > after.
+  void start() {
+    std::string d = dir_.string();
+    std::string script = "cd " + d + " && stty -a > before; " + program_.string() +
+                         "; echo rc=\\$?; stty -a > after; sleep 30";
+    run(tmux("-f /dev/null new-session -d -x 100 -y 30 \"sh -c '" + script + "'\""));
+  }
+  std::string screen() const { return run(tmux("capture-pane -p")); }
+  // Waits (up to a generous limit) for the pane to show `text`.
+  bool wait_for(const std::string& text) const {
+    for (int i = 0; i < 200; ++i) {
+      if (screen().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  void expect_terminal_restored(const std::string& rc) {
+    ASSERT_TRUE(wait_for(rc)) << screen();
+    std::string s = screen();
+    // The picture stays above what the shell writes next.
+    EXPECT_LT(s.find("The square of 4 is 16"), s.find(rc)) << s;
+    EXPECT_LT(s.find("Press any key to continue."), s.find(rc)) << s;
+    for (int i = 0; i < 100 && !fs::exists(dir_ / "after"); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(read_file(dir_ / "before"), read_file(dir_ / "after")) << "stty settings differ";
+  }
+
+  fs::path program_;
+  fs::path dir_;
+  std::string socket_;
+};
+
+TEST_F(TmuxPane, KeyEndsTheProgramAndThePromptFollows) {
+  start();
+  ASSERT_TRUE(wait_for("Press any key to continue.")) << screen();
+  run(tmux("send-keys x"));
+  expect_terminal_restored("rc=0");
+}
+
+TEST_F(TmuxPane, SigtermRestoresTheTerminal) {
+  start();
+  ASSERT_TRUE(wait_for("Press any key to continue.")) << screen();
+  run("pkill -TERM -P $(" + tmux("list-panes -F '#{pane_pid}'") + ") -x squaredemo");
+  expect_terminal_restored("rc=143");
+}
+
+TEST_F(TmuxPane, CtrlCIsCtrlBreakNotAnInterrupt) {
+  start();
+  ASSERT_TRUE(wait_for("Press any key to continue.")) << screen();
+  run(tmux("send-keys C-c"));
+  // The program sees a key (Ctrl-Break), not SIGINT: it ends through its own
+  // path, and the shell never reports an interrupt (rc=130).
+  ASSERT_TRUE(wait_for("rc=")) << screen();
+  EXPECT_EQ(screen().find("rc=130"), std::string::npos) << screen();
+  expect_terminal_restored("rc=");
+}
+
+}  // namespace
