@@ -1,13 +1,13 @@
 #include "platform/frontend/png/screen_picture.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <filesystem>
 
 #include "platform/frontend/png/pc_font.h"
 #include "platform/frontend/png/picture.h"
 #include "platform/frontend/png/screen_render.h"
+#include "platform/frontend/png/tests/png_reading.h"
 #include "platform/frontend/png/tests/scratch_dir.h"
 #include "platform/frontend/screen_dump.h"
 #include "platform/machine/bios_video.h"
@@ -15,6 +15,7 @@
 namespace pc {
 namespace {
 
+using testing::read_png;
 using testing::ScratchDir;
 
 constexpr Rgb kBlack{0x00, 0x00, 0x00};
@@ -32,23 +33,6 @@ std::string hex(Rgb c) {
   char s[8];
   std::snprintf(s, sizeof s, "%02X%02X%02X", c.r, c.g, c.b);
   return s;
-}
-
-// Reads a picture back with libpng, as any viewer would.
-Picture read_png(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) {
-    ADD_FAILURE() << path << ": " << image.message;
-    return {};
-  }
-  image.format = PNG_FORMAT_RGB;
-  Picture pic(static_cast<int>(image.width), static_cast<int>(image.height));
-  if (!png_image_finish_read(&image, nullptr, pic.rgb.data(), 0, nullptr)) {
-    ADD_FAILURE() << path << ": " << image.message;
-    return {};
-  }
-  return pic;
 }
 
 void put(Machine& m, int column, int row, uint8_t code, uint8_t attr, int columns = 80) {
