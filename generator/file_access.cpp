@@ -6,13 +6,15 @@
 namespace generator {
 namespace {
 
-// ORDERS.Fld is written as ORDERS.$$G first: same directory, a name no
-// designer file has.
+// ORDERS.Fld is written as ORDERS.$Fl first, STOCK.Pas as STOCK.$Pa: the same
+// directory, a name no designer file has, and one of its own for each target.
 std::string TempNameBeside(std::string_view name) {
   std::size_t leaf = name.find_last_of("\\/:");
   leaf = leaf == std::string_view::npos ? 0 : leaf + 1;
   const std::size_t dot = name.find('.', leaf);
-  return std::string(name.substr(0, dot)) + ".$$G";
+  if (dot == std::string_view::npos) return std::string(name) + ".$$$";
+  const std::string_view ext = name.substr(dot + 1, 2);
+  return std::string(name.substr(0, dot)) + ".$" + std::string(ext);
 }
 
 }  // namespace

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "generator/commands.h"
+#include "generator/field_file.h"
+#include "generator/field_file_io.h"
+#include "generator/generator_dialog.h"
+#include "generator/tests/generator_fixture.h"
+#include "generator/tests/test_fields.h"
+
+namespace generator {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::GenFixture;
+using testing::MakeField;
+using testing::ReadFile;
+using testing::RowOf;
+using testing::StockNames;
+using testing::StockTable;
+using testing::WriteFile;
+
+std::string Golden(const std::string& name) {
+  return ReadFile(fs::path(PC_SOURCE_DIR) / "generator/tests/golden" / name);
+}
+
+std::string TableBytes(const FieldTable& t) {
+  const auto bytes = EncodeFieldTable(t);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(FileNames, FieldFileName) {
+  const struct {
+    const char* screen;
+    const char* field;  // empty when refused
+  } cases[] = {{"ORDERS", "ORDERS.Fld"},         {"ORDERS.Fld", "ORDERS.Fld"},
+               {"ORDERS.Scn", "ORDERS.Scn.Fld"}, {"ABCDEFGHIJ", "ABCDEFGHIJ.Fld"},
+               {"ABCDEFGHIJK", ""},              {"ABCDEFGHIJ.Scn", ""},
+               {"X.Scn.Fld", ""},                {"A.Fld.Scn", ""},
+               {"x.fld.Scn", "x.fld.Scn.Fld"}};
+  for (const auto& c : cases) {
+    std::string refusal;
+    const auto name = FieldFileName(c.screen, refusal);
+    EXPECT_EQ(name.value_or(""), c.field) << c.screen;
+    EXPECT_EQ(refusal.empty(), name.has_value()) << c.screen;
+  }
+}
+
+TEST(FileNames, SourceAndTextScreenNames) {
+  EXPECT_EQ(SourceFileName("ORDERS"), "ORDERS.Pas");
+  EXPECT_EQ(SourceFileName("ORDERS.Pas"), "ORDERS.Pas");
+  EXPECT_EQ(SourceFileName("orders.pas"), "orders.pas.Pas");
+  EXPECT_EQ(SourceFileName("ABCDEFGHIJKLMNOPQRSTUVWXY"), "ABCDEFGHIJKLMNOPQRSTUVWXY.Pas");
+  EXPECT_EQ(SourceFileName(std::string(28, 'A')), std::string(28, 'A') + ".P");
+  EXPECT_EQ(TextScreenFileName("ORDERS.Scn"), "ORDERS.ASC");
+  EXPECT_EQ(TextScreenFileName("A.Scn.Scn"), "A.Scn.ASC");
+  EXPECT_EQ(TextScreenFileName("ABCDEFGHIJKLMN"), "ABCDEFGHIJKLMN");
+}
+
+TEST(FieldFileIo, SaveAndLoadTheWholeTable) {
+  GenFixture f;
+  FieldTable table = StockTable();
+  table[2].Picture.chars[25] = 'z';  // beyond the length, kept as it lies
+  std::string name = "ORDERS";
+  bool flag = false;
+  SaveFieldFile(f.pc, f.lib, table, name, flag);
+  EXPECT_EQ(name, "ORDERS.Fld");
+  EXPECT_TRUE(flag);
+  EXPECT_EQ(ReadFile(f.dir.path / "ORDERS.Fld"), TableBytes(table));
+
+  FieldTable loaded;
+  std::string again = "ORDERS";
+  bool flag2 = false;
+  LoadFieldFile(f.pc, f.lib, loaded, again, flag2);
+  EXPECT_EQ(TableBytes(loaded), TableBytes(table));
+  EXPECT_EQ(again, "ORDERS.Fld");
+  EXPECT_TRUE(flag2);
+  EXPECT_FALSE(fs::exists(f.dir.path / "ORDERS.$Fl"));
+}
+
+TEST(FieldFileIo, LoadWithoutAFileWritesTheFieldsInMemory) {
+  GenFixture f;
+  FieldTable table = StockTable();
+  std::string name = "NEW";
+  bool flag = false;
+  LoadFieldFile(f.pc, f.lib, table, name, flag);
+  EXPECT_EQ(ReadFile(f.dir.path / "NEW.Fld"), TableBytes(StockTable()));
+  EXPECT_EQ(TableBytes(table), TableBytes(StockTable()));
+  EXPECT_TRUE(flag);
+}
+
+TEST(FieldFileIo, ALongerFileIsReadAndAShortOneRefused) {
+  GenFixture f;
+  const std::string image = TableBytes(StockTable());
+  WriteFile(f.dir.path / "LONG.Fld", image + "trailing bytes");
+  FieldTable table;
+  std::string name = "LONG";
+  bool flag = false;
+  LoadFieldFile(f.pc, f.lib, table, name, flag);
+  EXPECT_EQ(TableBytes(table), image);
+
+  WriteFile(f.dir.path / "SHORT.Fld", image.substr(0, 1000));
+  f.put_text(1, 25, "design row 25");
+  f.type("<Snap:short.img><Esc>");
+  FieldTable kept = StockTable();
+  kept[3] = MakeField("G", 1, 1, 1, 0, "Third");
+  const std::string before = TableBytes(kept);
+  std::string short_name = "SHORT";
+  bool short_flag = false;
+  LoadFieldFile(f.pc, f.lib, kept, short_name, short_flag);
+  EXPECT_TRUE(f.script_used_up());
+  EXPECT_EQ(TableBytes(kept), before);
+  EXPECT_FALSE(short_flag);
+  EXPECT_EQ(RowOf(ReadFile(f.dir.path / "short.img"), 25, 8, 37),
+            "Cannot read SHORT.Fld: File too short");
+  EXPECT_EQ(f.text(1, 25, 13), "design row 25");
+}
+
+TEST(FieldFileIo, NothingIsWrittenWithoutAUsableName) {
+  GenFixture f;
+  FieldTable table = StockTable();
+  std::string empty;
+  bool flag = false;
+  SaveFieldFile(f.pc, f.lib, table, empty, flag);
+  EXPECT_TRUE(empty.empty());
+  EXPECT_FALSE(flag);
+
+  WriteFile(f.dir.path / "ABCDEFGHIJ.Scn", "screen");
+  f.type("<Snap:long.img><Esc>");
+  std::string cut = "ABCDEFGHIJ.Scn";
+  SaveFieldFile(f.pc, f.lib, table, cut, flag);
+  EXPECT_EQ(cut, "ABCDEFGHIJ.Scn");
+  EXPECT_FALSE(flag);
+  EXPECT_EQ(ReadFile(f.dir.path / "ABCDEFGHIJ.Scn"), "screen");
+  EXPECT_EQ(RowOf(ReadFile(f.dir.path / "long.img"), 25, 8, 46),
+            "Name too long for a field file: ABCDEFGHIJ.Scn");
+  EXPECT_EQ(std::distance(fs::directory_iterator(f.dir.path), fs::directory_iterator()), 2);
+}
+
+TEST(FieldFileIo, AFailedWriteKeepsTheOldFile) {
+  GenFixture f;
+  WriteFile(f.dir.path / "ORDERS.Fld", "old contents");
+  fs::create_directory(f.dir.path / "ORDERS.$Fl");  // the temporary file cannot be made
+  f.type("<Esc>");
+  std::string name = "ORDERS";
+  bool flag = false;
+  SaveFieldFile(f.pc, f.lib, StockTable(), name, flag);
+  EXPECT_TRUE(f.script_used_up());
+  EXPECT_EQ(ReadFile(f.dir.path / "ORDERS.Fld"), "old contents");
+  EXPECT_FALSE(flag);
+}
+
+struct GeneratorRun {
+  GenFixture f;
+  FieldTable table = StockTable();
+  GeneratorNames names;
+  std::string screen_name = "STOCK";
+  std::string last_file = "STOCK.Scn";
+  bool flag = true;
+
+  void run(const std::string& script) {
+    f.type(script);
+    GeneratorCommand(f.pc, f.lib, table, names, screen_name, last_file, flag);
+    EXPECT_TRUE(f.script_used_up());
+  }
+};
+
+const char* const kStockAnswers = "STOCK<Enter>AddItem<Enter>ChangeItem<Enter>ShowItem<Enter>";
+
+TEST(GeneratorDialog, WritesTheUnitAndTheFieldFile) {
+  GeneratorRun g;
+  g.f.put_text(1, 1, "status line");
+  g.f.put_text(11, 2, "STOCK ITEM");
+  g.f.put_text(4, 5, "Unit price:");
+  g.f.put_text(4, 7, "Item:");
+  const auto work_screen = g.f.screen_bytes();
+  g.run(std::string(kStockAnswers) + "W<Snap:dialog.img><F10>");
+  EXPECT_EQ(ReadFile(g.f.dir.path / "STOCK.Pas"), Golden("STOCK_W.Pas"));
+  EXPECT_EQ(ReadFile(g.f.dir.path / "STOCK.Fld"), TableBytes(StockTable()));
+  EXPECT_EQ(g.screen_name, "STOCK.Fld");
+  EXPECT_EQ(g.f.screen_bytes(), work_screen);  // the design is back, status row included
+
+  const std::string dialog = ReadFile(g.f.dir.path / "dialog.img");
+  EXPECT_EQ(RowOf(dialog, 2, 1, 51), "\xDA" + std::string(49, '\xC4') + "\xBF");
+  EXPECT_EQ(RowOf(dialog, 4, 1, 51), "\xC3" + std::string(49, '\xC4') + "\xB4");
+  EXPECT_EQ(RowOf(dialog, 10, 1, 28), "\xB3" "Data entry Unit name:STOCK ");
+  EXPECT_EQ(RowOf(dialog, 20, 1, 29), "\xB3" "Type of screen Generate:[W] ");
+  EXPECT_EQ(RowOf(dialog, 23, 1, 47), "  Enter data, when finish press F10 to confirm ");
+}
+
+TEST(GeneratorDialog, ScreenTypeTWritesTheTextScreenBesideTheSource) {
+  GeneratorRun g;
+  g.last_file = "ORDERS.Scn";
+  g.f.put_text(1, 1, "status line");
+  g.f.put_text(3, 4, "Order form   ");
+  g.run(std::string(kStockAnswers) + "t<F10>");
+  EXPECT_EQ(ReadFile(g.f.dir.path / "STOCK.Pas"), Golden("STOCK_O.Pas"));
+  std::string expected = "\r\n\r\n\r\n  Order form\r\n";
+  for (int row = 5; row <= 25; ++row) expected += "\r\n";
+  EXPECT_EQ(ReadFile(g.f.dir.path / "ORDERS.ASC"), expected);
+}
+
+TEST(GeneratorDialog, OverwriteQuestionAndTheUnitNameExtension) {
+  GeneratorRun g;
+  WriteFile(g.f.dir.path / "STOCK.Pas", "old");
+  g.names = StockNames("O");
+  g.names.UnitName = "STOCK.Pas";
+  g.run("<F10>n");
+  EXPECT_EQ(ReadFile(g.f.dir.path / "STOCK.Pas"), "old");
+  EXPECT_EQ(g.names.UnitName.str(), "STOCK.Pas");
+
+  g.run("<F10><Esc>");  // any key but N replaces the file
+  EXPECT_EQ(ReadFile(g.f.dir.path / "STOCK.Pas"), Golden("STOCK_O.Pas"));
+  EXPECT_EQ(g.names.UnitName.str(), "STOCK");
+}
+
+TEST(GeneratorDialog, RecordAnswerStartsEmptyEachTime) {
+  GeneratorRun g;
+  g.names = StockNames("O");
+  g.names.RecordAnswer = "Y";
+  g.run("<F10>");
+  EXPECT_EQ(ReadFile(g.f.dir.path / "STOCK.Pas"), Golden("STOCK_O.Pas"));
+  EXPECT_TRUE(g.names.RecordAnswer.empty());
+}
+
+TEST(GeneratorDialog, CancelOrNoScreenFileWritesNothing) {
+  GeneratorRun cancelled;
+  cancelled.run(std::string(kStockAnswers) + "<Esc>");
+  EXPECT_EQ(cancelled.names.DisplayProcName.str(), "ShowItem");  // answers stay
+  GeneratorRun no_screen;
+  no_screen.flag = false;
+  no_screen.names = StockNames("O");
+  no_screen.run("<F10>");
+  for (GeneratorRun* g : {&cancelled, &no_screen}) {
+    EXPECT_EQ(std::distance(fs::directory_iterator(g->f.dir.path), fs::directory_iterator()), 0);
+  }
+}
+
+TEST(GeneratorDialog, AFailedWriteIsReportedAndKeepsTheOldSource) {
+  GeneratorRun g;
+  g.names = StockNames("O");
+  WriteFile(g.f.dir.path / "STOCK.Pas", "old");
+  fs::create_directory(g.f.dir.path / "STOCK.$Pa");
+  try {
+    g.run("<F10>y<Snap:error.img><Esc>");
+  } catch (const pc::ProgramEnd& e) {
+    FAIL() << "program ended " << e.exit_code;
+  } catch (const pc::ScriptEnd&) {
+    FAIL() << "script ended";
+  }
+  EXPECT_EQ(ReadFile(g.f.dir.path / "STOCK.Pas"), "old");
+  const std::string error = ReadFile(g.f.dir.path / "error.img");
+  EXPECT_EQ(RowOf(error, 25, 1, 6), "ERROR:");
+  EXPECT_EQ(RowOf(error, 25, 8, 23), "Cannot write STOCK.Pas:");
+  EXPECT_EQ(TableBytes(g.table), TableBytes(StockTable()));
+}
+
+}  // namespace
+}  // namespace generator
