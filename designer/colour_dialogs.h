@@ -1,0 +1,13 @@
+#pragma once
+#include "designer/designer_state.h"
+
+namespace designer {
+
+// The colour commands of the main loop. Each keeps the work screen on the save
+// page while it runs; only Enter leaves its number field, so the pen or the
+// paint attribute is always set anew.
+void ForegroundDialog(Designer& d);  // Ctrl-F: the pen's foreground
+void BackgroundDialog(Designer& d);  // Ctrl-B: the pen's background, optionally the whole screen
+void PaintColourChart(Designer& d);  // Alt-C: the paint attribute
+
+}  // namespace designer

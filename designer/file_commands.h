@@ -1,0 +1,14 @@
+#pragma once
+#include "designer/designer_state.h"
+
+namespace designer {
+
+// The four screen file commands of the main loop. A failing load or save is
+// reported with ReportError; the design on the screen and the file already on
+// disk stay as they were, and the designer goes on.
+void LoadScreenCommand(Designer& d);      // Alt-F2
+void SaveScreenCommand(Designer& d);      // Alt-F1
+void LoadAsciiCommand(Designer& d);       // Alt-L
+void SaveAsciiCommand(Designer& d);       // Alt-T
+
+}  // namespace designer

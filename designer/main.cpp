@@ -1,0 +1,25 @@
+// tessella: the screen designer.
+#include <memory>
+
+#include "designer/designer_state.h"
+#include "designer/main_loop.h"
+#include "generator/commands.h"
+#include "platform/pc.h"
+#include "screenlib/screenlib.h"
+
+namespace {
+
+void body(pc::Pc& pc) {
+  screenlib::ScreenLib lib(pc);
+  // The field table alone is about 27 kB; it lives on the heap for the run.
+  auto state = std::make_unique<designer::DesignerState>();
+  generator::ClearFieldTable(state->fields);
+  designer::Designer d{pc, lib, *state};
+  designer::StartDesigner(d);
+  designer::RunDesigner(d);
+  designer::EndDesigner(d);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return pc::run_program(argc, argv, {"tessella"}, body); }

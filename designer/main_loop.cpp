@@ -1,0 +1,251 @@
+#include "designer/main_loop.h"
+
+#include "designer/builtin_screens.h"
+#include "designer/colour_dialogs.h"
+#include "designer/file_commands.h"
+#include "designer/help_pages.h"
+#include "designer/keys.h"
+#include "designer/line_styles.h"
+#include "designer/work_screen.h"
+#include "generator/commands.h"
+#include "platform/pc.h"
+
+namespace designer {
+namespace {
+
+using screenlib::Reverse;
+
+// ---------------------------------------------------------------- indicators
+
+void show_graphic(Designer& d, bool on) {
+  if (on) d.lib.Wrttxt(60, 1, Reverse, "GRAPHIC");
+  else write_at(d, 60, 1, "       ");
+}
+
+void show_erase(Designer& d, bool on) {
+  if (on) d.lib.Wrttxt(40, 1, Reverse, "ERASE");
+  else write_at(d, 40, 1, "     ");
+}
+
+void show_paint(Designer& d, bool on) {
+  if (on) d.lib.Wrttxt(30, 1, Reverse, "PAINT");
+  else write_at(d, 30, 1, "     ");
+}
+
+// ---------------------------------------------------------------- movement
+
+// Arrow keys move the cursor round the drawing area: rows 2-25, columns 1-80.
+void wrap(DesignerState& s) {
+  if (s.cursor_y < 2) s.cursor_y = 25;
+  if (s.cursor_y > 25) s.cursor_y = 2;
+  if (s.cursor_x > 80) s.cursor_x = 1;
+  if (s.cursor_x < 1) s.cursor_x = 80;
+}
+
+// The move rule, on the cell moved to: blank it, paint it, draw on it, in that
+// order, so a line drawn with ERASE on still shows and a painted and drawn cell
+// ends in the pen.
+void move(Designer& d, Direction direction) {
+  DesignerState& s = d.state;
+  switch (direction) {
+    case Direction::up: --s.cursor_y; break;
+    case Direction::down: ++s.cursor_y; break;
+    case Direction::left: --s.cursor_x; break;
+    case Direction::right: ++s.cursor_x; break;
+  }
+  wrap(s);
+  if (s.erase) put_pen_char(d, s.cursor_x, s.cursor_y, ' ');
+  if (s.paint) {
+    d.lib.Wrtatr(static_cast<uint16_t>(s.cursor_x), static_cast<uint16_t>(s.cursor_y),
+                 static_cast<uint16_t>(s.paint_attr & 0xFF), 1);
+  }
+  if (s.graphic) {
+    if (auto ch = line_char(s.style_letter, direction)) put_pen_char(d, s.cursor_x, s.cursor_y, *ch);
+  }
+}
+
+// ---------------------------------------------------------------- the keys
+
+void select_next_style(Designer& d) {
+  DesignerState& s = d.state;
+  const LineStyle& style = kLineStyles[static_cast<size_t>(s.style_index)];
+  s.graphic = true;
+  show_graphic(d, true);
+  write_at(d, 70, 1, style.name);
+  s.style_letter = style.letter;
+  s.style_index = (s.style_index + 1) % kLineStyleCount;
+}
+
+void draw_piece(Designer& d, uint16_t key) {
+  DesignerState& s = d.state;
+  if (!s.graphic) return;
+  Piece piece = piece_for(s.style_letter, static_cast<PieceKey>(key - keys::kF1));
+  for (int i = 0; i < piece.count; ++i) {
+    const PieceCell& cell = piece.cells[static_cast<size_t>(i)];
+    put_pen_char(d, s.cursor_x + cell.dx, s.cursor_y + cell.dy, cell.ch);
+  }
+}
+
+// A typed character goes at the cursor, which then moves right. Past column 80
+// the column stands at 81 until an arrow key wraps it; nothing more is written
+// there, so typing never runs into the next row.
+void type_char(Designer& d, uint8_t ch) {
+  DesignerState& s = d.state;
+  if (s.cursor_x < 1 || s.cursor_x > 80) return;
+  put_pen_char(d, s.cursor_x, s.cursor_y, ch);
+  ++s.cursor_x;
+}
+
+// Backspace blanks the cell left of the cursor and stays on it; in column 1 the
+// column goes to 0 and nothing is written.
+void backspace(Designer& d) {
+  DesignerState& s = d.state;
+  if (s.cursor_x < 1) return;
+  --s.cursor_x;
+  if (s.cursor_x >= 1) put_pen_char(d, s.cursor_x, s.cursor_y, ' ');
+}
+
+void delete_row(Designer& d) {
+  d.pc.console.goto_xy(1, d.state.cursor_y);
+  d.pc.console.del_line();
+}
+
+void insert_row(Designer& d) {
+  d.pc.console.goto_xy(1, d.state.cursor_y);
+  d.pc.console.ins_line();
+}
+
+// Ctrl-T: one line typed with echo from the cursor. The characters stay where
+// they were echoed; the cursor goes back to where the line began.
+void text_entry(Designer& d) {
+  DesignerState& s = d.state;
+  pc::Console& console = d.pc.console;
+  s.cursor_x = console.where_x();
+  s.cursor_y = console.where_y();
+  chirp(d);
+  write_at(d, 30, 1, "TEXT");
+  s.text_line = read_echoed_line(d, s.cursor_x, s.cursor_y, kTextLineMax, 80, 25);
+  chirp(d);
+  write_at(d, 30, 1, "EDIT");
+  console.goto_xy(s.cursor_x, s.cursor_y);
+}
+
+// Alt-F applies once the screen has a name, that is after a binary load or save.
+void define_field(Designer& d) {
+  DesignerState& s = d.state;
+  if (s.current_screen_name.empty() || s.last_file_name.empty()) return;
+  s.field_x = d.pc.console.where_x();
+  s.field_y = d.pc.console.where_y();
+  generator::FieldDefinitionCommand(d.pc, d.lib, s.fields, s.field_x, s.field_y);
+}
+
+void generate(Designer& d) {
+  DesignerState& s = d.state;
+  generator::GeneratorCommand(d.pc, d.lib, s.fields, s.names, s.current_screen_name, s.last_file_name,
+                              s.field_file_flag);
+}
+
+void handle_key(Designer& d, uint16_t key) {
+  DesignerState& s = d.state;
+  if ((key >= 32 && key <= 123) || (key >= 126 && key <= 255)) {
+    type_char(d, static_cast<uint8_t>(key));
+    return;
+  }
+  if (key >= keys::kF1 && key <= keys::kF9) {
+    draw_piece(d, key);
+    return;
+  }
+  switch (key) {
+    case keys::kBackspace: backspace(d); break;
+    case keys::kTab: select_next_style(d); break;
+    case keys::kIns:
+      s.graphic = !s.graphic;
+      show_graphic(d, s.graphic);
+      break;
+    case keys::kDel:
+      s.erase = !s.erase;
+      show_erase(d, s.erase);
+      break;
+    case keys::kF10:
+      s.paint = !s.paint;
+      show_paint(d, s.paint);
+      break;
+    case keys::kUp: move(d, Direction::up); break;
+    case keys::kDown: move(d, Direction::down); break;
+    case keys::kLeft: move(d, Direction::left); break;
+    case keys::kRight: move(d, Direction::right); break;
+    case keys::kHome:
+      s.cursor_x = 1;
+      s.cursor_y = 2;
+      break;
+    case keys::kEnd:
+      s.cursor_x = 1;
+      s.cursor_y = 23;
+      break;
+    case keys::kCtrlY: delete_row(d); break;
+    case keys::kCtrlN: insert_row(d); break;
+    case keys::kCtrlT: text_entry(d); break;
+    case keys::kCtrlF: ForegroundDialog(d); break;
+    case keys::kCtrlB: BackgroundDialog(d); break;
+    case keys::kAltC: PaintColourChart(d); break;
+    case keys::kAltH: HelpCommand(d); break;
+    case keys::kAltF1: SaveScreenCommand(d); break;
+    case keys::kAltF2: LoadScreenCommand(d); break;
+    case keys::kAltT: SaveAsciiCommand(d); break;
+    case keys::kAltL: LoadAsciiCommand(d); break;
+    case keys::kAltF: define_field(d); break;
+    case keys::kAltG: generate(d); break;
+    default: break;  // keys without a command, '|' and '}' among them
+  }
+}
+
+}  // namespace
+
+void StartDesigner(Designer& d) {
+  DesignerState& s = d.state;
+  pc::Console& console = d.pc.console;
+  // Ctrl-Break must not end a design in progress; the check is off from the
+  // very start, so a break pressed on the title cannot end the run either.
+  console.set_check_break(false);
+  d.lib.PutScreen(title_screen().data());
+  s.current_screen_name.clear();
+  s.last_file_name.clear();
+  s.colour_code.assign("0010");
+  d.lib.GetKey();
+
+  s.names = generator::GeneratorNames{};
+  s.paint = false;
+  s.graphic = false;
+  s.style_index = 0;
+
+  console.clr_scr();
+  s.cursor_x = 5;
+  s.cursor_y = 5;
+  console.goto_xy(1, 25);
+  console.clr_eol();
+  write_at(d, 1, 25, "Move the cursor or Press Alt-H for Help ");
+  write_at(d, 1, 1, "Col:");
+  write_at(d, 8, 1, "Row:");
+  d.lib.CursorSize(0, 13);
+}
+
+void RunDesigner(Designer& d) {
+  DesignerState& s = d.state;
+  pc::Console& console = d.pc.console;
+  do {
+    console.goto_xy(5, 1);
+    console.write_int(s.cursor_x, 2);
+    console.goto_xy(13, 1);
+    console.write_int(s.cursor_y, 2);
+    console.goto_xy(s.cursor_x, s.cursor_y);
+    s.key = d.lib.GetKey();
+    handle_key(d, s.key);
+  } while (s.key != keys::kAltF10);
+}
+
+void EndDesigner(Designer& d) {
+  d.pc.console.clr_scr();
+  d.pc.console.write_line("Normal termination -- Tessella 2.00 --");
+}
+
+}  // namespace designer
