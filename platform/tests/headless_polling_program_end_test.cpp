@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "platform/frontend/headless.h"
+#include "platform/frontend/key_script.h"
+#include "platform/machine/machine.h"
+
+namespace pc {
+namespace {
+
+bool key_waiting(Machine& machine) {
+  Registers r;
+  r.set_ah(0x01);
+  machine.intr(0x16, r);
+  return !r.flag(Registers::kZero);
+}
+
+// A program that only tests for keys once the script is used up is waiting for
+// input, though the timer keeps counting its ticks in the BIOS data area.
+TEST(HeadlessFrontEnd, APollingProgramEndsWhenTheScriptIsUsedUpWhileTheTimerTicks) {
+  Machine machine;
+  HeadlessFrontEnd frontend(parse_key_script("<Make:2A><Break:2A>").items);
+  machine.set_frontend(&frontend);
+  uint32_t ticks_before = machine.bda32(bda::kTicks);
+  bool ended = false;
+  int tests = 0;
+  try {
+    for (; tests < 1'000'000; ++tests) key_waiting(machine);
+  } catch (const ScriptEnd&) {
+    ended = true;
+  }
+  EXPECT_TRUE(ended) << "still polling after " << tests << " key tests";
+  EXPECT_GT(machine.bda32(bda::kTicks), ticks_before) << "the timer should have ticked meanwhile";
+}
+
+// Writing memory between key tests is work: the run goes on while it lasts.
+TEST(HeadlessFrontEnd, AProgramThatKeepsWritingIsNotWaiting) {
+  Machine machine;
+  HeadlessFrontEnd frontend({});
+  machine.set_frontend(&frontend);
+  for (int i = 0; i < 3 * HeadlessFrontEnd::kIdlePollLimit; ++i) {
+    machine.memory().write8(0xB8000, static_cast<uint8_t>(i));
+    ASSERT_NO_THROW(key_waiting(machine)) << "after " << i << " key tests";
+  }
+}
+
+}  // namespace
+}  // namespace pc
