@@ -92,6 +92,8 @@ class Dos {
   int32_t file_pos(BlockFile& f);
   bool eof(BlockFile& f);
 
+  // Closes the file. Unlike the other operations it is not skipped while a
+  // failure is pending: the handle is given back and the status stays.
   void close(DosFile& f);
   // Erases or renames a closed, assigned file. DOS renames refuse an existing
   // target (access denied); replace puts the file in the target's place in one

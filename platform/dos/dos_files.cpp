@@ -486,7 +486,17 @@ bool Dos::eof(BlockFile& f) {
 // --- both kinds
 
 void Dos::close(DosFile& f) {
-  if (!io_begin(f)) return;
+  if (runtime_.pending_io() != 0) {
+    // The failure stays pending for the caller, but the handle is given back:
+    // a file left open by a skipped close would count against the open-file
+    // limit for the rest of the run.
+    if (f.mode != FileMode::closed) {
+      if (f.device == FileDevice::std_out) flush_stdout();
+      release(f);
+    }
+    io_begin(f);
+    return;
+  }
   if (f.mode == FileMode::closed) {
     io_fail(f, rterr::kNotOpen);
     return;

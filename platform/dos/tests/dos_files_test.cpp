@@ -119,8 +119,11 @@ TEST(DosFileErrors, FullDiskIsAWriteError) {
   dos.rewrite(text);
   ASSERT_EQ(fx.runtime.io_result(), 0);
   dos.write_line(text, "no room");
-  EXPECT_EQ(fx.runtime.io_result(), 101);
+  EXPECT_EQ(dos.open_files(), 1);
+  // A close while the failure is pending gives the handle back and keeps the status.
   dos.close(text);
+  EXPECT_EQ(dos.open_files(), 0);
+  EXPECT_EQ(fx.runtime.io_result(), 101);
 
   BlockFile block(false);
   dos.assign(block, "E:\\FULL");
