@@ -203,6 +203,16 @@ void Dos::append(TextFile& f) {
     return;
   }
   if (!open_disk(f, FileMode::output, false, false)) return;
+  // A DOS text file may end in Ctrl-Z; new text takes its place, so the file
+  // does not end before it.
+  struct stat st {};
+  if (::fstat(f.fd, &st) == 0 && st.st_size > 0) {
+    int probe = ::open(drives_.resolve(f.name).host_path().c_str(), O_RDONLY | O_CLOEXEC);
+    char last = 0;
+    if (probe >= 0 && ::pread(probe, &last, 1, st.st_size - 1) == 1 && last == kCtrlZ)
+      (void)!::ftruncate(f.fd, st.st_size - 1);
+    if (probe >= 0) ::close(probe);
+  }
   ::lseek(f.fd, 0, SEEK_END);
   io_end(f);
 }

@@ -47,6 +47,11 @@ TEST(DosTextFiles, WritesAreByteExactWithCrLf) {
   fx.dos->write_line(f, "more");
   fx.dos->close(f);
   EXPECT_EQ(fx.dir.read("Out.Txt"), "x\xb3yz\r\n\r\nmore\r\n");
+  fx.dir.write("Out.Txt", "old\r\n\x1a");
+  fx.dos->append(f);
+  fx.dos->write(f, "new");
+  fx.dos->close(f);
+  EXPECT_EQ(fx.dir.read("Out.Txt"), "old\r\nnew") << "a closing Ctrl-Z gives way to appended text";
   // Rewrite of the same file in another case truncates it rather than making a second one.
   fx.dos->assign(f, "D:\\out.txt");
   fx.dos->rewrite(f);
