@@ -1,0 +1,70 @@
+// Generated units compiled with Free Pascal against a stand-in of the screen
+// library, when the compiler is installed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "generator/tests/generator_fixture.h"
+#include "generator/tests/test_fields.h"
+#include "generator/unit_source.h"
+
+namespace generator {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::BlankScreen;
+using testing::MakeField;
+using testing::PutText;
+using testing::StockNames;
+using testing::TempDir;
+
+bool HaveCompiler() { return std::system("command -v fpc >/dev/null 2>&1") == 0; }
+
+// Compiles `source` as `file` in the working directory; the compiler's output
+// comes back in `log`.
+bool Compiles(const std::string& file, const std::string& source, std::string& log) {
+  testing::WriteFile(file, source);
+  const std::string stub = std::string(PC_SOURCE_DIR) + "/generator/tests/pascal";
+  const std::string command =
+      "fpc -FU. -Fu'" + stub + "' '" + file + "' > fpc.log 2>&1";
+  const int status = std::system(command.c_str());
+  log = testing::ReadFile("fpc.log");
+  return status == 0 && log.find("lines compiled") != std::string::npos;
+}
+
+TEST(PascalCompile, UnitWithRecordDefinitionCompilesOnItsOwn) {
+  if (!HaveCompiler()) GTEST_SKIP() << "fpc is not installed";
+  TempDir dir;
+  FieldTable t;
+  const char* letters = "RBWSLIEGDTO";
+  for (int i = 0; letters[i] != 0; ++i) {
+    const std::string var = std::string("V") + letters[i];
+    t[i + 1] = MakeField(std::string(1, letters[i]), 2, i + 2, 8, 2, var, "Tx_" + var, "",
+                         "It's", "");
+  }
+  t[12] = MakeField("r", 40, 2, 9, 3, "Order.Total", "Tx_OrderTotal", "9999.999");
+  t[13] = MakeField("g", 40, 3, 12, 0, "Order.Buyer", "Tx_OrderBuyer", "", "Buyer's", "name");
+  t[14] = MakeField("w", 40, 4, 4, 0, "Order.Qty", "Tx_OrderQty");
+  ScreenImage screen = BlankScreen();
+  PutText(screen, 3, 2, "Customer's \xDA\xC4\xBF order");
+  GeneratorNames names = StockNames("W");
+  names.UnitName = "ORDERS";
+  names.RecordAnswer = "Y";
+  std::string log;
+  EXPECT_TRUE(Compiles("ORDERS.Pas", GenerateUnit(t, names, screen), log)) << log;
+}
+
+TEST(PascalCompile, StockExampleCompilesWithItsVariablesDeclared) {
+  if (!HaveCompiler()) GTEST_SKIP() << "fpc is not installed";
+  TempDir dir;
+  FieldTable t = testing::StockTable();
+  GeneratorNames names = StockNames("O");
+  names.RecordAnswer = "y";
+  std::string log;
+  EXPECT_TRUE(Compiles("STOCK.Pas", GenerateUnit(t, names, BlankScreen()), log)) << log;
+}
+
+}  // namespace
+}  // namespace generator
