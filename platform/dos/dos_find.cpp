@@ -20,10 +20,7 @@ DirEntry make_entry(const std::string& host_path, const std::string& host_name, 
     e.attr = dosattr::kDirectory;
   } else {
     e.attr = dosattr::kArchive;
-    bool writable = st.st_uid == ::geteuid()   ? (st.st_mode & S_IWUSR) != 0
-                    : st.st_gid == ::getegid() ? (st.st_mode & S_IWGRP) != 0
-                                               : (st.st_mode & S_IWOTH) != 0;
-    if (!writable) e.attr |= dosattr::kReadOnly;
+    if (host_read_only(st)) e.attr |= dosattr::kReadOnly;
     // DOS sizes are signed 32-bit; a larger host file shows the largest.
     e.size = st.st_size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(st.st_size);
   }
