@@ -130,11 +130,19 @@ void TerminalRenderer::render(const ScreenFrame& frame, std::string& out) {
 
 void TerminalRenderer::render_cells(const ScreenFrame& frame, std::string& body) {
   for (int row = 0; row < ScreenFrame::kRows; ++row) {
-    for (int col = 0; col < ScreenFrame::kCols; ++col) {
-      size_t i = static_cast<size_t>(row * ScreenFrame::kCols + col);
-      auto cell = static_cast<uint16_t>(frame.ch(row, col) | (frame.attr(row, col) << 8));
-      if (shadow_valid_ && shadow_[i] == cell) continue;
+    // The row's damaged range: from its first to its last changed cell.
+    auto cell_at = [&](int col) { return static_cast<uint16_t>(frame.ch(row, col) | (frame.attr(row, col) << 8)); };
+    auto changed = [&](int col) {
+      return !shadow_valid_ || shadow_[static_cast<size_t>(row * ScreenFrame::kCols + col)] != cell_at(col);
+    };
+    int first = 0;
+    while (first < ScreenFrame::kCols && !changed(first)) ++first;
+    if (first == ScreenFrame::kCols) continue;
+    int last = ScreenFrame::kCols - 1;
+    while (!changed(last)) --last;
 
+    for (int col = first; col <= last; ++col) {
+      if (!changed(col)) continue;
       // Between the cursor and this cell lie cells that did not change. Where
       // they already have the current colours, writing them again can be
       // shorter than moving over them.

@@ -90,7 +90,6 @@ class TerminalFrontEnd final : public FrontEnd {
     int cols = 80;
     int rows = 25;
     if (tty_->size(cols, rows)) renderer_.set_terminal_size(cols, rows);
-    rows_ = rows;
     // Ask which keyboard protocol and synchronized output the terminal has; the
     // answers arrive among the keys and are handled as they come. DA1 comes
     // last, and every terminal answers it.
@@ -123,8 +122,7 @@ class TerminalFrontEnd final : public FrontEnd {
       if (tty_->size(cols, rows)) {
         renderer_.set_terminal_size(cols, rows);
         renderer_.invalidate();
-        rows_ = rows;
-      }
+          }
     }
   }
 
@@ -207,7 +205,6 @@ class TerminalFrontEnd final : public FrontEnd {
   std::string restore_;
   bool kitty_ = false;
   bool fallback_modes_ = false;
-  int rows_ = 25;
   int idle_tests_ = 0;
   Clock::time_point last_byte_{};
   Clock::time_point last_bell_{};
