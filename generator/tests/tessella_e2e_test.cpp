@@ -1,0 +1,74 @@
+// The real tessella, run headless: fields defined through the form survive a
+// save, a new start and a load, and the generator writes the unit from them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "designer/tests/tessella_run.h"
+#include "generator/field_file.h"
+
+namespace generator {
+namespace {
+
+namespace fs = std::filesystem;
+using designer_test::read_file;
+using designer_test::read_screen;
+using designer_test::run_tessella;
+using designer_test::TempDir;
+
+std::string Script(const std::string& keys) {
+  return std::string(designer_test::kStart) + keys + std::string(designer_test::kQuit);
+}
+
+const char* const kPriceField =
+    "<Alt-F><Ctrl-Y>30<Enter><Ctrl-Y>5<Enter>6<Enter>2<Enter>R<Enter>Price<Enter>"
+    "999.99<Enter>Y<Enter>Unit price<Enter>in dollars<F10><Esc>";
+const char* const kItemField =
+    "<Alt-F><Ctrl-Y>30<Enter><Ctrl-Y>7<Enter>20<Enter><Enter>G<Enter>Item<F10><Esc>";
+
+TEST(TessellaFields, DefinedFieldsSurviveARestartAndGenerateTheUnit) {
+  TempDir dir;
+  auto first = run_tessella(dir.path(), Script(std::string("<Alt-F1>STOCK<Enter>") + kPriceField +
+                                            kItemField + "<Alt-F1>STOCK<Enter>Y"));
+  ASSERT_EQ(first.exit_status, 0);
+  const std::vector<std::uint8_t> file = read_file(dir / "STOCK.Fld");
+  ASSERT_EQ(file.size(), kFieldFileBytes);
+  const FieldTable saved = DecodeFieldTable(file);
+  EXPECT_EQ(FieldCount(saved), 2);
+  EXPECT_EQ(saved[1].X, 30);
+  EXPECT_EQ(saved[1].Y, 5);
+  EXPECT_EQ(saved[1].Len, 6);
+  EXPECT_EQ(saved[1].Dec, 2);
+  EXPECT_EQ(saved[1].TextVar.str(), "Tx_Price");
+  EXPECT_EQ(saved[1].Prompt2.str(), "in dollars");
+  EXPECT_EQ(saved[2].VarName.str(), "Item");
+  EXPECT_EQ(saved[2].Len, 20);
+
+  auto second = run_tessella(
+      dir.path(), Script("<Alt-F2>STOCK<Enter><Alt-F><Esc>p<Snap:slot2.bin>p<Snap:slot1.bin><Esc>"
+                      "<Alt-G>STOCK<Enter>AddItem<Enter>ChangeItem<Enter>ShowItem<Enter>O<F10>"));
+  ASSERT_EQ(second.exit_status, 0);
+  EXPECT_EQ(read_screen(dir / "slot2.bin").text(26, 29, 14), "Item");
+  EXPECT_EQ(read_screen(dir / "slot1.bin").text(26, 30, 14), "Price");
+  const std::vector<std::uint8_t> unit = read_file(dir / "STOCK.Pas");
+  const std::vector<std::uint8_t> golden =
+      read_file(fs::path(PC_SOURCE_DIR) / "generator/tests/golden/STOCK_O.Pas");
+  ASSERT_FALSE(golden.empty());
+  EXPECT_EQ(std::string(unit.begin(), unit.end()), std::string(golden.begin(), golden.end()));
+  // Generation wrote the table again, unchanged.
+  EXPECT_EQ(read_file(dir / "STOCK.Fld"), file);
+}
+
+TEST(TessellaFields, BeforeAScreenFileNeitherCommandActs) {
+  TempDir dir;
+  auto run = run_tessella(dir.path(), Script("<Alt-F><Snap:after-f.bin><Alt-G>U<F10>"));
+  ASSERT_EQ(run.exit_status, 0);
+  EXPECT_NE(read_screen(dir / "after-f.bin").text(3, 18, 3), "FIELD DEFINITION");
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    EXPECT_EQ(entry.path().filename(), "after-f.bin");
+  }
+}
+
+}  // namespace
+}  // namespace generator
