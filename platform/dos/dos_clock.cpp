@@ -21,7 +21,8 @@ bool disk_figures(const std::string& root, int32_t& size, int32_t& free) {
   unsigned long long avail = static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize;
   if (avail > total) avail = total;
   if (total > INT32_MAX) {
-    avail = static_cast<unsigned long long>(static_cast<long double>(avail) * INT32_MAX / static_cast<long double>(total));
+    avail = static_cast<unsigned long long>(static_cast<long double>(avail) * INT32_MAX /
+                                            static_cast<long double>(total));
     total = INT32_MAX;
   }
   size = static_cast<int32_t>(total);

@@ -175,8 +175,8 @@ void Dos::erase(DosFile& f) {
 
 namespace {
 // Both names of a rename, resolved; 0 or the DOS error.
-uint16_t resolve_pair(const DriveMap& drives, std::string_view from, std::string_view to, std::string& host_from,
-                      std::string& host_to, bool& target_exists) {
+uint16_t resolve_pair(const DriveMap& drives, std::string_view from, std::string_view to,
+                      std::string& host_from, std::string& host_to, bool& target_exists) {
   ResolvedPath a = drives.resolve(from);
   if (a.error != 0) return a.error;
   if (a.leaf.empty() || !a.exists) return rterr::kFileNotFound;
@@ -210,7 +210,8 @@ void Dos::replace(DosFile& f, std::string_view target_name) {
   bool target_exists = false;
   uint16_t error = resolve_pair(drives_, f.name, target_name, from, to, target_exists);
   struct stat st {};
-  if (error == 0 && target_exists && ::stat(to.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || host_read_only(st)))
+  if (error == 0 && target_exists && ::stat(to.c_str(), &st) == 0 &&
+      (S_ISDIR(st.st_mode) || host_read_only(st)))
     error = rterr::kAccessDenied;
   if (error == 0 && ::rename(from.c_str(), to.c_str()) != 0) error = rterr::kAccessDenied;
   if (error != 0) {

@@ -35,7 +35,8 @@ int Dos::find_first(std::string_view pattern, uint8_t attr_mask, SearchRec& rec)
   rec.pending.reset();
   rec.next = 0;
   size_t cut = pattern.find_last_of("\\/");
-  if (cut == std::string_view::npos) cut = pattern.size() >= 2 && pattern[1] == ':' ? 1 : std::string_view::npos;
+  if (cut == std::string_view::npos)
+    cut = pattern.size() >= 2 && pattern[1] == ':' ? 1 : std::string_view::npos;
   std::string_view dir_part = cut == std::string_view::npos ? std::string_view{} : pattern.substr(0, cut + 1);
   std::string_view name_part = cut == std::string_view::npos ? pattern : pattern.substr(cut + 1);
   if (name_part.empty()) return doserr::kPathNotFound;

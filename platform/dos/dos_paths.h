@@ -29,12 +29,12 @@ bool host_read_only(const struct stat& st);
 
 // What a DOS path names on the host.
 struct ResolvedPath {
-  uint16_t error = 0;     // 0, or 3 (path not found: unmapped drive, missing directory)
-  int drive = 0;          // 0 for A
-  std::string host_dir;   // the host directory that holds the last part
-  std::string leaf;       // the last part's host name ("" when the path names a directory itself)
-  std::string dos_leaf;   // the last part as DOS shows it (alias or typed, upper-cased)
-  bool exists = false;    // the last part was found in host_dir
+  uint16_t error = 0;    // 0, or 3 (path not found: unmapped drive, missing directory)
+  int drive = 0;         // 0 for A
+  std::string host_dir;  // the host directory that holds the last part
+  std::string leaf;      // the last part's host name ("" when the path names a directory itself)
+  std::string dos_leaf;  // the last part as DOS shows it (alias or typed, upper-cased)
+  bool exists = false;   // the last part was found in host_dir
   std::string host_path() const;
 };
 

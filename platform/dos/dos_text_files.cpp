@@ -185,9 +185,7 @@ bool Dos::eoln(TextFile& f) {
 
 bool Dos::write_bytes(DosFile& f, std::string_view bytes) {
   switch (f.device) {
-    case FileDevice::std_out:
-      write_stdout(bytes);
-      return runtime_.pending_io() == 0;
+    case FileDevice::std_out: write_stdout(bytes); return runtime_.pending_io() == 0;
     case FileDevice::printer:
       if (!write_printer(bytes)) {
         runtime_.set_io_error(rterr::kDiskWrite);

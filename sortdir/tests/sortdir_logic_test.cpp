@@ -21,9 +21,9 @@ TEST(SortDirStrings, CompareStrTakesCharactersAsSigned) {
     int want;
   };
   const Case cases[] = {
-      {"", "", 0},       {"A", "A", 0},      {"A", "B", -1},     {"B", "A", 1},     {"AB", "A", 1},
-      {"A", "AB", -1},   {"", "A", -1},      {"\x80", "A", -1},  {"A", "\xff", 1},  {"\xff", "\x80", 1},
-      {"ABC", "ABD", -1}, {"Z", "ABC", 1},
+      {"", "", 0},      {"A", "A", 0},       {"A", "B", -1},     {"B", "A", 1},
+      {"AB", "A", 1},   {"A", "AB", -1},     {"", "A", -1},      {"\x80", "A", -1},
+      {"A", "\xff", 1}, {"\xff", "\x80", 1}, {"ABC", "ABD", -1}, {"Z", "ABC", 1},
   };
   for (const Case& c : cases) EXPECT_EQ(CompareStr(c.a, c.b), c.want) << c.a << " vs " << c.b;
   std::string text = "go.Bat~\xe4z";
@@ -35,8 +35,12 @@ TEST(SortDirStrings, SplitNameAtTheFirstDot) {
   struct Case {
     std::string name, part, ext;
   };
-  const Case cases[] = {{"README", "README", ""},       {"GO.BAT", "GO", "BAT"},   {"A.B", "A", "B"},
-                        {"LONGFI~1.TEX", "LONGFI~1", "TEX"}, {"ABCDEFGHIJ", "ABCDEFGH", ""}, {"X.ABCD", "X", "ABC"},
+  const Case cases[] = {{"README", "README", ""},
+                        {"GO.BAT", "GO", "BAT"},
+                        {"A.B", "A", "B"},
+                        {"LONGFI~1.TEX", "LONGFI~1", "TEX"},
+                        {"ABCDEFGHIJ", "ABCDEFGH", ""},
+                        {"X.ABCD", "X", "ABC"},
                         {"A.B.C", "A", "B.C"}};
   for (const Case& c : cases) {
     std::string part, ext;
@@ -52,16 +56,18 @@ TEST(SortDirSort, ByExtensionThenNameOnTheIndexArray) {
   for (const char* n : names) state.Entries[static_cast<size_t>(++state.EntryCount)] = entry(n);
   SortFiles(state);
   std::vector<std::string> sorted;
-  for (int i = 1; i <= state.EntryCount; ++i) sorted.push_back(state.Entries[state.Order[static_cast<size_t>(i)]].name);
-  EXPECT_EQ(sorted, (std::vector<std::string>{"B", "README", "WORK", "Z.\x80X", "AUTOEXEC.BAT", "GO.BAT", "A.EXE",
-                                              "SORTDIR.EXE"}));
+  for (int i = 1; i <= state.EntryCount; ++i)
+    sorted.push_back(state.Entries[state.Order[static_cast<size_t>(i)]].name);
+  EXPECT_EQ(sorted, (std::vector<std::string>{"B", "README", "WORK", "Z.\x80X", "AUTOEXEC.BAT", "GO.BAT",
+                                              "A.EXE", "SORTDIR.EXE"}));
   EXPECT_EQ(state.Entries[1].name, "SORTDIR.EXE") << "the records stay where they are";
 }
 
 TEST(SortDirSort, EqualKeysAreNotExchanged) {
   SortDirState state;
   // Equal keys throughout: any exchange would show in the index array.
-  for (int i = 0; i < 7; ++i) state.Entries[static_cast<size_t>(++state.EntryCount)] = entry("SAME.TXT", 0x20, i);
+  for (int i = 0; i < 7; ++i)
+    state.Entries[static_cast<size_t>(++state.EntryCount)] = entry("SAME.TXT", 0x20, i);
   SortFiles(state);
   for (size_t i = 1; i <= 7; ++i) EXPECT_EQ(state.Order[i], i) << i;
 }
@@ -80,13 +86,26 @@ TEST(SortDirPattern, FixPatternCompletesPatterns) {
   pc::Runtime runtime(machine);
   pc::Dos dos(machine, runtime, settings, {}, false);
   const std::pair<std::string, std::string> cases[] = {
-      {"sub", "SUB\\*.*"},         {"SUB", "SUB\\*.*"},       {"sub\\", "SUB\\*.*"},
-      {"nothing", "NOTHING*.*"},   {"su", "SU*.*"},           {"a:", "A:*.*"},
-      {"c:\\", "C:\\*.*"},         {"*", "**.*"},             {"*.pas", "*.PAS"},
-      {"", ""},                    {"c:\\sub", "C:\\SUB\\*.*"}, {"a:sub", "A:SUB\\*.*"},
-      {"sub\\*.txt", "SUB\\*.TXT"}, {"sub\\x", "SUB\\X*.*"},   {"go.bat", "GO.BAT"},
-      {"x?", "X?*.*"},             {"s", "S*.*"},             {"q:", "Q:*.*"},
-      {"sub\\*", "SUB\\**.*"},     {"*.", "*."},
+      {"sub", "SUB\\*.*"},
+      {"SUB", "SUB\\*.*"},
+      {"sub\\", "SUB\\*.*"},
+      {"nothing", "NOTHING*.*"},
+      {"su", "SU*.*"},
+      {"a:", "A:*.*"},
+      {"c:\\", "C:\\*.*"},
+      {"*", "**.*"},
+      {"*.pas", "*.PAS"},
+      {"", ""},
+      {"c:\\sub", "C:\\SUB\\*.*"},
+      {"a:sub", "A:SUB\\*.*"},
+      {"sub\\*.txt", "SUB\\*.TXT"},
+      {"sub\\x", "SUB\\X*.*"},
+      {"go.bat", "GO.BAT"},
+      {"x?", "X?*.*"},
+      {"s", "S*.*"},
+      {"q:", "Q:*.*"},
+      {"sub\\*", "SUB\\**.*"},
+      {"*.", "*."},
   };
   for (const auto& [typed, want] : cases) {
     std::string pattern = typed;

@@ -36,8 +36,8 @@ std::string clock_text(time_t t) {
   struct tm tm {};
   localtime_r(&t, &tm);
   char text[64];
-  std::snprintf(text, sizeof text, "%d/%d/%02d %d:%d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year % 100, tm.tm_hour,
-                tm.tm_min);
+  std::snprintf(text, sizeof text, "%d/%d/%02d %d:%d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year % 100,
+                tm.tm_hour, tm.tm_min);
   return text;
 }
 
@@ -75,15 +75,24 @@ TEST(SortDirRun, TheWorkedExample) {
   dir.write("GO.BAT", std::string(100, 'g'));
   dir.write("SORTDIR.EXE", std::string(17380, 's'));
   dir.mkdir("WORK");
-  const std::string want = "README WORK \xc2\xab" "BAT\xc2\xbb" "AUTOEXEC GO \xc2\xab" "EXE\xc2\xbbSORTDIR (20K in 4 files)";
+  const std::string want =
+      "README WORK \xc2\xab"
+      "BAT\xc2\xbb"
+      "AUTOEXEC GO \xc2\xab"
+      "EXE\xc2\xbbSORTDIR (20K in 4 files)";
   EXPECT_EQ(listing(dir, ""), want);
   EXPECT_EQ(listing(dir, "'*.*'"), want);
   // The directory named, with and without its backslash, lists its contents.
   dir.write("WORK/notes.txt", "");
   EXPECT_EQ(listing(dir, "work"), "\xc2\xabTXT\xc2\xbbNOTES (0K in 1 files)");
   EXPECT_EQ(listing(dir, "'work\\'"), "\xc2\xabTXT\xc2\xbbNOTES (0K in 1 files)");
-  EXPECT_EQ(listing(dir, "'*.bat'"), "\xc2\xab" "BAT\xc2\xbb" "AUTOEXEC GO (2K in 2 files)");
-  EXPECT_EQ(listing(dir, "go"), "\xc2\xab" "BAT\xc2\xbbGO (0K in 1 files)");
+  EXPECT_EQ(listing(dir, "'*.bat'"),
+            "\xc2\xab"
+            "BAT\xc2\xbb"
+            "AUTOEXEC GO (2K in 2 files)");
+  EXPECT_EQ(listing(dir, "go"),
+            "\xc2\xab"
+            "BAT\xc2\xbbGO (0K in 1 files)");
   EXPECT_EQ(listing(dir, "'*'"), want) << "a lone asterisk becomes **.*";
 }
 
@@ -95,10 +104,16 @@ TEST(SortDirRun, RawCodePageAndAnotherDrive) {
   RunResult raw = run_sortdir(dir, "", "PC_CODEPAGE=cp437");
   ASSERT_FALSE(raw.out.empty());
   EXPECT_EQ(raw.out[0], '\xfe');
-  EXPECT_NE(raw.out.find("\xaeTXT\xaf" "A (0K in 1 files)"), std::string::npos) << raw.out;
+  EXPECT_NE(raw.out.find("\xaeTXT\xaf"
+                         "A (0K in 1 files)"),
+            std::string::npos)
+      << raw.out;
   EXPECT_EQ(raw.status, 0);
   // The other drive's directory in the header, the current drive's disk figures.
-  EXPECT_EQ(listing(dir, "b:", "B:\\", "PC_DRIVE_B='" + other.path() + "'"), "\xc2\xab" "DAT\xc2\xbb" "B (0K in 1 files)");
+  EXPECT_EQ(listing(dir, "b:", "B:\\", "PC_DRIVE_B='" + other.path() + "'"),
+            "\xc2\xab"
+            "DAT\xc2\xbb"
+            "B (0K in 1 files)");
   EXPECT_EQ(listing(dir, "q:", "Q:\\"), "") << "an unmapped drive cannot be read";
 }
 
@@ -112,7 +127,8 @@ TEST(SortDirRun, HostDirectoriesAsDosSeesThem) {
   dir.mkdir(".git");
   dir.mkdir("Sub Dir");
   EXPECT_EQ(listing(dir, ""),
-            "GIT~1 HIDDEN~1 SUBDIR~1 \xc2\xab" "DAT\xc2\xbbLOCKED \xc2\xabTEX\xc2\xbbLONGNA~1 \xc2\xabTXT\xc2\xbbREADME "
+            "GIT~1 HIDDEN~1 SUBDIR~1 \xc2\xab"
+            "DAT\xc2\xbbLOCKED \xc2\xabTEX\xc2\xbbLONGNA~1 \xc2\xabTXT\xc2\xbbREADME "
             "(0K in 4 files)");
   EXPECT_EQ(listing(dir, "README.TXT"), "\xc2\xabTXT\xc2\xbbREADME (0K in 1 files)");
 }
@@ -143,7 +159,10 @@ TEST(SortDirRun, ListingsWithoutFiles) {
   dir.mkdir("dirs/A");
   dir.mkdir("dirs/C.X");
   dir.mkdir("empty");
-  EXPECT_EQ(listing(dir, "dirs"), "A B \xc2\xabX\xc2\xbb" "C ") << "subdirectories only: no summary";
+  EXPECT_EQ(listing(dir, "dirs"),
+            "A B \xc2\xabX\xc2\xbb"
+            "C ")
+      << "subdirectories only: no summary";
   EXPECT_EQ(listing(dir, "empty"), "");
   EXPECT_EQ(listing(dir, "nothere"), "");
   EXPECT_EQ(listing(dir, "'nodir\\*.*'"), "");
@@ -156,7 +175,8 @@ TEST(SortDirRun, HeaderShowsTheCurrentDirectoryNotThePatterns) {
   dir.mkdir("work/deep");
   dir.write("work/deep/x.y", "");
   time_t before = ::time(nullptr);
-  std::string command = "cd '" + dir.path() + "/work' && PC_DRIVE_C='" + dir.path() + "' " PC_TEST_BIN_DIR "/sortdir deep";
+  std::string command =
+      "cd '" + dir.path() + "/work' && PC_DRIVE_C='" + dir.path() + "' " PC_TEST_BIN_DIR "/sortdir deep";
   RunResult run;
   FILE* pipe = ::popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);

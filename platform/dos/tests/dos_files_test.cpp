@@ -70,17 +70,21 @@ TEST(DosFileErrors, UnguardedFailuresStayPending) {
   const ErrorCase cases[] = {
       {"missing file", [](Dos& d, TextFile& f) { d.assign(f, "D:\\NONE.TXT"), d.reset(f); }, 2},
       {"missing directory", [](Dos& d, TextFile& f) { d.assign(f, "D:\\NODIR\\A.TXT"), d.reset(f); }, 3},
-      {"create in missing directory", [](Dos& d, TextFile& f) { d.assign(f, "D:\\NODIR\\A.TXT"), d.rewrite(f); }, 3},
+      {"create in missing directory",
+       [](Dos& d, TextFile& f) { d.assign(f, "D:\\NODIR\\A.TXT"), d.rewrite(f); }, 3},
       {"unmapped drive", [](Dos& d, TextFile& f) { d.assign(f, "Q:\\A.TXT"), d.reset(f); }, 3},
       {"append to missing file", [](Dos& d, TextFile& f) { d.assign(f, "D:\\NONE.TXT"), d.append(f); }, 2},
       {"rewrite read-only file", [](Dos& d, TextFile& f) { d.assign(f, "D:\\RO.TXT"), d.rewrite(f); }, 5},
       {"open a directory", [](Dos& d, TextFile& f) { d.assign(f, "D:\\SUB"), d.reset(f); }, 5},
       {"read closed file", [](Dos& d, TextFile& f) { d.assign(f, "D:\\RO.TXT"), d.read_line(f); }, 103},
       {"close closed file", [](Dos& d, TextFile& f) { d.assign(f, "D:\\RO.TXT"), d.close(f); }, 103},
-      {"read output file", [](Dos& d, TextFile& f) { d.assign(f, "D:\\NEW.TXT"), d.rewrite(f), d.read_line(f); }, 104},
-      {"write input file", [](Dos& d, TextFile& f) { d.assign(f, "D:\\RO.TXT"), d.reset(f), d.write(f, "x"); }, 105},
+      {"read output file",
+       [](Dos& d, TextFile& f) { d.assign(f, "D:\\NEW.TXT"), d.rewrite(f), d.read_line(f); }, 104},
+      {"write input file",
+       [](Dos& d, TextFile& f) { d.assign(f, "D:\\RO.TXT"), d.reset(f), d.write(f, "x"); }, 105},
       {"erase read-only file", [](Dos& d, TextFile& f) { d.assign(f, "D:\\RO.TXT"), d.erase(f); }, 5},
-      {"rename onto existing", [](Dos& d, TextFile& f) { d.assign(f, "D:\\A.TXT"), d.rename(f, "D:\\RO.TXT"); }, 5},
+      {"rename onto existing",
+       [](Dos& d, TextFile& f) { d.assign(f, "D:\\A.TXT"), d.rename(f, "D:\\RO.TXT"); }, 5},
   };
   for (const ErrorCase& c : cases) {
     DosFixture fx;

@@ -51,7 +51,10 @@ TEST(DosStdin, PipeIsRedirection) {
   ::close(fds[0]);
   DosFixture fx;
   ASSERT_TRUE(fx.dos->stdin_redirected());
-  fx.dos->set_line_input([](size_t) -> std::string { ADD_FAILURE() << "keyboard asked"; return ""; });
+  fx.dos->set_line_input([](size_t) -> std::string {
+    ADD_FAILURE() << "keyboard asked";
+    return "";
+  });
   TextFile input;
   fx.dos->assign(input, "");
   fx.dos->reset(input);
