@@ -1,0 +1,127 @@
+// The front-end on a pseudo-terminal that the test plays: it answers the
+// start-up questions like a terminal with or without the kitty protocol, types
+// keys, and reads what the front-end leaves behind on every way out.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/frontend/terminal.h"
+#include "platform/machine/machine.h"
+
+namespace pc {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Case {
+  const char* what;
+  std::string answers;   // the terminal's replies to the questions
+  std::string mode_on;   // what the front-end must switch on after them
+  std::string keys;      // then typed
+  std::vector<uint8_t> pc_bytes;  // what the PC keyboard must get
+  std::string mode_off;  // part of the restore
+  bool terminate;        // end by SIGTERM instead of a normal end
+};
+
+// Runs in the child, whose controlling terminal is the pty: a machine with the
+// terminal front-end, until the expected key bytes arrive (exit 0) or not (20).
+[[noreturn]] void child(const Case& c) {
+  std::string error;
+  std::unique_ptr<FrontEnd> fe = make_terminal_frontend({}, error);
+  if (!fe) _exit(10);
+  Machine m;
+  m.set_frontend(fe.get());
+  fe->present(m);
+  std::vector<uint8_t> got;
+  auto deadline = Clock::now() + std::chrono::seconds(5);
+  while (got.size() < c.pc_bytes.size() && Clock::now() < deadline) {
+    fe->input_wanted(m, true);
+    while (m.keyboard().has_pending()) got.push_back(m.keyboard().latch_next());
+  }
+  if (c.terminate) {
+    // Wait for the signal; the handler restores the terminal.
+    for (;;) pause();
+  }
+  m.set_frontend(nullptr);
+  fe.reset();
+  _exit(got == c.pc_bytes ? 0 : 20);
+}
+
+// Reads from the pty until `text` has arrived; false after `limit` or at the end.
+bool read_until(int fd, std::string& seen, const std::string& text,
+                std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+  auto deadline = Clock::now() + limit;
+  while (seen.find(text) == std::string::npos) {
+    if (Clock::now() > deadline) return false;
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) continue;
+    char buf[4096];
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) return false;
+    seen.append(buf, static_cast<size_t>(n));
+  }
+  return true;
+}
+
+std::string escaped(const std::string& s) {
+  std::string out;
+  for (char ch : s) out += ch == '\x1b' ? std::string("ESC") : std::string(1, ch);
+  return out;
+}
+
+TEST(TerminalFrontEnd, NegotiatesKeysAndRestoresTheTerminal) {
+  const Case cases[] = {
+      {"kitty protocol", "\x1b[?0u\x1b[?62;22c", "\x1b[>31u", "\x1b[97u\x1b[97;1:3u", {0x1E, 0x9E}, "\x1b[<u",
+       false},
+      {"legacy terminal", "\x1b[?62;22c", "\x1b[?9001h\x1b[>4;2m", "A", {0x2A, 0x1E, 0x9E, 0xAA},
+       "\x1b[?9001l\x1b[>4m", false},
+      {"SIGTERM", "\x1b[?0u\x1b[?62;22c", "\x1b[>31u", "a", {0x1E, 0x9E}, "\x1b[<u", true},
+  };
+  for (const Case& c : cases) {
+    winsize ws{};
+    ws.ws_row = 30;
+    ws.ws_col = 100;
+    int master = -1;
+    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) child(c);
+
+    std::string seen;
+    ASSERT_TRUE(read_until(master, seen, "\x1b[c")) << c.what << ": no questions: " << escaped(seen);
+    EXPECT_NE(seen.find("\x1b[?u"), std::string::npos) << c.what;
+    ASSERT_EQ(write(master, c.answers.data(), c.answers.size()), static_cast<ssize_t>(c.answers.size()));
+    ASSERT_TRUE(read_until(master, seen, c.mode_on)) << c.what << ": " << escaped(seen);
+    size_t after_modes = seen.size();
+    ASSERT_EQ(write(master, c.keys.data(), c.keys.size()), static_cast<ssize_t>(c.keys.size()));
+    if (c.terminate) {
+      // Give the child a moment to take the keys, then end it from outside.
+      std::string ignored;
+      read_until(master, ignored, "\x01never", std::chrono::milliseconds(200));
+      kill(pid, SIGTERM);
+    }
+    read_until(master, seen, "\x01never");  // everything until the child is gone
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    close(master);
+    if (c.terminate) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << c.what;
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what << ": status " << status;
+    }
+    std::string restore = seen.substr(after_modes);
+    for (const std::string& part : {c.mode_off, std::string("\x1b[?7h"), std::string("\x1b[0m"),
+                                    std::string("\x1b[?25h"), std::string("\x1b[0 q")})
+      EXPECT_NE(restore.find(part), std::string::npos) << c.what << ": no " << escaped(part) << " in "
+                                                       << escaped(restore);
+  }
+}
+
+}  // namespace
+}  // namespace pc
