@@ -75,6 +75,11 @@ class Dos {
   // its first `max_chars` characters and the rest is skipped. At the end of the
   // file the line is empty.
   std::string read_line(TextFile& f, size_t max_chars = 255);
+  // One character: a line end reads as its CR and then its LF, the end of the
+  // file as Ctrl-Z (26). peek_char shows the next one without taking it, -1 at
+  // the end of the file.
+  char read_char(TextFile& f);
+  int peek_char(TextFile& f);
   void write(TextFile& f, std::string_view text);
   void write_line(TextFile& f, std::string_view text = {});
   bool eof(TextFile& f);

@@ -157,6 +157,29 @@ std::string Dos::read_line(TextFile& f, size_t max_chars) {
   return line;
 }
 
+char Dos::read_char(TextFile& f) {
+  if (!io_begin(f)) return kCtrlZ;
+  if (f.mode != FileMode::input) {
+    io_fail(f, f.mode == FileMode::closed ? rterr::kNotOpen : rterr::kNotOpenForInput);
+    return kCtrlZ;
+  }
+  int c = peek_text(f);
+  if (c >= 0) ++f.in_pos;
+  io_end(f);
+  return c < 0 ? kCtrlZ : static_cast<char>(c);
+}
+
+int Dos::peek_char(TextFile& f) {
+  if (!io_begin(f)) return -1;
+  if (f.mode != FileMode::input) {
+    io_fail(f, f.mode == FileMode::closed ? rterr::kNotOpen : rterr::kNotOpenForInput);
+    return -1;
+  }
+  int c = peek_text(f);
+  io_end(f);
+  return c;
+}
+
 bool Dos::eof(TextFile& f) {
   if (!io_begin(f)) return true;
   if (f.mode == FileMode::closed) {

@@ -31,6 +31,23 @@ TEST(DosTextFiles, LinesAreReadByTheLineRules) {
   EXPECT_EQ(fx.dos->open_files(), 0);
 }
 
+TEST(DosTextFiles, CharactersOneByOne) {
+  DosFixture fx;
+  fx.dir.write("chars.txt", "ab\r\nc");
+  TextFile f;
+  fx.dos->assign(f, "D:\\CHARS.TXT");
+  fx.dos->reset(f);
+  std::string got;
+  while (!fx.dos->eof(f)) got += fx.dos->read_char(f);
+  EXPECT_EQ(got, "ab\r\nc");
+  EXPECT_EQ(fx.dos->peek_char(f), -1);
+  EXPECT_EQ(fx.dos->read_char(f), '\x1a') << "past the end reads Ctrl-Z";
+  fx.dos->reset(f);
+  EXPECT_EQ(fx.dos->peek_char(f), 'a');
+  EXPECT_EQ(fx.dos->read_line(f), "ab");
+  EXPECT_EQ(fx.dos->read_char(f), 'c');
+}
+
 TEST(DosTextFiles, WritesAreByteExactWithCrLf) {
   DosFixture fx;
   TextFile f;
