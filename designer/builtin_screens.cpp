@@ -17,19 +17,34 @@ constexpr uint8_t kBlinkGreen = 130;    // blinking green on black
 
 // ---------------------------------------------------------------- title screen
 
-// The lettering, seven rows high; '#' is a solid block. Each letter is seven
-// columns wide with one column between letters.
-constexpr std::array<std::string_view, 7> kLettering = {
-    "####### ####### ######  ######  ####### ##      ##        ###  ",
-    "####### ##      ##      ##      ##      ##      ##       ## ## ",
-    "  ###   ##      ##      ##      ##      ##      ##      ##   ##",
-    "  ###   ######   #####   #####  ######  ##      ##      ##   ##",
-    "  ###   ##           ##      ## ##      ##      ##      #######",
-    "  ###   ##           ##      ## ##      ##      ##      ##   ##",
-    "  ###   ####### ######  ######  ####### ####### ####### ##   ##",
+// The lettering of the name, seven rows high; '#' is a solid block. Each letter
+// is seven columns wide, two columns apart, so that the shadow to the right of
+// a stroke never touches the next letter.
+struct Glyph {
+  char letter;
+  std::array<std::string_view, 7> rows;
 };
-constexpr int kLetteringLeft = 8;
+
+constexpr std::array<Glyph, 5> kGlyphs = {{
+    {'T', {"#######", "#######", "  ###  ", "  ###  ", "  ###  ", "  ###  ", "  ###  "}},
+    {'E', {"#######", "##     ", "##     ", "###### ", "##     ", "##     ", "#######"}},
+    {'S', {" ######", "##     ", "##     ", " ##### ", "     ##", "     ##", "###### "}},
+    {'L', {"##     ", "##     ", "##     ", "##     ", "##     ", "##     ", "#######"}},
+    {'A', {"  ###  ", " ## ## ", "##   ##", "##   ##", "#######", "##   ##", "##   ##"}},
+}};
+
+constexpr std::string_view kName = "TESSELLA";
+constexpr int kGlyphWidth = 7;
+constexpr int kGlyphPitch = 9;
+constexpr int kLetteringLeft = 4;
 constexpr int kLetteringTop = 3;
+
+constexpr const Glyph& glyph_of(char letter) {
+  for (const Glyph& g : kGlyphs) {
+    if (g.letter == letter) return g;
+  }
+  throw "no glyph for a letter of the name";
+}
 
 constexpr ScreenImage build_title() {
   ImageBuilder b(kGrey);
@@ -38,16 +53,19 @@ constexpr ScreenImage build_title() {
   b.divider(1, 78, 18, kYellow);
 
   // Rows 3-9: solid blocks with a medium-shade shadow on their right, where the
-  // letter leaves the cell free.
-  for (size_t r = 0; r < kLettering.size(); ++r) {
-    std::string_view line = kLettering[r];
-    int y = kLetteringTop + static_cast<int>(r);
-    for (size_t i = 0; i < line.size(); ++i) {
-      if (line[i] != '#') continue;
-      int x = kLetteringLeft + static_cast<int>(i);
-      b.put(x, y, 219, kGrey);
-      bool right_free = i + 1 >= line.size() || line[i + 1] != '#';
-      if (right_free) b.put(x + 1, y, 178, kGrey);
+  // stroke leaves the next cell free.
+  for (size_t i = 0; i < kName.size(); ++i) {
+    const Glyph& g = glyph_of(kName[i]);
+    int left = kLetteringLeft + static_cast<int>(i) * kGlyphPitch;
+    for (size_t r = 0; r < g.rows.size(); ++r) {
+      std::string_view row = g.rows[r];
+      int y = kLetteringTop + static_cast<int>(r);
+      for (int c = 0; c < kGlyphWidth; ++c) {
+        if (row[static_cast<size_t>(c)] != '#') continue;
+        b.put(left + c, y, 219, kGrey);
+        bool right_free = c + 1 >= kGlyphWidth || row[static_cast<size_t>(c + 1)] != '#';
+        if (right_free) b.put(left + c + 1, y, 178, kGrey);
+      }
     }
   }
 
@@ -60,22 +78,22 @@ constexpr ScreenImage build_title() {
       b.put(x, y, (x + y) % 4 == 0 ? '\\' : ' ', kRedOnBrown);
     }
   }
-  b.text(24, 12, kRedOnBrown, " Text screen designer ");
-  b.text(22, 13, kRedOnBrown, " and data entry generator ");
+  b.centred(kBannerLeft + 1, kBannerRight - 1, 12, kRedOnBrown, " Text screen designer ");
+  b.centred(kBannerLeft + 1, kBannerRight - 1, 13, kRedOnBrown, " and data entry generator ");
 
   b.text(27, 16, kGrey, "Version 2.00");
 
   // Row 17: a bar from column 15 to 64 with its text centred.
   constexpr std::string_view kMotto = "Draw it once, use it in every program";
   b.fill(15, 64, 17, 17, ' ', kRedOnBrown);
-  b.text(15 + (50 - static_cast<int>(kMotto.size())) / 2, 17, kRedOnBrown, kMotto);
+  b.centred(15, 64, 17, kRedOnBrown, kMotto);
 
   b.text(3, 19, kYellow, "Draw 80 x 25 text screens with lines, boxes and colours, and save");
   b.text(3, 20, kYellow, "them as binary screen files or as plain text.");
   b.text(3, 21, kGrey, "Define the input fields of a screen and let the generator write a");
   b.text(3, 22, kGrey, "Pascal unit for data entry, editing and display over them.");
   b.text(3, 23, kGrey, "While designing, Alt-H shows help and Alt-F10 ends the program.");
-  b.text(28, 24, kOnGreen, " Press any key to start ");
+  b.centred(2, 77, 24, kOnGreen, " Press any key to start ");
   return b.image();
 }
 

@@ -1,6 +1,5 @@
 #include "designer/file_commands.h"
 
-#include <cctype>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,10 +49,9 @@ bool may_write(Designer& d, std::string_view name) {
   if (!d.lib.FileExist(name)) return true;
   clear_prompt_area(d);
   write_at(d, 40, 1, "Overwrite Duplicate(Y/N):");
-  char answer = d.pc.console.read_key();
-  if (answer == 0) d.pc.console.read_key();  // an extended key is a no
+  uint16_t answer = d.lib.GetKey();  // no echo; an extended key is a no
   d.state.field_file_flag = true;
-  return std::toupper(static_cast<unsigned char>(answer)) == 'Y';
+  return answer == 'Y' || answer == 'y';
 }
 
 void save_page(Designer& d) { d.lib.SavePic(1, 1, 80, 25, kSavePage); }

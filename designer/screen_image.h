@@ -32,6 +32,11 @@ class ImageBuilder {
     Cp437Text t = cp437(utf8);
     for (size_t i = 0; i < t.size; ++i) put(x + static_cast<int>(i), y, t[i], attr);
   }
+  // The text centred between columns x1 and x2.
+  constexpr void centred(int x1, int x2, int y, uint8_t attr, std::string_view utf8) {
+    int width = static_cast<int>(cp437(utf8).size);
+    text(x1 + (x2 - x1 + 1 - width) / 2, y, attr, utf8);
+  }
   // Recolours columns x1 to x2 of row y, keeping the characters.
   constexpr void paint(int x1, int x2, int y, uint8_t attr) {
     for (int x = x1; x <= x2; ++x) {

@@ -43,11 +43,11 @@ std::string read_echoed_line(Designer& d, int x, int y, size_t max_chars, int la
   };
   console.goto_xy(x, y);
   for (;;) {
-    auto code = static_cast<uint8_t>(console.read_key());
-    if (code == 0) {  // the scan code of an extended key follows
-      console.read_key();
-      continue;
-    }
+    // Whole key codes, so that an extended key (and the empty word Ctrl-Break
+    // leaves) is passed over in one read.
+    uint16_t key = d.lib.GetKey();
+    if (key > 255 || key == 0) continue;
+    auto code = static_cast<uint8_t>(key);
     if (code == 13) return line;
     int cx = 0, cy = 0;
     if (code == 8) {
