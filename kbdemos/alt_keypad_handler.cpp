@@ -41,7 +41,8 @@ void AltKeypadHandler(pc::Machine& machine, const KeyHook& hook, pc::Registers& 
   AcknowledgeKeyboard(machine);
   StoreAtTail(machine, static_cast<uint16_t>((scan + kCodeOffset) << 8));
   // Until the BIOS sees Alt pressed again, further keypad keys are its own.
-  machine.memory().write8(BiosData(pc::bda::kShiftState), static_cast<uint8_t>(shift_state & ~pc::shift::kAlt));
+  machine.memory().write8(BiosData(pc::bda::kShiftState),
+                          static_cast<uint8_t>(shift_state & ~pc::shift::kAlt));
   EndKeyInterrupt(machine, flags);
 }
 

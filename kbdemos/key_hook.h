@@ -29,8 +29,10 @@ void RemoveKeyHook(pc::Machine& machine, const KeyHook& hook);
 // The interrupt flag as PUSHF saw it; RestoreFlags is the POPF.
 inline bool SaveFlags(pc::Machine& machine) { return machine.interrupts_enabled(); }
 inline void RestoreFlags(pc::Machine& machine, bool interrupts_enabled) {
-  if (interrupts_enabled) machine.sti();
-  else machine.cli();
+  if (interrupts_enabled)
+    machine.sti();
+  else
+    machine.cli();
 }
 
 // Hands the interrupt to the previous handler with the registers it arrived with.

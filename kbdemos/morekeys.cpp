@@ -10,9 +10,9 @@ namespace {
 
 constexpr uint8_t kFirstAltKeypadCode = 174;
 constexpr std::array<const char*, 13> kAltKeypadNames = {
-    "<Alt><Home>", "<Alt><Up>",   "<Alt><PgUp>", "<Alt><GreyMinus>", "<Alt><Left>",
-    "<Alt><Center>", "<Alt><Right>", "<Alt><GreyPlus>", "<Alt><End>", "<Alt><Down>",
-    "<Alt><PgDn>", "<Alt><Ins>", "<Alt><Del>",
+    "<Alt><Home>",   "<Alt><Up>",    "<Alt><PgUp>",     "<Alt><GreyMinus>", "<Alt><Left>",
+    "<Alt><Center>", "<Alt><Right>", "<Alt><GreyPlus>", "<Alt><End>",       "<Alt><Down>",
+    "<Alt><PgDn>",   "<Alt><Ins>",   "<Alt><Del>",
 };
 
 void ShowScreen(pc::Console& console) {
@@ -32,16 +32,10 @@ void ShowScreen(pc::Console& console) {
 
 void Echo(pc::Console& console, uint8_t code) {
   switch (code) {
-    case 8:
-      console.write("\b \b");
-      break;
-    case 13:
-      console.write_line();
-      break;
-    case 27:
-      break;
-    default:
-      console.write(static_cast<char>(code));
+    case 8: console.write("\b \b"); break;
+    case 13: console.write_line(); break;
+    case 27: break;
+    default: console.write(static_cast<char>(code));
   }
 }
 

@@ -13,10 +13,8 @@ bool IsShiftPress(uint8_t byte) {
     case 0x38:
     case 0x45:
     case 0x46:
-    case 0x3A:
-      return true;
-    default:
-      return false;
+    case 0x3A: return true;
+    default: return false;
   }
 }
 

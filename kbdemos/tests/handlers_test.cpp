@@ -51,7 +51,9 @@ TEST(AltKeypadHandler, KeysItDoesNotTakeReachTheBiosUnchanged) {
       {"plain keypad 4", {0x4B, 0xCB}, {0x4B00}},
       {"Alt+F1", {kAlt, 0x3B, 0xBB, kAltUp}, {0x6800}},
       {"Alt+letter", {kAlt, 0x1E, 0x9E, kAltUp}, {0x1E00}},
-      {"Alt+LeftShift+6,5 composes A", {kAlt, kLeftShift, 0x4D, 0xCD, 0x4C, 0xCC, kLeftShiftUp, kAltUp}, {0x0041}},
+      {"Alt+LeftShift+6,5 composes A",
+       {kAlt, kLeftShift, 0x4D, 0xCD, 0x4C, 0xCC, kLeftShiftUp, kAltUp},
+       {0x0041}},
       // A release with Alt down is the BIOS's; the press before it was taken.
       {"keypad release", {kAlt, 0x4B, 0xCB, kAltUp}, {0xB200}},
   };

@@ -10,8 +10,8 @@ namespace {
 
 using pc::testing::program_path;
 using pc::testing::read_file;
-using pc::testing::RunOptions;
 using pc::testing::run_binary;
+using pc::testing::RunOptions;
 using pc::testing::TempDir;
 
 // One headless run of a demonstration with standard output redirected to a file.
@@ -22,7 +22,8 @@ struct DemoResult {
   std::string err;
 };
 
-DemoResult RunDemo(const std::string& program, const std::string& keys, const std::vector<std::string>& args = {}) {
+DemoResult RunDemo(const std::string& program, const std::string& keys,
+                   const std::vector<std::string>& args = {}) {
   TempDir dir;
   RunOptions options;
   options.args = args;
@@ -66,9 +67,9 @@ TEST(MoreKeys, ScreenTypingAndEsc) {
 }
 
 TEST(MoreKeys, AltWithEachKeypadKeyWritesItsNameWhateverNumLockSays) {
-  const Lines names = {"<Alt><Home>",     "<Alt><Up>",    "<Alt><PgUp>", "<Alt><GreyMinus>", "<Alt><Left>",
-                       "<Alt><Center>",   "<Alt><Right>", "<Alt><GreyPlus>", "<Alt><End>",   "<Alt><Down>",
-                       "<Alt><PgDn>",     "<Alt><Ins>",   "<Alt><Del>"};
+  const Lines names = {"<Alt><Home>",   "<Alt><Up>",    "<Alt><PgUp>",     "<Alt><GreyMinus>", "<Alt><Left>",
+                       "<Alt><Center>", "<Alt><Right>", "<Alt><GreyPlus>", "<Alt><End>",       "<Alt><Down>",
+                       "<Alt><PgDn>",   "<Alt><Ins>",   "<Alt><Del>"};
   const char* scans[] = {"47", "48", "49", "4A", "4B", "4C", "4D", "4E", "4F", "50", "51", "52", "53"};
   for (const char* num_lock : {"", "<NumLock>"}) {
     SCOPED_TRACE(*num_lock ? "Num Lock on" : "Num Lock off");
@@ -84,10 +85,11 @@ TEST(MoreKeys, KeysTheHandlerLeavesToTheBios) {
   // Plain Left, F1 and Alt+letter write nothing; a name ends the typed line; a
   // second keypad key under the same Alt press is a plain Home; Alt with Left Shift
   // composes a character from its code; Ctrl+Alt+Del is a name, not a reset.
-  DemoResult run = RunDemo("morekeys",
-                    "<Left><F1><Alt-A>x" + AltKeypad("4B") + "<Make:38><Make:47><Break:47><Make:47><Break:47><Break:38>" +
-                        "<Make:38><Make:2A><Make:4D><Break:4D><Make:4C><Break:4C><Break:2A><Break:38>" +
-                        "<Ctrl-Alt-Del><Esc>");
+  DemoResult run =
+      RunDemo("morekeys", "<Left><F1><Alt-A>x" + AltKeypad("4B") +
+                              "<Make:38><Make:47><Break:47><Make:47><Break:47><Break:38>" +
+                              "<Make:38><Make:2A><Make:4D><Break:4D><Make:4C><Break:4C><Break:2A><Break:38>" +
+                              "<Ctrl-Alt-Del><Esc>");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(LinesFrom(run, 9), (Lines{"x<Alt><Left>", "<Alt><Home>", "A<Alt><Del>"}));
 }
@@ -104,7 +106,8 @@ TEST(ShiftKeys, NamesEachShiftPressAndEndsOnCtrlBreak) {
   DemoResult run = RunDemo("shiftkeys", keys);
   EXPECT_EQ(run.status, 255) << run.err;
   EXPECT_EQ(run.out, "\a\r\nUSER BREAK\r\n");
-  EXPECT_EQ(LinesFrom(run, 1), (Lines{"   KEYBOARD INTERRUPT DEMO \"Shift Keys\"", "   " + std::string(36, '=')}));
+  EXPECT_EQ(LinesFrom(run, 1),
+            (Lines{"   KEYBOARD INTERRUPT DEMO \"Shift Keys\"", "   " + std::string(36, '=')}));
   EXPECT_EQ(LinesFrom(run, 4),
             (Lines{"   Press the various shift keys on the keyboard.  The normal \"KeyPressed\"",
                    "   function doesn't notice these keys.  But the new \"ShiftKeyPressed\"",
@@ -122,10 +125,12 @@ TEST(ShiftKeys, CtrlAltDelResetsTheMachine) {
 TEST(NoReboot, EchoesLinesWithoutDelAndEndsOnAnEmptyLine) {
   std::string hundred;
   for (int i = 0; i < 10; ++i) hundred += "1234567890";
-  DemoResult run = RunDemo("noreboot", hundred + "<Enter>ab<Del>c<Enter><Ctrl-Alt-Del>de<KP.>f<Enter><Enter>");
+  DemoResult run =
+      RunDemo("noreboot", hundred + "<Enter>ab<Del>c<Enter><Ctrl-Alt-Del>de<KP.>f<Enter><Enter>");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(LinesFrom(run, 1), (Lines{"KEYBOARD INTERRUPT DEMO \"REBOOT PROHIBITED\"", std::string(43, '=')}));
+  EXPECT_EQ(LinesFrom(run, 1),
+            (Lines{"KEYBOARD INTERRUPT DEMO \"REBOOT PROHIBITED\"", std::string(43, '=')}));
   EXPECT_EQ(LinesFrom(run, 4), (Lines{"IF SideKick is not loaded, you cannot reboot from within",
                                       "this program.  Try it!  You can enter text, but you cannot",
                                       "reboot.  Enter a blank line to quit."}));
@@ -139,9 +144,10 @@ TEST(Trap, RunTimeErrorReportFollowedByTheRunTimesOwnMessage) {
   DemoResult run = RunDemo("kbdemos_trap_probe", "", {"divide"});
   EXPECT_EQ(run.status, 200) << run.err;
   std::smatch m;
-  ASSERT_TRUE(std::regex_match(run.out, m,
-                               std::regex("\a\r\nCritical Error # 00C8\r\nAT PROGRAM LOCATION ([0-9A-F]{4}:[0-9A-F]{4})"
-                                          "\r\nRuntime error 200 at ([0-9A-F]{4}:[0-9A-F]{4})\\.\r\n")))
+  ASSERT_TRUE(std::regex_match(
+      run.out, m,
+      std::regex("\a\r\nCritical Error # 00C8\r\nAT PROGRAM LOCATION ([0-9A-F]{4}:[0-9A-F]{4})"
+                 "\r\nRuntime error 200 at ([0-9A-F]{4}:[0-9A-F]{4})\\.\r\n")))
       << run.out;
   EXPECT_EQ(m[1], m[2]);
 }

@@ -1,3 +1,5 @@
+#include "kbdemos/trap.h"
+
 #include <gtest/gtest.h>
 
 #include "kbdemos/morekeys.h"
@@ -5,7 +7,6 @@
 #include "kbdemos/noreboot.h"
 #include "kbdemos/shiftkeys.h"
 #include "kbdemos/tests/demo_fixture.h"
-#include "kbdemos/trap.h"
 
 namespace kbdemos {
 namespace {
@@ -46,8 +47,8 @@ TEST(Trap, EveryEndPutsTheKeyboardVectorBackFirst) {
   const Case cases[] = {
       {"morekeys, Esc", "a<Esc>", [&](pc::Pc& pc) { MoreKeys(pc, morekeys); }, 0},
       {"morekeys, Ctrl-Break", "a<Ctrl-Break>", [&](pc::Pc& pc) { MoreKeys(pc, morekeys); }, 255},
-      {"shiftkeys, Ctrl-Break", "<Make:2A><Break:2A><Ctrl-Break>", [&](pc::Pc& pc) { ShiftKeys(pc, shiftkeys); },
-       255},
+      {"shiftkeys, Ctrl-Break", "<Make:2A><Break:2A><Ctrl-Break>",
+       [&](pc::Pc& pc) { ShiftKeys(pc, shiftkeys); }, 255},
       {"noreboot, empty line", "abc<Enter><Enter>", [&](pc::Pc& pc) { NoReboot(pc, noreboot); }, 0},
       {"noreboot, Ctrl-Break", "ab<Ctrl-Break>", [&](pc::Pc& pc) { NoReboot(pc, noreboot); }, 255},
       {"division by zero", "", [&](pc::Pc& pc) { DividesByZero(pc, noreboot); }, 200},
@@ -72,8 +73,7 @@ TEST(Trap, EveryEndPutsTheKeyboardVectorBackFirst) {
     EXPECT_TRUE(run.pc.runtime.exit_proc().is_nil());
 
     machine.keyboard().push({0x1D, 0x38, 0x53});
-    EXPECT_THROW(
-        for (int i = 0; i < 10; ++i) machine.poll(), pc::MachineReset);
+    EXPECT_THROW(for (int i = 0; i < 10; ++i) machine.poll(), pc::MachineReset);
   }
 }
 
