@@ -40,8 +40,12 @@ void WritePrompt(Source& out, const FieldDef& f) {
            "');");
 }
 
+bool WantsRecordDefinition(const GeneratorNames& names) {
+  return names.RecordAnswer.view() == "Y" || names.RecordAnswer.view() == "y";
+}
+
 void WriteHead(Source& out, const FieldTable& table, int count, const GeneratorNames& names) {
-  const bool declare = names.RecordAnswer.view() == "Y" || names.RecordAnswer.view() == "y";
+  const bool declare = WantsRecordDefinition(names);
   Declarations decl;
   if (declare) decl = DeclareVariables(table, count, names);
   for (const std::string& ref : decl.undeclared) {
@@ -158,8 +162,10 @@ void WriteEditProcedure(Source& out, const FieldTable& table, int count,
   out.line("END;{procedure " + names.EditProcName.str() + " }");
 }
 
+// `safe_text` chooses the display line of text fields that stays within the
+// field whatever the value's length; without it the line is the traditional one.
 void WriteDisplayProcedure(Source& out, const FieldTable& table, int count,
-                           const GeneratorNames& names) {
+                           const GeneratorNames& names, bool safe_text) {
   out.line();
   out.line();
   out.line("Procedure " + names.DisplayProcName.str() + ";");
@@ -170,11 +176,15 @@ void WriteDisplayProcedure(Source& out, const FieldTable& table, int count,
     const std::string var = f.VarName.str();
     switch (KindOf(f)) {
       case FieldKind::Text:
-        // The value is padded to the width and then cut to it, so a value longer
-        // than the field never writes past the field; a negative blank count,
-        // which Space cannot take, never arises.
-        out.line("     Wrttxt(" + num(f.X) + "," + num(f.Y) + "," + "2,Copy(" + var + "+ Space(" +
-                 num(f.Len) + "),1," + num(f.Len) + "));");
+        if (safe_text) {
+          // Padded to the width and then cut to it: a value longer than the
+          // field never writes past it, and Space never gets a negative count.
+          out.line("     Wrttxt(" + num(f.X) + "," + num(f.Y) + "," + "2,Copy(" + var + "+ Space(" +
+                   num(f.Len) + "),1," + num(f.Len) + "));");
+        } else {
+          out.line("     Wrttxt(" + num(f.X) + "," + num(f.Y) + "," + "2," + var + "+ Space(" +
+                   num(f.Len) + " - " + "length(" + var + ")));");
+        }
         break;
       case FieldKind::Real:
         out.line("     Gotoxy(" + num(f.X) + "," + num(f.Y) + ");");
@@ -272,7 +282,7 @@ std::string GenerateUnit(const FieldTable& table, const GeneratorNames& names,
   WriteHead(out, table, count, names);
   WriteEntryProcedure(out, table, count, names);
   WriteEditProcedure(out, table, count, names);
-  WriteDisplayProcedure(out, table, count, names);
+  WriteDisplayProcedure(out, table, count, names, WantsRecordDefinition(names));
   const char screen_type = names.ScreenType.empty() ? ' ' : names.ScreenType.view()[0];
   if (screen_type == 'W' || screen_type == 'w') WriteScreenProcedure(out, names, screen);
   out.line("Begin");

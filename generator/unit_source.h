@@ -25,7 +25,10 @@ std::string ScreenProcName(const GeneratorNames& names);
 using ScreenImage = std::array<std::uint8_t, 4000>;
 
 // The whole source unit for the fields in slots 1 to FieldCount, every line
-// ended by CR LF. `names.UnitName` is used as it stands (the dialog has
+// ended by CR LF. With the record definition answer Y (or y) the unit declares
+// its variables in the interface and shows text fields with a display line that
+// never writes past the field; with any other answer the text is the
+// traditional one, single quotes in literals doubled. `names.UnitName` is used as it stands (the dialog has
 // already removed ".Pas"). `screen` is read only for screen type W, and its row
 // 1 is taken as blank, since the designer clears it before the copy is made.
 std::string GenerateUnit(const FieldTable& table, const GeneratorNames& names,

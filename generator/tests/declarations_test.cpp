@@ -31,8 +31,13 @@ TEST(RecordDefinition, OnlyYesChangesTheText) {
               "Var\r\n  Price:Real;\r\n  Item:STRING[20];\r\n"
               "Procedure AddItem;\r\nProcedure ChangeItem;\r\nProcedure ShowItem;\r\n")
         << "answer '" << answer << "'";
-    // Everything after the interface is the plain text.
-    EXPECT_EQ(unit.substr(unit.find("Implementation")), plain.substr(plain.find("Implementation")));
+    // After the interface only the display line of the text field differs: it
+    // cuts a value longer than the field to the field's width.
+    std::string expected = plain.substr(plain.find("Implementation"));
+    const std::string traditional = "     Wrttxt(30,7,2,Item+ Space(20 - length(Item)));";
+    expected.replace(expected.find(traditional), traditional.size(),
+                     "     Wrttxt(30,7,2,Copy(Item+ Space(20),1,20));");
+    EXPECT_EQ(unit.substr(unit.find("Implementation")), expected);
   }
 }
 

@@ -94,11 +94,11 @@ TEST(GenerateUnit, TypeConstantsAndTheirCodePerLetter) {
       {"W", "  term := getfield(3,4,Reverse,5,WORDS,'',Tx_V);", "     Write(V:5);"},
       {"I", "  term := getfield(3,4,Reverse,5,INTEGERS,'',Tx_V);", "     Write(V:5);"},
       {"R", "  term := getfield(3,4,Reverse,5,REALS,'',Tx_V);", "     Write(V:5:1);"},
-      {"E", "term := getfield(3,4,Reverse,5,ENGLISH,'',V);", "     Wrttxt(3,4,2,Copy(V+ Space(5),1,5));"},
-      {"D", "term := getfield(3,4,Reverse,5,DATE,'',V);", "     Wrttxt(3,4,2,Copy(V+ Space(5),1,5));"},
-      {"T", "term := getfield(3,4,Reverse,5,TIME,'',V);", "     Wrttxt(3,4,2,Copy(V+ Space(5),1,5));"},
-      {"O", "term := getfield(3,4,Reverse,5,BOOLEANS,'',V);", "     Wrttxt(3,4,2,Copy(V+ Space(5),1,5));"},
-      {"G", " term := getfield(3,4,Reverse,5,STRINGS,'',V);", "     Wrttxt(3,4,2,Copy(V+ Space(5),1,5));"},
+      {"E", "term := getfield(3,4,Reverse,5,ENGLISH,'',V);", "     Wrttxt(3,4,2,V+ Space(5 - length(V)));"},
+      {"D", "term := getfield(3,4,Reverse,5,DATE,'',V);", "     Wrttxt(3,4,2,V+ Space(5 - length(V)));"},
+      {"T", "term := getfield(3,4,Reverse,5,TIME,'',V);", "     Wrttxt(3,4,2,V+ Space(5 - length(V)));"},
+      {"O", "term := getfield(3,4,Reverse,5,BOOLEANS,'',V);", "     Wrttxt(3,4,2,V+ Space(5 - length(V)));"},
+      {"G", " term := getfield(3,4,Reverse,5,STRINGS,'',V);", "     Wrttxt(3,4,2,V+ Space(5 - length(V)));"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("letter ") + c.letter);

@@ -60,7 +60,7 @@ Procedure ShowItem;
     Begin
      Gotoxy(30,5);
      Write(Price:6:2);
-     Wrttxt(30,7,2,Copy(Item+ Space(20),1,20));
+     Wrttxt(30,7,2,Item+ Space(20 - length(Item)));
     End;{ShowItem}
  Procedure Scn_ShowItem;
    Begin
