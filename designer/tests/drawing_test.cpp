@@ -199,6 +199,14 @@ TEST(Drawing, EraseWithGraphicLeavesTheLine) {
   EXPECT_EQ(s.ch(7, 5), 'z');
 }
 
+TEST(Drawing, PromptsTakeTheIndicatorsButNotTheModes) {
+  TempDir dir;
+  Screen s = design(dir, "<Del><Tab><Alt-T><Enter><Right>");
+  EXPECT_EQ(s.text(40, 58, 1), "Save File as ASCII:");
+  EXPECT_EQ(s.text(59, 80, 1), std::string(22, ' '));
+  EXPECT_EQ(s.ch(6, 5), 196);  // ERASE and GRAPHIC still on: blanked, then drawn
+}
+
 TEST(Drawing, TypingBackspaceAndIgnoredKeys) {
   TempDir dir;
   Screen s = design(dir, "ab|}c<BS>d~{");

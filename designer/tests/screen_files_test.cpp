@@ -112,17 +112,20 @@ TEST(ScreenFiles, OverwriteAnsweredNoWritesNothingButNamesTheScreen) {
   std::vector<uint8_t> old(4000, 'o');
   write_file(dir / "OLD.Scn", old);
   // Before any binary save or load Alt-F does nothing; after the refused
-  // overwrite the screen has a name, so Alt-F opens the field form.
+  // overwrite the screen has a name, so Alt-F opens the field form (which Esc
+  // twice leaves).
   RunResult run = run_tessella(
-      dir.path(), script("<Alt-F><Snap:before.bin><Alt-F1>OLD<Enter>n<Snap:after.bin><Alt-F><Snap:form.bin><Esc>"));
+      dir.path(),
+      script("<Snap:start.bin><Alt-F><Snap:before.bin><Alt-F1>OLD<Enter>n<Snap:after.bin><Alt-F><Snap:form.bin><Esc><Esc>"));
+  EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(read_file(dir / "OLD.Scn"), old);
+  EXPECT_EQ(read_screen(dir / "start.bin").bytes, read_screen(dir / "before.bin").bytes);
   Screen before = read_screen(dir / "before.bin");
   Screen after = read_screen(dir / "after.bin");
   Screen form = read_screen(dir / "form.bin");
   EXPECT_EQ(after.text(40, 80, 1), std::string(41, ' '));
   EXPECT_NE(form.bytes, after.bytes);
   EXPECT_TRUE(std::equal(before.bytes.begin() + 160, before.bytes.end(), after.bytes.begin() + 160));
-  (void)run;
 }
 
 TEST(ScreenFiles, OverwriteAnsweredYesReplacesTheFile) {
