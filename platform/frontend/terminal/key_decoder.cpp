@@ -368,6 +368,9 @@ void KeyDecoder::decode_csi(std::string_view params, char intermediate, char fin
     Modifiers mods{(state & 0x10) != 0, (state & 0x0C) != 0, (state & 0x03) != 0};
     TermEvent e = key_event(PcKey{static_cast<uint8_t>(scan), (state & 0x100) != 0}, mods,
                             down ? KeyAction::press : KeyAction::release, true);
+    e.locks_known = true;
+    e.num_lock = (state & 0x20) != 0;
+    e.caps_lock = (state & 0x80) != 0;
     e.repeat = static_cast<uint16_t>(repeat < 1 ? 1 : repeat > 32 ? 32 : repeat);
     out.push_back(e);
     return;
@@ -375,6 +378,16 @@ void KeyDecoder::decode_csi(std::string_view params, char intermediate, char fin
 
   Modifiers mods = modifiers_from(field(f, 1, 0, 1));
   KeyAction action = action_from(field(f, 1, 1, 1));
+  // kitty adds the lock states to the modifiers: 64 Caps Lock, 128 Num Lock.
+  int lock_bits = field(f, 1, 0, 1) - 1;
+  auto with_locks = [&](TermEvent e) {
+    if (kitty_events_) {
+      e.locks_known = true;
+      e.caps_lock = (lock_bits & 64) != 0;
+      e.num_lock = (lock_bits & 128) != 0;
+    }
+    return e;
+  };
 
   if (final_byte == 'u') {  // kitty, or CSI u from xterm's formatOtherKeys
     int code = field(f, 0, 0, -1);
@@ -391,7 +404,7 @@ void KeyDecoder::decode_csi(std::string_view params, char intermediate, char fin
       out.push_back(text_event(static_cast<char32_t>(text)));
       return;
     }
-    out.push_back(key_event(k->first, mods | k->second, action, kitty_events_));
+    out.push_back(with_locks(key_event(k->first, mods | k->second, action, kitty_events_)));
     return;
   }
 
@@ -403,13 +416,13 @@ void KeyDecoder::decode_csi(std::string_view params, char intermediate, char fin
       return;
     }
     if (number >= 57344) {
-      if (auto k = kitty_functional_key(number)) out.push_back(key_event(*k, mods, action, kitty_events_));
+      if (auto k = kitty_functional_key(number)) out.push_back(with_locks(key_event(*k, mods, action, kitty_events_)));
       return;
     }
     if (number < 0) return;
     std::string seq = "\x1b[" + std::to_string(number) + "~";
     if (const KeySequence* s = find_sequence(seq))
-      out.push_back(key_event(s->key, s->mods | mods, action, kitty_events_));
+      out.push_back(with_locks(key_event(s->key, s->mods | mods, action, kitty_events_)));
     return;
   }
 
@@ -425,7 +438,7 @@ void KeyDecoder::decode_csi(std::string_view params, char intermediate, char fin
 
   std::string seq = {'\x1b', '[', final_byte};
   if (const KeySequence* s = find_sequence(seq))
-    out.push_back(key_event(s->key, s->mods | mods, action, kitty_events_));
+    out.push_back(with_locks(key_event(s->key, s->mods | mods, action, kitty_events_)));
 }
 
 void KeyDecoder::plain_byte(uint8_t byte, bool alt, std::vector<TermEvent>& out) {

@@ -29,6 +29,11 @@ struct TermEvent {
   // win32-input-mode); otherwise the front-end makes one up right after the press.
   bool reports_release = false;
   uint16_t repeat = 1;
+  // Caps Lock and Num Lock as the terminal has them, where the protocol says
+  // (kitty with event types, win32-input-mode).
+  bool locks_known = false;
+  bool caps_lock = false;
+  bool num_lock = false;
   char32_t ch = 0;
   int row = 0;
   int col = 0;

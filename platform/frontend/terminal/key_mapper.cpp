@@ -50,6 +50,16 @@ void KeyMapper::map(const TermEvent& e, std::vector<uint8_t>& out) {
     return;
   }
 
+  if (e.key == key::kCapsLock || e.key == key::kNumLock) {
+    // The PC toggles its lock on the first make of the key, not on repeats.
+    if (e.action == KeyAction::press) {
+      if (e.key == key::kCapsLock) pc_caps_ = !pc_caps_;
+      else pc_num_ = !pc_num_;
+    }
+    append(out, e.action == KeyAction::release ? break_bytes(e.key) : make_bytes(e.key));
+    return;
+  }
+
   if (e.action == KeyAction::release) {
     if (e.key == kKeyC && break_down_) {
       break_down_ = false;
@@ -58,6 +68,7 @@ void KeyMapper::map(const TermEvent& e, std::vector<uint8_t>& out) {
     append(out, break_bytes(e.key));
     return;
   }
+  sync_locks(e, out);
   sync_modifiers(e.mods, out);
   if (e.key == kKeyC && e.mods.ctrl) {
     // Ctrl is already down on the PC side: only the Break key's own bytes.
@@ -84,6 +95,20 @@ void KeyMapper::sync_one(bool wanted, Held left, Held right, PcKey left_key, PcK
     if (held_ & left) append(out, break_bytes(left_key));
     if (held_ & right) append(out, break_bytes(right_key));
     held_ = static_cast<uint8_t>(held_ & ~(left | right));
+  }
+}
+
+void KeyMapper::sync_locks(const TermEvent& e, std::vector<uint8_t>& out) {
+  if (!e.locks_known) return;
+  if (e.caps_lock != pc_caps_) {
+    append(out, make_bytes(key::kCapsLock));
+    append(out, break_bytes(key::kCapsLock));
+    pc_caps_ = e.caps_lock;
+  }
+  if (e.num_lock != pc_num_) {
+    append(out, make_bytes(key::kNumLock));
+    append(out, break_bytes(key::kNumLock));
+    pc_num_ = e.num_lock;
   }
 }
 

@@ -46,7 +46,7 @@ class TerminalFrontEnd final : public FrontEnd {
 
   void pump(Machine& m) override {
     check_signals();
-    read_input(0);
+    read_input(m, 0);
     deliver(m);
   }
 
@@ -59,10 +59,10 @@ class TerminalFrontEnd final : public FrontEnd {
       present(m);
       int wait = kBlockingWaitMs;
       if (decoder_.has_pending()) wait = 1 + static_cast<int>(kEscapeTimeout.count());
-      read_input(wait);
+      read_input(m, wait);
       idle_tests_ = 0;
     } else if (++idle_tests_ % kIdleTestsPerSleep == 0) {
-      read_input(1);
+      read_input(m, 1);
     }
     check_signals();
     deliver(m);
@@ -126,9 +126,13 @@ class TerminalFrontEnd final : public FrontEnd {
     }
   }
 
-  void read_input(int timeout_ms) {
+  void read_input(const Machine& m, int timeout_ms) {
     std::string bytes = tty_->read_available(timeout_ms);
     std::vector<TermEvent> events;
+    if (keys_.empty() && !m.keyboard().has_pending()) {
+      uint8_t shift_state = m.bda8(bda::kShiftState);
+      mapper_.set_pc_locks((shift_state & shift::kCapsLock) != 0, (shift_state & shift::kNumLock) != 0);
+    }
     auto now = Clock::now();
     if (!bytes.empty()) {
       last_byte_ = now;

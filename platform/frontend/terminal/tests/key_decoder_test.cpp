@@ -44,8 +44,11 @@ TermEvent key(PcKey k, Modifiers mods = kNone, KeyAction action = KeyAction::pre
   e.reports_release = releases;
   return e;
 }
+// A key from a protocol that reports releases and the lock states (all off here).
 TermEvent kitty(PcKey k, Modifiers mods = kNone, KeyAction action = KeyAction::press) {
-  return key(k, mods, action, true);
+  TermEvent e = key(k, mods, action, true);
+  e.locks_known = true;
+  return e;
 }
 TermEvent text(char32_t ch) {
   TermEvent e;
@@ -244,6 +247,11 @@ TEST(KeyMapper, MakesPcKeyboardBytes) {
       {"win32 Right Ctrl and grey Del", "\x1b[17;29;0;1;268;1_\x1b[46;83;0;1;268;1_", false,
        {0xE0, 0x1D, 0xE0, 0x53}},
       {"win32 repeat count", "\x1b[65;30;97;1;0;3_", false, {0x1E, 0x1E, 0x1E}},
+      // The PC's locks follow the terminal's, so a host Num Lock gives digits.
+      {"kitty keypad 1 with host Num Lock on", "\x1b[57400;129u", true, {0x45, 0xC5, 0x4F}},
+      {"win32 letter with host Caps Lock on", "\x1b[65;30;65;1;128;1_", false, {0x3A, 0xBA, 0x1E}},
+      {"Caps Lock pressed keeps the PC in step", "\x1b[57358;65u\x1b[57358;65:3u\x1b[97;65u", true,
+       {0x3A, 0xBA, 0x1E}},
   };
   for (const MapCase& c : cases) {
     KeyDecoder d;
