@@ -88,6 +88,13 @@ Declarations DeclareVariables(const FieldTable& table, int field_count,
                                     Lower(names.EntryProcName.view()),
                                     Lower(names.EditProcName.view()),
                                     Lower(names.DisplayProcName.view())};
+  // The text buffers of numeric fields are locals of both input procedures and
+  // would hide a unit variable of the same name there.
+  for (int slot = 1; slot <= field_count; ++slot) {
+    const FieldDef& f = table[slot];
+    const FieldKind kind = KindOf(f);
+    if (kind == FieldKind::Real || kind == FieldKind::Integer) taken.push_back(Lower(f.TextVar.view()));
+  }
   if (!names.ScreenType.empty() &&
       (names.ScreenType.view()[0] == 'W' || names.ScreenType.view()[0] == 'w')) {
     taken.push_back(Lower(ScreenProcName(names)));

@@ -85,6 +85,7 @@ TEST(RecordDefinition, UndeclarableReferencesAreListedAtTheTop) {
   t[7] = MakeField("G", 1, 8, 5, 0, "Name");
   t[8] = MakeField("G", 1, 9, 5, 0, "Name.First");  // Name is already a plain variable
   t[9] = MakeField("G", 1, 10, 5, 0, "Odd}Name");
+  t[10] = MakeField("R", 1, 11, 5, 0, "Tx_Sum", "Tx_Sum");  // its own text buffer
   GeneratorNames names = StockNames("O");
   names.RecordAnswer = "Y";
   const std::string unit = GenerateUnit(t, names, BlankScreen());
@@ -97,6 +98,7 @@ TEST(RecordDefinition, UndeclarableReferencesAreListedAtTheTop) {
             "{ Not declared by this unit: term }\r\n"
             "{ Not declared by this unit: Name.First }\r\n"
             "{ Not declared by this unit: Odd?Name }\r\n"
+            "{ Not declared by this unit: Tx_Sum }\r\n"
             "Unit STOCK;\r\nInterface\r\nUses Crt,Tessella;\r\n"
             "Var\r\n  Name:STRING[5];\r\n"
             "Procedure AddItem;\r\nProcedure ChangeItem;\r\nProcedure ShowItem;\r\n");
