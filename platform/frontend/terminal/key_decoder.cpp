@@ -161,6 +161,15 @@ std::optional<std::pair<PcKey, Modifiers>> key_for_code(int code) {
 
 bool is_text_char(int code) { return code >= 0xA0 && code <= 0x10FFFF && (code < 0xE000 || code > 0xF8FF); }
 
+bool is_printable(int code) { return (code >= 0x20 && code < 0x7F) || is_text_char(code); }
+
+// Whether the PC key `k` types the character `text` (with or without Shift).
+bool types_same(int text, const std::optional<std::pair<PcKey, Modifiers>>& k) {
+  if (!k || text < 0x20 || text >= 0x7F) return false;
+  auto chord = chord_for_char(static_cast<char>(text));
+  return chord && chord->key == k->first;
+}
+
 TermEvent key_event(PcKey k, Modifiers mods, KeyAction action, bool reports_release) {
   TermEvent e;
   e.kind = TermEvent::Kind::key;
@@ -359,13 +368,17 @@ void KeyDecoder::decode_csi(std::string_view params, char intermediate, char fin
     bool down = field(f, 3, 0, 0) != 0;
     int state = field(f, 4, 0, 0);
     int repeat = field(f, 5, 0, 1);
-    // A character from the layout that the PC keyboard cannot type goes as text.
-    if (scan == 0 || uc >= 0x80) {
-      if (down && is_text_char(uc)) out.push_back(text_event(static_cast<char32_t>(uc)));
-      return;
-    }
     if (scan > 0x7F) return;
     Modifiers mods{(state & 0x10) != 0, (state & 0x0C) != 0, (state & 0x03) != 0};
+    // A character the host's layout typed that this key would not type on the
+    // PC's US keyboard goes as text: AltGr (Ctrl and Alt together) counts as typing.
+    bool typing = mods.ctrl == mods.alt;
+    auto k = key_for_code(uc);
+    bool same_key = k && k->first.scan == scan;
+    if (scan == 0 || (typing && is_printable(uc) && !same_key)) {
+      if (down && is_printable(uc)) out.push_back(text_event(static_cast<char32_t>(uc)));
+      return;
+    }
     TermEvent e = key_event(PcKey{static_cast<uint8_t>(scan), (state & 0x100) != 0}, mods,
                             down ? KeyAction::press : KeyAction::release, true);
     e.locks_known = true;
@@ -393,15 +406,17 @@ void KeyDecoder::decode_csi(std::string_view params, char intermediate, char fin
     int code = field(f, 0, 0, -1);
     int base = field(f, 0, 2, -1);
     int text = field(f, 2, 0, -1);
-    if (base > 0 && base < 127) code = base;  // the key's place on a US keyboard
+    bool typing = action != KeyAction::release && !mods.ctrl && !mods.alt;
     auto k = key_for_code(code);
-    if (!k) {
-      int ch = text > 0 ? text : code;
-      if (action != KeyAction::release && is_text_char(ch)) out.push_back(text_event(static_cast<char32_t>(ch)));
+    // What the host's layout typed wins over the key's place whenever the PC's
+    // US keyboard would type something else with that key.
+    if (typing && text > 0 && !types_same(text, k)) {
+      if (is_printable(text)) out.push_back(text_event(static_cast<char32_t>(text)));
       return;
     }
-    if (text >= 0x80 && action != KeyAction::release && is_text_char(text)) {
-      out.push_back(text_event(static_cast<char32_t>(text)));
+    if (!k && base > 0 && base < 127) k = key_for_code(base);  // its place on a US keyboard
+    if (!k) {
+      if (typing && is_text_char(code)) out.push_back(text_event(static_cast<char32_t>(code)));
       return;
     }
     out.push_back(with_locks(key_event(k->first, mods | k->second, action, kitty_events_)));

@@ -113,6 +113,10 @@ void KeyMapper::sync_locks(const TermEvent& e, std::vector<uint8_t>& out) {
 }
 
 void KeyMapper::map_text(char32_t ch, std::vector<uint8_t>& out) {
+  // A character is typed as a whole stroke of its own; modifiers the terminal
+  // reported as held would change it, so they are let go first (the next key
+  // that wants them presses them again).
+  sync_modifiers(Modifiers{}, out);
   if (ch >= 0x20 && ch < 0x7F) {
     if (auto chord = chord_for_char(static_cast<char>(ch))) append(out, chord_bytes(*chord));
     return;

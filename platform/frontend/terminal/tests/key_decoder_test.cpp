@@ -111,6 +111,11 @@ TEST(KeyDecoder, DecodesEveryProtocol) {
       {"kitty keypad 7", "\x1b[57406u", true, {kitty(key::kKeypad7)}},
       {"kitty base layout key", "\x1b[1092::97;5u", true, {kitty(kA, kCtrl)}},
       {"kitty non-ASCII text", "\x1b[233;;233u", true, {text(U'\u00E9')}},
+      // The host's layout decides the character; the key's place only where it agrees.
+      {"kitty Shift-2 typing a quote", "\x1b[50;2;34u", true, {text(U'"')}},
+      {"kitty Shift-a stays a key", "\x1b[97;2;65u", true, {kitty(kA, kShift)}},
+      {"kitty a on a French layout", "\x1b[97::113;1;97u", true, {kitty(kA)}},
+      {"win32 a on a French layout", "\x1b[65;16;97;1;0;1_\x1b[65;16;97;0;0;1_", false, {text(U'a')}},
       // win32-input-mode: real scan codes, key-ups and the enhanced-key flag.
       {"win32 a down and up", "\x1b[65;30;97;1;0;1_\x1b[65;30;97;0;0;1_", false,
        {kitty(kA), kitty(kA, kNone, KeyAction::release)}},
@@ -247,6 +252,8 @@ TEST(KeyMapper, MakesPcKeyboardBytes) {
       {"win32 Right Ctrl and grey Del", "\x1b[17;29;0;1;268;1_\x1b[46;83;0;1;268;1_", false,
        {0xE0, 0x1D, 0xE0, 0x53}},
       {"win32 repeat count", "\x1b[65;30;97;1;0;3_", false, {0x1E, 0x1E, 0x1E}},
+      {"kitty text lets go of the held Shift", "\x1b[57441;2u\x1b[50;2;34u\x1b[97;2u", true,
+       {0x2A, 0xAA, 0x2A, 0x28, 0xA8, 0xAA, 0x2A, 0x1E}},
       // The PC's locks follow the terminal's, so a host Num Lock gives digits.
       {"kitty keypad 1 with host Num Lock on", "\x1b[57400;129u", true, {0x45, 0xC5, 0x4F}},
       {"win32 letter with host Caps Lock on", "\x1b[65;30;65;1;128;1_", false, {0x3A, 0xBA, 0x1E}},
