@@ -138,11 +138,6 @@ std::unique_ptr<Tty> Tty::open(std::string& error) {
 Tty::Tty(int fd) : fd_(fd) {}
 
 Tty::~Tty() {
-  for (size_t i = 0; i < std::size(kFatalSignals); ++i) sigaction(kFatalSignals[i], &g_previous[i], nullptr);
-  sigaction(SIGTSTP, &g_previous_tstp, nullptr);
-  sigaction(SIGCONT, &g_previous_cont, nullptr);
-  sigaction(SIGWINCH, &g_previous_winch, nullptr);
-
   int which = g_restore.current;
   write_all(std::string_view(g_restore.text[which], static_cast<size_t>(g_restore.length[which])));
   // Replies to our questions may still be on their way; they belong to us, not
@@ -154,6 +149,11 @@ Tty::~Tty() {
     read_available(static_cast<int>(left.count()));
   }
   tcsetattr(fd_, TCSANOW, &g_restore.saved);
+  // Only now, with the terminal given back, may a signal take its default action.
+  for (size_t i = 0; i < std::size(kFatalSignals); ++i) sigaction(kFatalSignals[i], &g_previous[i], nullptr);
+  sigaction(SIGTSTP, &g_previous_tstp, nullptr);
+  sigaction(SIGCONT, &g_previous_cont, nullptr);
+  sigaction(SIGWINCH, &g_previous_winch, nullptr);
   ::close(fd_);
   g_restore.fd = -1;
 }
