@@ -1,11 +1,20 @@
 #include "platform/pc.h"
-#include "screenlib/host_files.h"
 #include "screenlib/screenlib.h"
 
 namespace screenlib {
 namespace {
 
-std::string_view file_name(std::string_view name) { return name.substr(0, 80); }
+std::string file_name(std::string_view name) { return std::string(name.substr(0, 80)); }
+
+// The scratch file a save writes before it takes the target's place: the same
+// directory, the target's base name, extension $$$.
+std::string temp_name_beside(const std::string& name) {
+  size_t leaf = name.find_last_of("\\/:");
+  leaf = leaf == std::string::npos ? 0 : leaf + 1;
+  size_t dot = name.find('.', leaf);
+  std::string base = name.substr(0, dot == std::string::npos ? name.size() : dot);
+  return base + ".$$$";
+}
 
 }  // namespace
 
@@ -22,24 +31,43 @@ void ScreenLib::SAVE_SCN(std::string_view name) {
     ScreenBuf[i + 1] = machine_.memory().read8(at + 1);
     if (console_.check_snow()) machine_.sti();
   }
-  std::string_view bytes(reinterpret_cast<const char*>(ScreenBuf.data()), ScreenBuf.size());
-  if (uint16_t err = host::write_replacing(file_name(name), bytes); err != 0) runtime_.set_io_error(err);
-}
-
-void ScreenLib::LOAD_SCN(std::string_view name) {
-  // A file that cannot be opened leaves both the buffer and the screen as they
-  // were: the caller finds the failure pending and the work screen intact.
-  std::array<uint8_t, kScreenBytes> incoming{};
-  size_t got = 0;
-  uint16_t err = host::read_bytes(file_name(name), incoming.data(), incoming.size(), got);
-  if (err != 0 && got == 0) {
+  // The image goes to a scratch file first and replaces the old file only once
+  // it is written whole, so a failed save never destroys what was there.
+  std::string target = file_name(name);
+  pc::BlockFile f(false);
+  dos_.assign(f, temp_name_beside(target));
+  dos_.rewrite(f, 1);
+  dos_.block_write(f, ScreenBuf.data(), kScreenBytes);
+  dos_.close(f);
+  if (uint16_t err = runtime_.io_result(); err != 0) {
+    dos_.erase(f);
+    runtime_.clear_io_error();
     runtime_.set_io_error(err);
     return;
   }
-  // A short file fills only the start of the buffer; the rest keeps what the
-  // buffer held, and the whole buffer goes to the screen.
-  std::copy(incoming.begin(), incoming.begin() + static_cast<std::ptrdiff_t>(got), ScreenBuf.begin());
-  if (err == 0 && got < kScreenBytes) err = pc::rterr::kDiskRead;
+  dos_.replace(f, target);
+  if (runtime_.pending_io() != 0) {
+    uint16_t err = runtime_.io_result();
+    dos_.erase(f);
+    runtime_.clear_io_error();
+    runtime_.set_io_error(err);
+  }
+}
+
+void ScreenLib::LOAD_SCN(std::string_view name) {
+  pc::BlockFile f(false);
+  dos_.assign(f, file_name(name));
+  dos_.reset(f, 1);
+  // A file that cannot be opened leaves the buffer and the screen as they were:
+  // the failure stays pending and the work on the screen survives it.
+  if (f.mode == pc::FileMode::closed) return;
+  // A short file fills only the start of the buffer (the short read stays
+  // pending); the rest keeps what the buffer held, and the whole buffer goes to
+  // the screen.
+  dos_.block_read(f, ScreenBuf.data(), kScreenBytes);
+  uint16_t err = runtime_.io_result();
+  dos_.close(f);
+  runtime_.clear_io_error();
   if (err != 0) runtime_.set_io_error(err);
   uint32_t screen = uint32_t{file_segment()} << 4;
   for (size_t i = 0; i < kScreenBytes; i += 2) {
@@ -52,19 +80,20 @@ void ScreenLib::LOAD_SCN(std::string_view name) {
 }
 
 void ScreenLib::SAVETXT(std::string_view name) {
-  std::string text;
+  std::string target = file_name(name);
+  pc::TextFile f(true);
+  dos_.assign(f, temp_name_beside(target));
+  dos_.rewrite(f);
   uint32_t screen = ScreenOrigin.linear();
-  for (int row = 0; row < 25; ++row) {
+  for (uint32_t row = 0; row < 25; ++row) {
     std::string line;
-    for (int col = 0; col < 80; ++col)
-      line += static_cast<char>(machine_.memory().read8(screen + static_cast<uint32_t>(row * 160 + col * 2)));
+    for (uint32_t col = 0; col < 80; ++col) line += static_cast<char>(machine_.memory().read8(screen + row * 160 + col * 2));
     size_t last = line.find_last_not_of(' ');
     line.erase(last == std::string::npos ? 0 : last + 1);
-    text += line;
-    text += "\r\n";
+    dos_.write_line(f, line);
   }
-  // Every step of the text file is guarded: a failure is a run-time error.
-  if (uint16_t err = host::write_replacing(file_name(name), text); err != 0) runtime_.run_error(err);
+  dos_.close(f);
+  dos_.replace(f, target);
 }
 
 void ScreenLib::ShowTxt(std::string_view name, uint16_t attr) {
@@ -72,23 +101,14 @@ void ScreenLib::ShowTxt(std::string_view name, uint16_t attr) {
     ReportError("File not found in call to ShowTxt procedure");
     return;
   }
-  std::string content;
-  if (uint16_t err = host::read_all(file_name(name), content); err != 0) runtime_.run_error(err);
+  pc::TextFile f(true);
+  dos_.assign(f, file_name(name));
+  dos_.reset(f);
   Scroll(6, 1, 1, 80, 25, 0, attr);
-  size_t at = 0;
-  for (uint16_t row = 1; row <= 25 && at < content.size(); ++row) {
-    size_t end = content.find_first_of("\r\n", at);
-    if (end == std::string::npos) end = content.size();
-    Wrttxt(1, row, attr, std::string_view(content).substr(at, std::min<size_t>(end - at, 80)));
-    at = end;
-    if (at < content.size() && content[at] == '\r') ++at;
-    if (at < content.size() && content[at] == '\n') ++at;
-  }
+  for (uint16_t row = 1; row <= 25 && !dos_.eof(f); ++row) Wrttxt(1, row, attr, dos_.read_line(f, 80));
+  dos_.close(f);
 }
 
-bool ScreenLib::FileExist(std::string_view name) {
-  // The test itself leaves no error behind: nothing here touches the pending status.
-  return host::can_read(file_name(name));
-}
+bool ScreenLib::FileExist(std::string_view name) { return dos_.file_exists(file_name(name)); }
 
 }  // namespace screenlib

@@ -1,0 +1,94 @@
+// Keys per second through getfield against a bare GetKey loop over the same key
+// script, on the headless front-end: the ratio is the field editor's own cost
+// per key on top of the keyboard path every key takes anyway.
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+#include "platform/frontend/headless.h"
+#include "platform/frontend/key_script.h"
+#include "platform/machine/machine.h"
+#include "platform/runtime/runtime.h"
+#include "platform/settings.h"
+#include "screenlib/screenlib.h"
+
+namespace {
+
+// Typing, moving and deleting in a 40-cell STRINGS field, then in a REALS field;
+// each part ends with Tab. No key of it is refused, so no tone takes time.
+constexpr const char* kTextPart =
+    "The quick brown fox jumps<Home><Right><Right><Del><Del><End><BS><BS><Left><Left>xy"
+    "<Home><Right><Right><Right>ab<Ctrl-Y>over the lazy dog<Tab>";
+constexpr const char* kRealPart = "-123.45<Home><Right>.<End><BS>7<Left><Left>1<Tab>";
+
+struct Rig {
+  pc::Settings settings;
+  pc::Machine machine{pc::MachineConfig{pc::AdapterKind::vga, pc::Clock::Kind::virtual_time}};
+  pc::Runtime runtime{machine};
+  pc::Dos dos{machine, runtime, settings, {}, true};
+  pc::Console console{machine, runtime};
+  screenlib::ScreenLib lib{machine, console, dos, runtime};
+};
+
+size_t count_keys(const std::vector<pc::ScriptItem>& items) {
+  size_t n = 0;
+  for (const auto& item : items) n += item.kind == pc::ScriptItem::Kind::keys ? 1 : 0;
+  return n;
+}
+
+template <typename Body>
+double seconds_until_script_ends(Rig& rig, const std::vector<pc::ScriptItem>& items, Body body) {
+  pc::HeadlessFrontEnd frontend(items);
+  rig.machine.set_frontend(&frontend);
+  auto start = std::chrono::steady_clock::now();
+  try {
+    for (;;) body();
+  } catch (const pc::ScriptEnd&) {
+  }
+  auto end = std::chrono::steady_clock::now();
+  rig.machine.set_frontend(nullptr);
+  return std::chrono::duration<double>(end - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int rounds = argc > 1 ? std::atoi(argv[1]) : 400;
+  std::string script;
+  for (int i = 0; i < rounds; ++i) script += std::string(kTextPart) + kRealPart;
+  pc::ParsedScript parsed = pc::parse_key_script(script);
+  if (parsed.error) {
+    std::fprintf(stderr, "bad script: %s\n", parsed.error->message.c_str());
+    return 1;
+  }
+  size_t keys = count_keys(parsed.items);
+
+  Rig bare;
+  size_t read = 0;
+  double bare_s = seconds_until_script_ends(bare, parsed.items, [&] {
+    bare.lib.GetKey();
+    ++read;
+  });
+
+  Rig edit;
+  bool text = true;
+  double edit_s = seconds_until_script_ends(edit, parsed.items, [&] {
+    screenlib::BoundedString s{40, ""};
+    if (text)
+      edit.lib.getfield(10, 5, screenlib::Reverse, 40, screenlib::STRINGS, "", s);
+    else
+      edit.lib.getfield(10, 7, screenlib::Reverse, 10, screenlib::REALS, "", s);
+    text = !text;
+  });
+
+  double bare_rate = static_cast<double>(keys) / bare_s;
+  double edit_rate = static_cast<double>(keys) / edit_s;
+  std::printf("keys in script:        %zu (bare loop read %zu)\n", keys, read);
+  std::printf("bare GetKey loop:      %.0f keys/s (%.2f us/key)\n", bare_rate, 1e6 * bare_s / static_cast<double>(keys));
+  std::printf("getfield:              %.0f keys/s (%.2f us/key)\n", edit_rate, 1e6 * edit_s / static_cast<double>(keys));
+  std::printf("getfield / bare ratio: %.2f (editor's own cost %.2f us/key)\n", edit_s / bare_s,
+              1e6 * (edit_s - bare_s) / static_cast<double>(keys));
+  return 0;
+}
