@@ -27,8 +27,8 @@ void ClearFieldTable(FieldTable& table);
 // Reads the field file that belongs to the current screen name into the table,
 // or creates it from the table when there is none. A failure is reported on the
 // screen and leaves the table as it was.
-void LoadFieldFile(pc::Pc& pc, screenlib::ScreenLib& lib, FieldTable& table,
-                   std::string& current_screen_name, bool& field_file_flag);
+void LoadFieldFile(pc::Pc& pc, screenlib::ScreenLib& lib, FieldTable& table, std::string& current_screen_name,
+                   bool& field_file_flag);
 
 // Writes the table to the field file that belongs to the current screen name;
 // does nothing while that name is empty.
@@ -42,8 +42,8 @@ void FieldDefinitionCommand(pc::Pc& pc, screenlib::ScreenLib& lib, FieldTable& t
 
 // Alt-G: the generator dialog and, on F10, the source unit. Saves and restores
 // the work screen itself.
-void GeneratorCommand(pc::Pc& pc, screenlib::ScreenLib& lib, FieldTable& table,
-                      GeneratorNames& names, std::string& current_screen_name,
-                      const std::string& last_file_name, bool& field_file_flag);
+void GeneratorCommand(pc::Pc& pc, screenlib::ScreenLib& lib, FieldTable& table, GeneratorNames& names,
+                      std::string& current_screen_name, const std::string& last_file_name,
+                      bool& field_file_flag);
 
 }  // namespace generator

@@ -20,17 +20,66 @@ std::string Lower(std::string_view s) {
 // names the generated procedures declare locally, which would hide the
 // variable inside them.
 bool IsReservedOrLocal(std::string_view name) {
-  static constexpr std::array<std::string_view, 60> kWords = {
-      "and",       "array",     "asm",      "begin",     "case",      "const",
-      "constructor", "destructor", "div",   "do",        "downto",    "else",
-      "end",       "file",      "for",      "function",  "goto",      "if",
-      "implementation", "in",   "inherited", "inline",   "interface", "label",
-      "mod",       "nil",       "not",      "object",    "of",        "or",
-      "packed",    "procedure", "program",  "record",    "repeat",    "set",
-      "shl",       "shr",       "string",   "then",      "to",        "type",
-      "unit",      "until",     "uses",     "var",       "while",     "with",
-      "xor",       "operator",  "exports",  "library",   "threadvar", "resourcestring",
-      "fieldno",   "term",      "result",   "x",         "lcx",       "lcy"};
+  static constexpr std::array<std::string_view, 60> kWords = {"and",
+                                                              "array",
+                                                              "asm",
+                                                              "begin",
+                                                              "case",
+                                                              "const",
+                                                              "constructor",
+                                                              "destructor",
+                                                              "div",
+                                                              "do",
+                                                              "downto",
+                                                              "else",
+                                                              "end",
+                                                              "file",
+                                                              "for",
+                                                              "function",
+                                                              "goto",
+                                                              "if",
+                                                              "implementation",
+                                                              "in",
+                                                              "inherited",
+                                                              "inline",
+                                                              "interface",
+                                                              "label",
+                                                              "mod",
+                                                              "nil",
+                                                              "not",
+                                                              "object",
+                                                              "of",
+                                                              "or",
+                                                              "packed",
+                                                              "procedure",
+                                                              "program",
+                                                              "record",
+                                                              "repeat",
+                                                              "set",
+                                                              "shl",
+                                                              "shr",
+                                                              "string",
+                                                              "then",
+                                                              "to",
+                                                              "type",
+                                                              "unit",
+                                                              "until",
+                                                              "uses",
+                                                              "var",
+                                                              "while",
+                                                              "with",
+                                                              "xor",
+                                                              "operator",
+                                                              "exports",
+                                                              "library",
+                                                              "threadvar",
+                                                              "resourcestring",
+                                                              "fieldno",
+                                                              "term",
+                                                              "result",
+                                                              "x",
+                                                              "lcx",
+                                                              "lcy"};
   const std::string lower = Lower(name);
   return std::find(kWords.begin(), kWords.end(), lower) != kWords.end();
 }
@@ -79,12 +128,13 @@ std::string RecordTypeName(std::string_view var) { return "T_" + std::string(var
 
 }  // namespace
 
-Declarations DeclareVariables(const FieldTable& table, int field_count,
-                              const GeneratorNames& names) {
+Declarations DeclareVariables(const FieldTable& table, int field_count, const GeneratorNames& names) {
   Declarations result;
   std::vector<Variable> vars;
   // Names the unit itself declares; a variable of the same name would clash.
-  std::vector<std::string> taken = {"crt", "tessella", Lower(names.UnitName.view()),
+  std::vector<std::string> taken = {"crt",
+                                    "tessella",
+                                    Lower(names.UnitName.view()),
                                     Lower(names.EntryProcName.view()),
                                     Lower(names.EditProcName.view()),
                                     Lower(names.DisplayProcName.view())};
@@ -95,8 +145,7 @@ Declarations DeclareVariables(const FieldTable& table, int field_count,
     const FieldKind kind = KindOf(f);
     if (kind == FieldKind::Real || kind == FieldKind::Integer) taken.push_back(Lower(f.TextVar.view()));
   }
-  if (!names.ScreenType.empty() &&
-      (names.ScreenType.view()[0] == 'W' || names.ScreenType.view()[0] == 'w')) {
+  if (!names.ScreenType.empty() && (names.ScreenType.view()[0] == 'W' || names.ScreenType.view()[0] == 'w')) {
     taken.push_back(Lower(ScreenProcName(names)));
   }
   const auto is_taken = [&](std::string_view name) {
@@ -109,8 +158,7 @@ Declarations DeclareVariables(const FieldTable& table, int field_count,
     return nullptr;
   };
   const auto refuse = [&](const std::string& ref) {
-    if (std::find(result.undeclared.begin(), result.undeclared.end(), ref) ==
-        result.undeclared.end()) {
+    if (std::find(result.undeclared.begin(), result.undeclared.end(), ref) == result.undeclared.end()) {
       result.undeclared.push_back(ref);
     }
   };
@@ -136,8 +184,7 @@ Declarations DeclareVariables(const FieldTable& table, int field_count,
     }
     const std::string base = ref.substr(0, dot);
     const std::string member = ref.substr(dot + 1);
-    if (!IsIdentifier(base) || !IsIdentifier(member) || is_taken(base) ||
-        is_taken(RecordTypeName(base))) {
+    if (!IsIdentifier(base) || !IsIdentifier(member) || is_taken(base) || is_taken(RecordTypeName(base))) {
       refuse(ref);
       continue;
     }
@@ -183,8 +230,7 @@ Declarations DeclareVariables(const FieldTable& table, int field_count,
   if (!kept.empty()) {
     result.lines.push_back("Var");
     for (const Variable& v : kept) {
-      result.lines.push_back("  " + v.name + ":" + (v.is_record() ? RecordTypeName(v.name) : v.type) +
-                             ";");
+      result.lines.push_back("  " + v.name + ":" + (v.is_record() ? RecordTypeName(v.name) : v.type) + ";");
     }
   }
   return result;

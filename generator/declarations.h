@@ -18,7 +18,6 @@ struct Declarations {
   std::vector<std::string> undeclared;
 };
 
-Declarations DeclareVariables(const FieldTable& table, int field_count,
-                              const GeneratorNames& names);
+Declarations DeclareVariables(const FieldTable& table, int field_count, const GeneratorNames& names);
 
 }  // namespace generator

@@ -17,8 +17,7 @@ constexpr std::size_t kNameMax = 14;
 bool SameDosName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i]))) {
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) {
       return false;
     }
   }
@@ -36,8 +35,7 @@ std::string ScreenFileName(const std::string& screen_name) {
 
 // Forms the name and stores it back as the current screen name, or reports why
 // there is none.
-std::optional<std::string> TakeFieldFileName(screenlib::ScreenLib& lib,
-                                             std::string& current_screen_name) {
+std::optional<std::string> TakeFieldFileName(screenlib::ScreenLib& lib, std::string& current_screen_name) {
   std::string refusal;
   std::optional<std::string> name = FieldFileName(current_screen_name, refusal);
   if (!name) {
@@ -73,8 +71,8 @@ std::optional<std::string> FieldFileName(const std::string& screen_name, std::st
 
 void ClearFieldTable(FieldTable& table) { table = FieldTable{}; }
 
-void LoadFieldFile(pc::Pc& pc, screenlib::ScreenLib& lib, FieldTable& table,
-                   std::string& current_screen_name, bool& field_file_flag) {
+void LoadFieldFile(pc::Pc& pc, screenlib::ScreenLib& lib, FieldTable& table, std::string& current_screen_name,
+                   bool& field_file_flag) {
   const std::optional<std::string> name = TakeFieldFileName(lib, current_screen_name);
   if (!name) return;
   if (lib.FileExist(*name)) {
@@ -89,9 +87,9 @@ void LoadFieldFile(pc::Pc& pc, screenlib::ScreenLib& lib, FieldTable& table,
     // A screen without a field file takes over the fields in memory, and they
     // are written under its name at once.
     const std::vector<std::uint8_t> bytes = EncodeFieldTable(table);
-    const std::string reason = WriteFileReplacing(
-        pc.dos, pc.runtime, *name,
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const std::string reason =
+        WriteFileReplacing(pc.dos, pc.runtime, *name,
+                           std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     if (!reason.empty()) {
       ReportFileFailure(lib, "Cannot write", *name, reason);
       return;
@@ -107,8 +105,7 @@ void SaveFieldFile(pc::Pc& pc, screenlib::ScreenLib& lib, const FieldTable& tabl
   if (!name) return;
   const std::vector<std::uint8_t> bytes = EncodeFieldTable(table);
   const std::string reason = WriteFileReplacing(
-      pc.dos, pc.runtime, *name,
-      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+      pc.dos, pc.runtime, *name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   if (!reason.empty()) {
     ReportFileFailure(lib, "Cannot write", *name, reason);
     return;

@@ -1,13 +1,13 @@
 #include "generator/field_form.h"
 
-#include <charconv>
 #include <cctype>
+#include <charconv>
 
 #include "generator/commands.h"
 #include "generator/screen_access.h"
 #include "platform/pc.h"
-#include "screenlib/second_script.h"
 #include "screenlib/screenlib.h"
+#include "screenlib/second_script.h"
 
 namespace generator {
 namespace {
@@ -29,9 +29,9 @@ constexpr char kHorizontal = '\xC4', kVertical = '\xB3', kLeftTee = '\xC3', kRig
 struct Question {
   std::uint16_t x, y, width;
 };
-constexpr Question kQuestionAt[kQuestions + 1] = {
-    {0, 0, 0},    {18, 6, 2},  {40, 6, 2},   {18, 7, 3},  {41, 7, 2},  {36, 13, 1},
-    {26, 14, 30}, {25, 18, 30}, {49, 19, 1}, {5, 21, 40}, {5, 22, 40}};
+constexpr Question kQuestionAt[kQuestions + 1] = {{0, 0, 0},   {18, 6, 2},  {40, 6, 2},   {18, 7, 3},
+                                                  {41, 7, 2},  {36, 13, 1}, {26, 14, 30}, {25, 18, 30},
+                                                  {49, 19, 1}, {5, 21, 40}, {5, 22, 40}};
 
 std::string Framed(char left, std::string_view content, char fill, char right) {
   std::string line = "  ";
@@ -80,37 +80,35 @@ class FieldForm {
           cur_field_ = PrevSlot(cur_field_);
           ShowField();
           break;
-        default:
-          break;
+        default: break;
       }
     }
   }
 
  private:
   void DrawForm() {
-    static constexpr const char* kRows[] = {
-        "FIELD DEFINITION   F10 = confirm  ESC = cancel",
-        "Press E to Edit    ESC then N)ext or P)rev   F1 = Help",
-        nullptr,
-        " X Location =          Y Location =",
-        " Len of field:         Decimal Point:",
-        " Type of varible on screen",
-        " B = Byte S = Shortint  L = Longint  W = Word   D = Date",
-        " R = Real E = English Text  I = Integer  T = Time",
-        " O = Boolean  G = Strings",
-        "",
-        " Select above type of variable :",
-        " Actual variable name:",
-        " Picture format.",
-        " A = Uppercase force  9 = Numeric  . = Decimal point",
-        " X = Anyting   - / $  =",
-        " Select above format:",
-        " Is this field will be used for display(Y/N):",
-        " Enter the prompt line below:",
-        "",
-        "",
-        " Next field key:       Previous field key:",
-        " Terminate key:        Cancellation key:"};
+    static constexpr const char* kRows[] = {"FIELD DEFINITION   F10 = confirm  ESC = cancel",
+                                            "Press E to Edit    ESC then N)ext or P)rev   F1 = Help",
+                                            nullptr,
+                                            " X Location =          Y Location =",
+                                            " Len of field:         Decimal Point:",
+                                            " Type of varible on screen",
+                                            " B = Byte S = Shortint  L = Longint  W = Word   D = Date",
+                                            " R = Real E = English Text  I = Integer  T = Time",
+                                            " O = Boolean  G = Strings",
+                                            "",
+                                            " Select above type of variable :",
+                                            " Actual variable name:",
+                                            " Picture format.",
+                                            " A = Uppercase force  9 = Numeric  . = Decimal point",
+                                            " X = Anyting   - / $  =",
+                                            " Select above format:",
+                                            " Is this field will be used for display(Y/N):",
+                                            " Enter the prompt line below:",
+                                            "",
+                                            "",
+                                            " Next field key:       Previous field key:",
+                                            " Terminate key:        Cancellation key:"};
     pc::Console& con = pc_.console;
     con.clr_scr();
     con.goto_xy(1, 2);

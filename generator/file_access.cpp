@@ -32,8 +32,8 @@ std::string DosErrorText(std::uint16_t code) {
   }
 }
 
-std::string ReadFileStart(pc::Dos& dos, pc::Runtime& runtime, std::string_view name,
-                          std::size_t size, std::vector<std::uint8_t>& bytes) {
+std::string ReadFileStart(pc::Dos& dos, pc::Runtime& runtime, std::string_view name, std::size_t size,
+                          std::vector<std::uint8_t>& bytes) {
   runtime.clear_io_error();
   pc::BlockFile f(false);
   dos.assign(f, name);

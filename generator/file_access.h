@@ -18,8 +18,8 @@ namespace generator {
 
 // Reads the first `size` bytes of the file; a file shorter than that gives the
 // reason "File too short" and no bytes.
-std::string ReadFileStart(pc::Dos& dos, pc::Runtime& runtime, std::string_view name,
-                          std::size_t size, std::vector<std::uint8_t>& bytes);
+std::string ReadFileStart(pc::Dos& dos, pc::Runtime& runtime, std::string_view name, std::size_t size,
+                          std::vector<std::uint8_t>& bytes);
 
 // Writes `bytes` as the whole file. They go to a temporary file in the same
 // directory first, which then takes the target's place in one step, so a

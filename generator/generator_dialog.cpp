@@ -31,26 +31,25 @@ std::string Boxed(char left, std::string_view content, char fill, char right) {
 }
 
 void GeneratorDialog(pc::Console& con) {
-  static constexpr const char* kRows[] = {
-      "",
-      nullptr,
-      "Enter procedure name for all procedures that",
-      "will be created by Tessella below. Write down",
-      "the name so you can remember and call it from",
-      "your application.",
-      "",
-      "Data entry Unit name:",
-      "",
-      "Procedure for data entry:",
-      "",
-      "Procedure for editing:",
-      "",
-      "Procedure for display:",
-      "",
-      "O = Object  W = Writeln Statement T = Ascii text",
-      "B = Binary  F = Fast I/O writeln      dat file",
-      "Type of screen Generate:[ ]",
-      "Declare record definition(Y/N)?:[ ]"};
+  static constexpr const char* kRows[] = {"",
+                                          nullptr,
+                                          "Enter procedure name for all procedures that",
+                                          "will be created by Tessella below. Write down",
+                                          "the name so you can remember and call it from",
+                                          "your application.",
+                                          "",
+                                          "Data entry Unit name:",
+                                          "",
+                                          "Procedure for data entry:",
+                                          "",
+                                          "Procedure for editing:",
+                                          "",
+                                          "Procedure for display:",
+                                          "",
+                                          "O = Object  W = Writeln Statement T = Ascii text",
+                                          "B = Binary  F = Fast I/O writeln      dat file",
+                                          "Type of screen Generate:[ ]",
+                                          "Declare record definition(Y/N)?:[ ]"};
   con.goto_xy(1, 2);
   con.write(Boxed(kTopLeft, "", kHorizontal, kTopRight));
   for (int row = 3; row <= 21; ++row) {
@@ -101,8 +100,8 @@ void ClearStatusRow(pc::Console& con) {
   con.clr_eol();
 }
 
-void GenerateUnitFile(pc::Pc& pc, screenlib::ScreenLib& lib, const FieldTable& table,
-                      GeneratorNames& names, const std::string& last_file_name) {
+void GenerateUnitFile(pc::Pc& pc, screenlib::ScreenLib& lib, const FieldTable& table, GeneratorNames& names,
+                      const std::string& last_file_name) {
   const std::string file_name = SourceFileName(names.UnitName.view());
   if (lib.FileExist(file_name)) {
     pc.console.goto_xy(50, 1);
@@ -115,10 +114,10 @@ void GenerateUnitFile(pc::Pc& pc, screenlib::ScreenLib& lib, const FieldTable& t
   if (const auto at = unit_name.find(".Pas"); at != std::string::npos) {
     names.UnitName.assign(std::string(unit_name).erase(at, 4));
   }
-  const char screen_type = names.ScreenType.empty()
-                               ? ' '
-                               : static_cast<char>(std::toupper(
-                                     static_cast<unsigned char>(names.ScreenType.view()[0])));
+  const char screen_type =
+      names.ScreenType.empty()
+          ? ' '
+          : static_cast<char>(std::toupper(static_cast<unsigned char>(names.ScreenType.view()[0])));
   if (screen_type == 'W' || screen_type == 'T') ClearStatusRow(pc.console);
   if (screen_type == 'T') lib.SAVETXT(TextScreenFileName(last_file_name));
   const std::string text = generator::GenerateUnit(table, names, ReadScreen(lib));
@@ -143,9 +142,9 @@ std::string TextScreenFileName(std::string_view last_file_name) {
   return name;
 }
 
-void GeneratorCommand(pc::Pc& pc, screenlib::ScreenLib& lib, FieldTable& table,
-                      GeneratorNames& names, std::string& current_screen_name,
-                      const std::string& last_file_name, bool& field_file_flag) {
+void GeneratorCommand(pc::Pc& pc, screenlib::ScreenLib& lib, FieldTable& table, GeneratorNames& names,
+                      std::string& current_screen_name, const std::string& last_file_name,
+                      bool& field_file_flag) {
   lib.SavePic(1, 1, 80, 25, 3);
   GeneratorDialog(pc.console);
   names.RecordAnswer.assign("");

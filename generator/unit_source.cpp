@@ -36,8 +36,7 @@ void WritePrompt(Source& out, const FieldDef& f) {
   if (f.Prompt1.empty() && f.Prompt2.empty()) return;
   out.line("  Gotoxy(1,24);Clreol;");
   out.line("  Gotoxy(1,24);");
-  out.line("  Write('" + QuoteLiteral(f.Prompt1.view()) + " " + QuoteLiteral(f.Prompt2.view()) +
-           "');");
+  out.line("  Write('" + QuoteLiteral(f.Prompt1.view()) + " " + QuoteLiteral(f.Prompt2.view()) + "');");
 }
 
 bool WantsRecordDefinition(const GeneratorNames& names) {
@@ -78,12 +77,10 @@ void WriteTextBufferDeclarations(Source& out, const FieldTable& table, int count
 void WriteWrapLines(Source& out, int count, std::string_view indent) {
   const std::string pad(indent);
   out.line(pad + " 328:Begin dec(fieldno);if fieldno < 1 then fieldno := " + num(count) + ";end;");
-  out.line(pad + " 13,336:Begin inc(fieldno);if fieldno > " + num(count) +
-           " then fieldno := 1;end;");
+  out.line(pad + " 13,336:Begin inc(fieldno);if fieldno > " + num(count) + " then fieldno := 1;end;");
 }
 
-void WriteEntryProcedure(Source& out, const FieldTable& table, int count,
-                         const GeneratorNames& names) {
+void WriteEntryProcedure(Source& out, const FieldTable& table, int count, const GeneratorNames& names) {
   out.line("Procedure " + names.EntryProcName.str() + ";");
   out.line("     Var fieldno,term,result:word;");
   WriteTextBufferDeclarations(out, table, count);
@@ -107,8 +104,7 @@ void WriteEntryProcedure(Source& out, const FieldTable& table, int count,
       out.line("  Val(" + f.TextVar.str() + "," + f.VarName.str() + ",result);");
     } else {
       WritePrompt(out, f);
-      const char letter =
-          static_cast<char>(std::toupper(static_cast<unsigned char>(f.TypeLetter.view()[0])));
+      const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(f.TypeLetter.view()[0])));
       const std::string lead = letter == 'G' ? " term := getfield(" : "term := getfield(";
       out.line(lead + GetfieldArgs(f, f.VarName.view()));
     }
@@ -122,8 +118,7 @@ void WriteEntryProcedure(Source& out, const FieldTable& table, int count,
   out.line("END;{procedure " + names.EntryProcName.str() + " }");
 }
 
-void WriteEditProcedure(Source& out, const FieldTable& table, int count,
-                        const GeneratorNames& names) {
+void WriteEditProcedure(Source& out, const FieldTable& table, int count, const GeneratorNames& names) {
   out.line("Procedure " + names.EditProcName.str() + ";");
   out.line("  Var fieldno,term,result:word;");
   WriteTextBufferDeclarations(out, table, count);
@@ -132,8 +127,7 @@ void WriteEditProcedure(Source& out, const FieldTable& table, int count,
     const FieldDef& f = table[slot];
     const FieldKind kind = KindOf(f);
     if (kind == FieldKind::Real) {
-      out.line("str(" + f.VarName.str() + ":" + num(f.Len) + ":" + num(f.Dec) + "," +
-               f.TextVar.str() + ");");
+      out.line("str(" + f.VarName.str() + ":" + num(f.Len) + ":" + num(f.Dec) + "," + f.TextVar.str() + ");");
     } else if (kind == FieldKind::Integer) {
       out.line("str(" + f.VarName.str() + ":" + num(f.Len) + "," + f.TextVar.str() + ");");
     }
@@ -164,8 +158,8 @@ void WriteEditProcedure(Source& out, const FieldTable& table, int count,
 
 // `safe_text` chooses the display line of text fields that stays within the
 // field whatever the value's length; without it the line is the traditional one.
-void WriteDisplayProcedure(Source& out, const FieldTable& table, int count,
-                           const GeneratorNames& names, bool safe_text) {
+void WriteDisplayProcedure(Source& out, const FieldTable& table, int count, const GeneratorNames& names,
+                           bool safe_text) {
   out.line();
   out.line();
   out.line("Procedure " + names.DisplayProcName.str() + ";");
@@ -182,8 +176,8 @@ void WriteDisplayProcedure(Source& out, const FieldTable& table, int count,
           out.line("     Wrttxt(" + num(f.X) + "," + num(f.Y) + "," + "2,Copy(" + var + "+ Space(" +
                    num(f.Len) + "),1," + num(f.Len) + "));");
         } else {
-          out.line("     Wrttxt(" + num(f.X) + "," + num(f.Y) + "," + "2," + var + "+ Space(" +
-                   num(f.Len) + " - " + "length(" + var + ")));");
+          out.line("     Wrttxt(" + num(f.X) + "," + num(f.Y) + "," + "2," + var + "+ Space(" + num(f.Len) +
+                   " - " + "length(" + var + ")));");
         }
         break;
       case FieldKind::Real:
@@ -194,8 +188,7 @@ void WriteDisplayProcedure(Source& out, const FieldTable& table, int count,
         out.line("     Gotoxy(" + num(f.X) + "," + num(f.Y) + ");");
         out.line("     Write(" + var + ":" + num(f.Len) + ");");
         break;
-      case FieldKind::None:
-        break;
+      case FieldKind::None: break;
     }
   }
   out.line("    End;{" + names.DisplayProcName.str() + "}");
@@ -223,22 +216,18 @@ void WriteScreenProcedure(Source& out, const GeneratorNames& names, const Screen
 FieldKind KindOf(const FieldDef& field) {
   if (field.TypeLetter.empty()) return FieldKind::None;
   switch (std::toupper(static_cast<unsigned char>(field.TypeLetter.view()[0]))) {
-    case 'R':
-      return FieldKind::Real;
+    case 'R': return FieldKind::Real;
     case 'B':
     case 'W':
     case 'S':
     case 'L':
-    case 'I':
-      return FieldKind::Integer;
+    case 'I': return FieldKind::Integer;
     case 'E':
     case 'G':
     case 'D':
     case 'T':
-    case 'O':
-      return FieldKind::Text;
-    default:
-      return FieldKind::None;
+    case 'O': return FieldKind::Text;
+    default: return FieldKind::None;
   }
 }
 
@@ -275,8 +264,7 @@ std::string ScreenProcName(const GeneratorNames& names) {
   return name;
 }
 
-std::string GenerateUnit(const FieldTable& table, const GeneratorNames& names,
-                         const ScreenImage& screen) {
+std::string GenerateUnit(const FieldTable& table, const GeneratorNames& names, const ScreenImage& screen) {
   const int count = FieldCount(table);
   Source out;
   WriteHead(out, table, count, names);

@@ -31,7 +31,6 @@ using ScreenImage = std::array<std::uint8_t, 4000>;
 // traditional one, single quotes in literals doubled. `names.UnitName` is used as it stands (the dialog has
 // already removed ".Pas"). `screen` is read only for screen type W, and its row
 // 1 is taken as blank, since the designer clears it before the copy is made.
-std::string GenerateUnit(const FieldTable& table, const GeneratorNames& names,
-                         const ScreenImage& screen);
+std::string GenerateUnit(const FieldTable& table, const GeneratorNames& names, const ScreenImage& screen);
 
 }  // namespace generator

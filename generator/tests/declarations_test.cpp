@@ -51,9 +51,9 @@ TEST(RecordDefinition, DeclaresTypesPerLetterAndGroupsRecordMembers) {
   t[6] = MakeField("I", 1, 7, 6, 0, "order.Serial", "Tx_orderSerial");
   t[7] = MakeField("D", 1, 8, 8, 0, "Order.Day");
   t[8] = MakeField("O", 1, 9, 1, 0, "Paid");
-  t[9] = MakeField("Q", 1, 10, 1, 0, "Unknown");   // no code, so nothing to declare
-  t[10] = MakeField("G", 1, 11, 0, 0, "Note");     // no usable width: the widest string
-  t[11] = MakeField("G", 1, 12, 4, 0, "Paid");     // the same variable twice, same kind
+  t[9] = MakeField("Q", 1, 10, 1, 0, "Unknown");  // no code, so nothing to declare
+  t[10] = MakeField("G", 1, 11, 0, 0, "Note");    // no usable width: the widest string
+  t[11] = MakeField("G", 1, 12, 4, 0, "Paid");    // the same variable twice, same kind
   const Declarations d = DeclareVariables(t, FieldCount(t), StockNames("O"));
   const std::vector<std::string> expected = {"Type",
                                              "  T_Order = Record",
@@ -80,7 +80,7 @@ TEST(RecordDefinition, UndeclarableReferencesAreListedAtTheTop) {
   t[2] = MakeField("G", 1, 3, 5, 0, "1st");
   t[3] = MakeField("G", 1, 4, 5, 0, "A.B.C");
   t[4] = MakeField("G", 1, 5, 5, 0, "begin");
-  t[5] = MakeField("G", 1, 6, 5, 0, "AddItem");  // the entry procedure's own name
+  t[5] = MakeField("G", 1, 6, 5, 0, "AddItem");          // the entry procedure's own name
   t[6] = MakeField("W", 1, 7, 5, 0, "term", "Tx_term");  // hidden by the procedures' local
   t[7] = MakeField("G", 1, 8, 5, 0, "Name");
   t[8] = MakeField("G", 1, 9, 5, 0, "Name.First");  // Name is already a plain variable

@@ -32,7 +32,7 @@ TEST(FieldForm, NumericAnswers) {
   const struct {
     const char* text;
     int value;
-  } cases[] = {{"12", 12}, {" 7", 7}, {"-3", -3}, {"5 ", 5}, {"", 0},
+  } cases[] = {{"12", 12}, {" 7", 7},  {"-3", -3},       {"5 ", 5},    {"", 0},
                {"-", 0},   {"1-2", 0}, {"32767", 32767}, {"40000", 0}, {"-32768", -32768}};
   for (const auto& c : cases) EXPECT_EQ(AnswerToInt(c.text), c.value) << "'" << c.text << "'";
 }
@@ -42,8 +42,9 @@ TEST(FieldForm, NewFieldThroughTheTenQuestions) {
   GenFixture f;
   f.put_text(1, 10, "work screen");
   FieldTable table;
-  f.type("<Enter><Enter>6<Enter>2<Enter>r<Enter>Price<Enter>999.99<Enter>Y<Enter>"
-         "Unit price<Enter>in dollars<F10><Snap:form.img><Esc>");
+  f.type(
+      "<Enter><Enter>6<Enter>2<Enter>r<Enter>Price<Enter>999.99<Enter>Y<Enter>"
+      "Unit price<Enter>in dollars<F10><Snap:form.img><Esc>");
   FieldDefinitionCommand(f.pc, f.lib, table, 12, 3);
   EXPECT_TRUE(f.script_used_up());
 
@@ -65,7 +66,8 @@ TEST(FieldForm, NewFieldThroughTheTenQuestions) {
   ASSERT_EQ(form.size(), 4000u);
   EXPECT_EQ(RowOf(form, 2, 1, 61), "Seq#  1" + std::string(53, '\xC4') + "\xBF");
   EXPECT_EQ(RowOf(form, 3, 1, 61),
-            "  \xB3" "FIELD DEFINITION   F10 = confirm  ESC = cancel           \xB3");
+            "  \xB3"
+            "FIELD DEFINITION   F10 = confirm  ESC = cancel           \xB3");
   EXPECT_EQ(RowOf(form, 5, 1, 61), "  \xC3" + std::string(57, '\xC4') + "\xB4");
   // The library's lock indicators take the right end of row 25.
   EXPECT_EQ(RowOf(form, 25, 1, 50), "  \xC0" + std::string(47, '\xC4'));
@@ -116,8 +118,9 @@ TEST(FieldForm, EditRestoresOnCancelAndKeepsOnConfirm) {
   FieldTable table;
   table[1] = MakeField("G", 30, 7, 20, 0, "Item", "Tx_Item");
   // The new field in slot 2 is cancelled; P shows slot 1; E edits its name.
-  f.type("<Esc>p<Snap:shown.img>e<Down><Down><Down><Down><Down><Ctrl-Y>Other<Esc>"
-         "e<Down><Down><Ctrl-Y>33<Down><Down><Down><Ctrl-Y>Goods<F10><Esc>");
+  f.type(
+      "<Esc>p<Snap:shown.img>e<Down><Down><Down><Down><Down><Ctrl-Y>Other<Esc>"
+      "e<Down><Down><Ctrl-Y>33<Down><Down><Down><Ctrl-Y>Goods<F10><Esc>");
   FieldDefinitionCommand(f.pc, f.lib, table, 1, 1);
   EXPECT_TRUE(f.script_used_up());
   EXPECT_EQ(table[1].VarName.str(), "Goods");

@@ -34,10 +34,14 @@ TEST(FileNames, FieldFileName) {
   const struct {
     const char* screen;
     const char* field;  // empty when refused
-  } cases[] = {{"ORDERS", "ORDERS.Fld"},         {"ORDERS.Fld", "ORDERS.Fld"},
-               {"ORDERS.Scn", "ORDERS.Scn.Fld"}, {"ABCDEFGHIJ", "ABCDEFGHIJ.Fld"},
-               {"ABCDEFGHIJK", ""},              {"ABCDEFGHIJ.Scn", ""},
-               {"X.Scn.Fld", ""},                {"A.Fld.Scn", ""},
+  } cases[] = {{"ORDERS", "ORDERS.Fld"},
+               {"ORDERS.Fld", "ORDERS.Fld"},
+               {"ORDERS.Scn", "ORDERS.Scn.Fld"},
+               {"ABCDEFGHIJ", "ABCDEFGHIJ.Fld"},
+               {"ABCDEFGHIJK", ""},
+               {"ABCDEFGHIJ.Scn", ""},
+               {"X.Scn.Fld", ""},
+               {"A.Fld.Scn", ""},
                {"x.fld.Scn", "x.fld.Scn.Fld"}};
   for (const auto& c : cases) {
     std::string refusal;
@@ -112,8 +116,7 @@ TEST(FieldFileIo, ALongerFileIsReadAndAShortOneRefused) {
   EXPECT_TRUE(f.script_used_up());
   EXPECT_EQ(TableBytes(kept), before);
   EXPECT_FALSE(short_flag);
-  EXPECT_EQ(RowOf(ReadFile(f.dir.path / "short.img"), 25, 8, 37),
-            "Cannot read SHORT.Fld: File too short");
+  EXPECT_EQ(RowOf(ReadFile(f.dir.path / "short.img"), 25, 8, 37), "Cannot read SHORT.Fld: File too short");
   EXPECT_EQ(f.text(1, 25, 13), "design row 25");
 }
 
@@ -184,8 +187,12 @@ TEST(GeneratorDialog, WritesTheUnitAndTheFieldFile) {
   const std::string dialog = ReadFile(g.f.dir.path / "dialog.img");
   EXPECT_EQ(RowOf(dialog, 2, 1, 51), "\xDA" + std::string(49, '\xC4') + "\xBF");
   EXPECT_EQ(RowOf(dialog, 4, 1, 51), "\xC3" + std::string(49, '\xC4') + "\xB4");
-  EXPECT_EQ(RowOf(dialog, 10, 1, 28), "\xB3" "Data entry Unit name:STOCK ");
-  EXPECT_EQ(RowOf(dialog, 20, 1, 29), "\xB3" "Type of screen Generate:[W] ");
+  EXPECT_EQ(RowOf(dialog, 10, 1, 28),
+            "\xB3"
+            "Data entry Unit name:STOCK ");
+  EXPECT_EQ(RowOf(dialog, 20, 1, 29),
+            "\xB3"
+            "Type of screen Generate:[W] ");
   EXPECT_EQ(RowOf(dialog, 23, 1, 47), "  Enter data, when finish press F10 to confirm ");
 }
 

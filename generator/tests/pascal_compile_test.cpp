@@ -27,8 +27,7 @@ bool HaveCompiler() { return std::system("command -v fpc >/dev/null 2>&1") == 0;
 bool Compiles(const std::string& file, const std::string& source, std::string& log) {
   testing::WriteFile(file, source);
   const std::string stub = std::string(PC_SOURCE_DIR) + "/generator/tests/pascal";
-  const std::string command =
-      "fpc -FU. -Fu'" + stub + "' '" + file + "' > fpc.log 2>&1";
+  const std::string command = "fpc -FU. -Fu'" + stub + "' '" + file + "' > fpc.log 2>&1";
   const int status = std::system(command.c_str());
   log = testing::ReadFile("fpc.log");
   return status == 0 && log.find("lines compiled") != std::string::npos;
@@ -41,8 +40,7 @@ TEST(PascalCompile, UnitWithRecordDefinitionCompilesOnItsOwn) {
   const char* letters = "RBWSLIEGDTO";
   for (int i = 0; letters[i] != 0; ++i) {
     const std::string var = std::string("V") + letters[i];
-    t[i + 1] = MakeField(std::string(1, letters[i]), 2, i + 2, 8, 2, var, "Tx_" + var, "",
-                         "It's", "");
+    t[i + 1] = MakeField(std::string(1, letters[i]), 2, i + 2, 8, 2, var, "Tx_" + var, "", "It's", "");
   }
   t[12] = MakeField("r", 40, 2, 9, 3, "Order.Total", "Tx_OrderTotal", "9999.999");
   t[13] = MakeField("g", 40, 3, 12, 0, "Order.Buyer", "Tx_OrderBuyer", "", "Buyer's", "name");

@@ -30,7 +30,7 @@ const char* const kItemField =
 TEST(TessellaFields, DefinedFieldsSurviveARestartAndGenerateTheUnit) {
   TempDir dir;
   auto first = run_tessella(dir.path(), Script(std::string("<Alt-F1>STOCK<Enter>") + kPriceField +
-                                            kItemField + "<Alt-F1>STOCK<Enter>Y"));
+                                               kItemField + "<Alt-F1>STOCK<Enter>Y"));
   ASSERT_EQ(first.exit_status, 0);
   const std::vector<std::uint8_t> file = read_file(dir / "STOCK.Fld");
   ASSERT_EQ(file.size(), kFieldFileBytes);
@@ -47,7 +47,7 @@ TEST(TessellaFields, DefinedFieldsSurviveARestartAndGenerateTheUnit) {
 
   auto second = run_tessella(
       dir.path(), Script("<Alt-F2>STOCK<Enter><Alt-F><Esc>p<Snap:slot2.bin>p<Snap:slot1.bin><Esc>"
-                      "<Alt-G>STOCK<Enter>AddItem<Enter>ChangeItem<Enter>ShowItem<Enter>O<F10>"));
+                         "<Alt-G>STOCK<Enter>AddItem<Enter>ChangeItem<Enter>ShowItem<Enter>O<F10>"));
   ASSERT_EQ(second.exit_status, 0);
   EXPECT_EQ(read_screen(dir / "slot2.bin").text(26, 29, 14), "Item");
   EXPECT_EQ(read_screen(dir / "slot1.bin").text(26, 30, 14), "Price");

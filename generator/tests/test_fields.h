@@ -8,10 +8,9 @@
 
 namespace generator::testing {
 
-inline FieldDef MakeField(std::string_view letter, int x, int y, int len, int dec,
-                          std::string_view var, std::string_view text_var = {},
-                          std::string_view picture = {}, std::string_view prompt1 = {},
-                          std::string_view prompt2 = {}) {
+inline FieldDef MakeField(std::string_view letter, int x, int y, int len, int dec, std::string_view var,
+                          std::string_view text_var = {}, std::string_view picture = {},
+                          std::string_view prompt1 = {}, std::string_view prompt2 = {}) {
   FieldDef f;
   f.X = static_cast<std::int16_t>(x);
   f.Y = static_cast<std::int16_t>(y);
