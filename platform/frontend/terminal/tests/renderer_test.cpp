@@ -127,6 +127,39 @@ TEST(TerminalRenderer, ShowsVideoMemoryCellForCell) {
   }
 }
 
+TEST(TerminalRenderer, MonochromeAttributes) {
+  struct Case {
+    uint8_t attr;
+    int fg, bg;
+    bool underline, blink;
+  };
+  const Case cases[] = {
+      {0x07, 7, 0, false, false},  {0x0F, 15, 0, false, false}, {0x01, 7, 0, true, false},
+      {0x09, 15, 0, true, false},  {0x70, 0, 7, false, false},  {0x00, 0, 0, false, false},
+      {0x87, 7, 0, false, true},   {0x17, 7, 0, false, false},
+  };
+  ScreenFrame f;
+  f.monochrome = true;
+  f.mode = 7;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    f.cells[i * 2] = 'M';
+    f.cells[i * 2 + 1] = cases[i].attr;
+  }
+  TerminalRenderer r(ColourDepth::ansi16);
+  std::string out;
+  r.render(f, out);
+  Emulator emu;
+  emu.feed(out);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    VTermScreenCell c = emu.cell(0, static_cast<int>(i));
+    const Case& want = cases[i];
+    EXPECT_TRUE(colour_is(c.fg, want.fg, ColourDepth::ansi16)) << "attr " << int(want.attr);
+    EXPECT_TRUE(colour_is(c.bg, want.bg, ColourDepth::ansi16)) << "attr " << int(want.attr);
+    EXPECT_EQ(c.attrs.underline != 0, want.underline) << "attr " << int(want.attr);
+    EXPECT_EQ(c.attrs.blink != 0, want.blink) << "attr " << int(want.attr);
+  }
+}
+
 TEST(TerminalRenderer, ShowsThePageTheCrtcStartsAt) {
   Machine m;
   m.memory().write8(0xB8000 + 4096, 'P');  // page 1, cell 0
