@@ -10,15 +10,12 @@ HeadlessFrontEnd::HeadlessFrontEnd(std::vector<ScriptItem> items) : items_(items
 void HeadlessFrontEnd::input_wanted(Machine& m, bool blocking) {
   if (items_.empty()) {
     if (blocking) throw ScriptEnd{};
-    // A key test: a program that only polls, changing nothing on the screen, is waiting. The
-    // timer's own count in the data area changes all the while (four bytes a tick)
-    // and is not the program working.
+    // A key test: a program that only polls, changing nothing on the screen, is
+    // waiting. Display memory alone counts: the timer's tick count in the data area
+    // changes all the while and is not the program working.
     uint64_t generation = m.memory().video_generation();
-    uint32_t ticks = m.bda32(bda::kTicks);
-    bool only_ticks = ticks > idle_ticks_ && generation - idle_generation_ == uint64_t{ticks - idle_ticks_} * 4;
-    bool working = generation != idle_generation_ && !only_ticks;
+    bool working = generation != idle_generation_;
     idle_generation_ = generation;
-    idle_ticks_ = ticks;
     if (working) {
       idle_polls_ = 0;
     } else if (++idle_polls_ > kIdlePollLimit) {

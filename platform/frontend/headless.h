@@ -33,7 +33,6 @@ class HeadlessFrontEnd : public FrontEnd {
   std::deque<ScriptItem> items_;
   std::string snap_error_;
   uint64_t idle_generation_ = 0;
-  uint32_t idle_ticks_ = 0;
   int idle_polls_ = 0;
 };
 
