@@ -77,7 +77,7 @@ void load_page(Designer& d) { d.lib.LoadPic(1, 1, 80, 25, kSavePage); }
 
 }  // namespace
 
-void ForegroundDialog(Designer& d) {
+void foreground_dialog(Designer& d) {
   save_page(d);
   write_lines(d, 25, 4, kColourMenu);
   clear_prompt_area(d);
@@ -91,7 +91,7 @@ void ForegroundDialog(Designer& d) {
   d.pc.console.text_color(v & 0xFF);
 }
 
-void BackgroundDialog(Designer& d) {
+void background_dialog(Designer& d) {
   save_page(d);
   clear_prompt_area(d);
   write_at(d, 40, 1, "Background Color:");
@@ -110,7 +110,7 @@ void BackgroundDialog(Designer& d) {
   if (answer.bytes == "Y" || answer.bytes == "y") d.pc.console.clr_scr();
 }
 
-void PaintColourChart(Designer& d) {
+void paint_colour_chart(Designer& d) {
   DesignerState& s = d.state;
   save_page(d);
   write_lines(d, 1, 2, kColourChart);

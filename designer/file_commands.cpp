@@ -68,7 +68,7 @@ void report_file_error(Designer& d, FileAction action, std::string_view name, ui
 
 }  // namespace
 
-void LoadScreenCommand(Designer& d) {
+void load_screen_command(Designer& d) {
   DesignerState& s = d.state;
   s.last_file_name = cut(prompt_for_name(d, "Load File:"), kScreenNameMax);
   s.current_screen_name = s.last_file_name;
@@ -82,7 +82,7 @@ void LoadScreenCommand(Designer& d) {
     // until the load is known to be good.
     save_page(d);
     d.pc.runtime.clear_io_error();
-    std::optional<int32_t> size = FileSize(d, s.last_file_name);
+    std::optional<int32_t> size = file_size_of(d, s.last_file_name);
     uint16_t io = d.pc.runtime.io_result();
     if (io == 0 && size != static_cast<int32_t>(screenlib::kScreenBytes)) io = pc::rterr::kDiskRead;
     if (io == 0) {
@@ -102,7 +102,7 @@ void LoadScreenCommand(Designer& d) {
   restore_labels(d);
 }
 
-void SaveScreenCommand(Designer& d) {
+void save_screen_command(Designer& d) {
   DesignerState& s = d.state;
   s.last_file_name = cut(prompt_for_name(d, "Save File:"), kScreenNameMax);
   if (s.last_file_name.empty()) return;
@@ -127,7 +127,7 @@ void SaveScreenCommand(Designer& d) {
   clear_prompt_area(d);
 }
 
-void LoadAsciiCommand(Designer& d) {
+void load_ascii_command(Designer& d) {
   std::string name = cut(prompt_for_name(d, "Load ASCII File:"), kAsciiNameMax);
   if (name.empty()) return;
   name = add_extension(name, ".ASC", kAsciiNameMax);
@@ -143,7 +143,7 @@ void LoadAsciiCommand(Designer& d) {
   restore_labels(d);
 }
 
-void SaveAsciiCommand(Designer& d) {
+void save_ascii_command(Designer& d) {
   std::string name = cut(prompt_for_name(d, "Save File as ASCII:"), kAsciiNameMax);
   if (name.empty()) return;
   name = add_extension(name, ".ASC", kAsciiNameMax);
@@ -153,7 +153,7 @@ void SaveAsciiCommand(Designer& d) {
     d.pc.console.goto_xy(1, 1);
     d.pc.console.clr_eol();
     d.pc.runtime.clear_io_error();
-    SaveTextScreen(d, name);
+    save_text_screen(d, name);
     if (uint16_t io = d.pc.runtime.io_result(); io != 0) {
       report_file_error(d, FileAction::save, name, io);
     } else {

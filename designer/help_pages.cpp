@@ -4,7 +4,7 @@
 
 namespace designer {
 
-void HelpCommand(Designer& d) {
+void help_command(Designer& d) {
   constexpr uint16_t kSpace = 32;
   d.lib.SavePic(1, 1, 80, 25, 3);
   for (int page = 1; page <= 3; ++page) {

@@ -15,9 +15,9 @@ void body(pc::Pc& pc) {
   auto state = std::make_unique<designer::DesignerState>();
   generator::ClearFieldTable(state->fields);
   designer::Designer d{pc, lib, *state};
-  designer::StartDesigner(d);
-  designer::RunDesigner(d);
-  designer::EndDesigner(d);
+  designer::start_designer(d);
+  designer::run_designer(d);
+  designer::end_designer(d);
 }
 
 }  // namespace

@@ -185,14 +185,14 @@ void handle_key(Designer& d, uint16_t key) {
     case keys::kCtrlY: delete_row(d); break;
     case keys::kCtrlN: insert_row(d); break;
     case keys::kCtrlT: text_entry(d); break;
-    case keys::kCtrlF: ForegroundDialog(d); break;
-    case keys::kCtrlB: BackgroundDialog(d); break;
-    case keys::kAltC: PaintColourChart(d); break;
-    case keys::kAltH: HelpCommand(d); break;
-    case keys::kAltF1: SaveScreenCommand(d); break;
-    case keys::kAltF2: LoadScreenCommand(d); break;
-    case keys::kAltT: SaveAsciiCommand(d); break;
-    case keys::kAltL: LoadAsciiCommand(d); break;
+    case keys::kCtrlF: foreground_dialog(d); break;
+    case keys::kCtrlB: background_dialog(d); break;
+    case keys::kAltC: paint_colour_chart(d); break;
+    case keys::kAltH: help_command(d); break;
+    case keys::kAltF1: save_screen_command(d); break;
+    case keys::kAltF2: load_screen_command(d); break;
+    case keys::kAltT: save_ascii_command(d); break;
+    case keys::kAltL: load_ascii_command(d); break;
     case keys::kAltF: define_field(d); break;
     case keys::kAltG: generate(d); break;
     default: break;  // keys without a command, '|' and '}' among them
@@ -201,7 +201,7 @@ void handle_key(Designer& d, uint16_t key) {
 
 }  // namespace
 
-void StartDesigner(Designer& d) {
+void start_designer(Designer& d) {
   DesignerState& s = d.state;
   pc::Console& console = d.pc.console;
   // Ctrl-Break must not end a design in progress; the check is off from the
@@ -229,7 +229,7 @@ void StartDesigner(Designer& d) {
   d.lib.CursorSize(0, 13);
 }
 
-void RunDesigner(Designer& d) {
+void run_designer(Designer& d) {
   DesignerState& s = d.state;
   pc::Console& console = d.pc.console;
   do {
@@ -243,7 +243,7 @@ void RunDesigner(Designer& d) {
   } while (s.key != keys::kAltF10);
 }
 
-void EndDesigner(Designer& d) {
+void end_designer(Designer& d) {
   d.pc.console.clr_scr();
   d.pc.console.write_line("Normal termination -- Tessella 2.00 --");
 }

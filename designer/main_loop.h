@@ -5,12 +5,12 @@ namespace designer {
 
 // Start-up: the title until a key is pressed, then the empty work screen with
 // its labels, the help prompt and a block cursor.
-void StartDesigner(Designer& d);
+void start_designer(Designer& d);
 
 // The key loop, until Alt-F10.
-void RunDesigner(Designer& d);
+void run_designer(Designer& d);
 
 // Clears the screen and leaves the termination line on it.
-void EndDesigner(Designer& d);
+void end_designer(Designer& d);
 
 }  // namespace designer

@@ -17,7 +17,7 @@ std::string scratch_name(std::string_view name) {
 
 }  // namespace
 
-void SaveTextScreen(Designer& d, std::string_view name) {
+void save_text_screen(Designer& d, std::string_view name) {
   pc::Dos& dos = d.pc.dos;
   pc::Runtime& runtime = d.pc.runtime;
   const uint32_t screen = d.lib.ScreenOrigin.linear();
@@ -47,7 +47,7 @@ void SaveTextScreen(Designer& d, std::string_view name) {
   }
 }
 
-std::optional<int32_t> FileSize(Designer& d, std::string_view name) {
+std::optional<int32_t> file_size_of(Designer& d, std::string_view name) {
   pc::BlockFile f(false);
   d.pc.dos.assign(f, name);
   d.pc.dos.reset(f, 1);

@@ -14,10 +14,10 @@ namespace designer {
 // save, so it writes through unguarded operations instead, into a scratch file
 // that replaces the old one only when it is complete. A failure is left pending
 // in the run-time's I/O status.
-void SaveTextScreen(Designer& d, std::string_view name);
+void save_text_screen(Designer& d, std::string_view name);
 
 // The size in bytes of a file that can be opened, or nothing (with the failure
 // left pending) when it cannot.
-std::optional<int32_t> FileSize(Designer& d, std::string_view name);
+std::optional<int32_t> file_size_of(Designer& d, std::string_view name);
 
 }  // namespace designer

@@ -249,9 +249,14 @@ TEST(ScreenFiles, FullAndReadOnlyDisksKeepTheEarlierFile) {
 }
 
 TEST(ScreenFiles, LoadingAFileOfTheWrongSizeIsReported) {
-  TempDir dir;
-  write_file(dir / "SHORT.Scn", std::vector<uint8_t>(100, 'x'));
-  expect_reported_and_kept(dir, "<Alt-F2>SHORT<Enter>", "Cannot load SHORT.Scn: not 4000 bytes");
+  for (size_t size : {size_t{0}, size_t{100}, size_t{3999}, size_t{4001}}) {
+    SCOPED_TRACE(size);
+    TempDir dir;
+    write_file(dir / "ODD.Scn", std::vector<uint8_t>(size, 'x'));
+    expect_reported_and_kept(dir, "<Alt-F2>ODD<Enter>", "Cannot load ODD.Scn: not 4000 bytes");
+    // Nothing was read, so no field file was made for it.
+    EXPECT_FALSE(fs::exists(dir / "ODD.Fld"));
+  }
 }
 
 }  // namespace
