@@ -85,16 +85,15 @@ void TerminalRenderer::render(const ScreenFrame& frame, std::string& out) {
                   out);
     return;
   }
-  if (frame.graphics) {
-    render_notice("The program shows graphics (video mode " + std::to_string(frame.mode) +
-                      "), which a text terminal cannot show. The picture returns with text mode.",
-                  out);
-    return;
-  }
   if (!notice_.empty()) {
     notice_.clear();
     shadow_valid_ = false;
     cleared_ = false;
+  }
+  if (frame.graphics != shadow_graphics_) {
+    // The shadow holds text cells or dot cells, never a mix.
+    shadow_graphics_ = frame.graphics;
+    shadow_valid_ = false;
   }
   if (frame.blink_enabled != shadow_blink_ || frame.monochrome != shadow_mono_) {
     // Every attribute means something else now.
@@ -110,14 +109,20 @@ void TerminalRenderer::render(const ScreenFrame& frame, std::string& out) {
     sgr_known_ = false;
     cursor_known_ = false;
   }
-  render_cells(frame, body);
+  if (frame.graphics) {
+    render_dots(frame, body);
+  } else {
+    render_cells(frame, body);
+  }
   render_cursor(frame, body);
 
   last_used_row_ = frame.cursor_visible ? frame.cursor_row : 0;
   for (int row = ScreenFrame::kRows - 1; row > last_used_row_; --row) {
     bool used = false;
-    for (int col = 0; col < ScreenFrame::kCols && !used; ++col)
-      used = !blank_cell(frame.ch(row, col), cell_style(frame, frame.attr(row, col)));
+    for (int col = 0; col < ScreenFrame::kCols && !used; ++col) {
+      used = frame.graphics ? frame.dots[static_cast<size_t>(row * ScreenFrame::kCols + col)] != 0
+                            : !blank_cell(frame.ch(row, col), cell_style(frame, frame.attr(row, col)));
+    }
     if (used) last_used_row_ = row;
   }
 
@@ -158,6 +163,24 @@ void TerminalRenderer::render_cells(const ScreenFrame& frame, std::string& body)
       }
       move_to(row, col, body);
       put_cell(frame, row, col, body);
+    }
+  }
+  shadow_valid_ = true;
+}
+
+void TerminalRenderer::render_dots(const ScreenFrame& frame, std::string& body) {
+  // Lit dots in bright white on black, the graphics adapter's power-on colours.
+  constexpr CellStyle kDots{15, 0, false, false};
+  for (int row = 0; row < ScreenFrame::kRows; ++row) {
+    for (int col = 0; col < ScreenFrame::kCols; ++col) {
+      auto i = static_cast<size_t>(row * ScreenFrame::kCols + col);
+      uint8_t bits = frame.dots[i];
+      if (shadow_valid_ && shadow_[i] == bits) continue;
+      move_to(row, col, body);
+      set_style(kDots, body);
+      append_utf8(body, bits == 0 ? U' ' : static_cast<char32_t>(0x2800 + bits));
+      shadow_[i] = bits;
+      cur_col_ = std::min(col + 1, term_cols_ - 1);
     }
   }
   shadow_valid_ = true;

@@ -57,6 +57,7 @@ class TerminalRenderer {
  private:
   void render_notice(const std::string& notice, std::string& out);
   void render_cells(const ScreenFrame& frame, std::string& body);
+  void render_dots(const ScreenFrame& frame, std::string& body);
   void move_to(int row, int col, std::string& out);
   std::string best_move(int row, int col) const;
   void set_style(CellStyle style, std::string& out);
@@ -68,10 +69,12 @@ class TerminalRenderer {
   int term_cols_ = 80;
   int term_rows_ = 25;
 
-  std::array<uint16_t, ScreenFrame::kCells> shadow_{};  // character | attribute << 8
+  // Text: character | attribute << 8; graphics: the cell's dot bits.
+  std::array<uint16_t, ScreenFrame::kCells> shadow_{};
   bool shadow_valid_ = false;
   bool shadow_blink_ = true;
   bool shadow_mono_ = false;
+  bool shadow_graphics_ = false;
   bool cleared_ = false;  // the screen was erased since the shadow was lost
   std::string notice_;    // the notice on show instead of the picture, if any
 

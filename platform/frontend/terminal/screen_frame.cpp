@@ -4,27 +4,76 @@
 
 namespace pc {
 
+namespace {
+
+// Bytes of text memory before addresses wrap: the display controller counts
+// within the adapter's own memory.
+uint32_t text_memory_bytes(AdapterKind adapter) {
+  switch (adapter) {
+    case AdapterKind::mda: return 0x1000;
+    case AdapterKind::cga: return 0x4000;
+    default: return 0x8000;
+  }
+}
+
+// Braille dot bits by dot column (0, 1) and dot row (0-3) within a cell.
+constexpr uint8_t kBrailleBit[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
+
+// CGA graphics memory holds even lines from B800:0000 and odd lines from
+// B800:2000, 80 bytes a line. A dot covers two lines and half a byte (four
+// pixels in mode 6, two in modes 4 and 5); it is lit when any pixel is.
+void capture_dots(const Machine& m, ScreenFrame& f) {
+  constexpr uint32_t kBase = 0xB8000;
+  constexpr uint32_t kOddBank = 0x2000;
+  for (int dy = 0; dy < 100; ++dy) {
+    for (int dx = 0; dx < 160; ++dx) {
+      uint32_t offset = static_cast<uint32_t>(dy * 80 + dx / 2);
+      auto both = static_cast<uint8_t>(m.memory().read8(kBase + offset) | m.memory().read8(kBase + kOddBank + offset));
+      uint8_t nibble = (dx % 2 == 0) ? both >> 4 : both & 0x0F;
+      if (nibble != 0) f.dots[static_cast<size_t>((dy / 4) * ScreenFrame::kCols + dx / 2)] |= kBrailleBit[dx % 2][dy % 4];
+    }
+  }
+}
+
+}  // namespace
+
 ScreenFrame capture_frame(const Machine& m) {
   ScreenFrame f;
   f.mode = m.video_mode();
   f.graphics = m.graphics_mode();
   f.monochrome = f.mode == 7;
   f.blink_enabled = (m.bda8(bda::kModeControl) & 0x20) != 0;
+  if (f.graphics) {
+    capture_dots(m, f);
+    f.cursor_visible = false;
+    return f;
+  }
   const Crtc& crtc = m.crtc();
+  int columns = f.mode <= 1 ? 40 : ScreenFrame::kCols;
   uint32_t base = (uint32_t{m.text_segment()} << 4);
+  uint32_t size = text_memory_bytes(m.adapter().kind);
   uint32_t start = uint32_t{crtc.start_address()} * 2;
-  for (size_t i = 0; i < f.cells.size(); ++i) f.cells[i] = m.memory().read8(base + start + static_cast<uint32_t>(i));
+  for (int row = 0; row < ScreenFrame::kRows; ++row) {
+    for (int col = 0; col < ScreenFrame::kCols; ++col) {
+      int pc_col = columns == 40 ? col / 2 : col;
+      uint32_t at = (start + static_cast<uint32_t>((row * columns + pc_col) * 2)) % size;
+      size_t i = static_cast<size_t>((row * ScreenFrame::kCols + col) * 2);
+      bool filler = columns == 40 && col % 2 == 1;
+      f.cells[i] = filler ? uint8_t{' '} : m.memory().read8(base + at);
+      f.cells[i + 1] = m.memory().read8(base + (at + 1) % size);
+    }
+  }
 
   // The cursor register counts cells from the start of video memory, not from
   // the shown page; a cursor outside the shown cells is not seen.
+  int shown = ScreenFrame::kRows * columns;
   int where = int{crtc.cursor_location()} - int{crtc.start_address()};
   f.cursor_start = crtc.cursor_start() & 0x1F;
   f.cursor_end = crtc.cursor_end() & 0x1F;
-  f.cursor_visible = !crtc.cursor_hidden() && f.cursor_start <= f.cursor_end && where >= 0 &&
-                     where < ScreenFrame::kCells && !f.graphics;
-  if (where >= 0 && where < ScreenFrame::kCells) {
-    f.cursor_row = where / ScreenFrame::kCols;
-    f.cursor_col = where % ScreenFrame::kCols;
+  f.cursor_visible = !crtc.cursor_hidden() && f.cursor_start <= f.cursor_end && where >= 0 && where < shown;
+  if (where >= 0 && where < shown) {
+    f.cursor_row = where / columns;
+    f.cursor_col = (where % columns) * (ScreenFrame::kCols / columns);
   }
   uint16_t height = m.bda16(bda::kCharHeight);
   f.char_height = static_cast<uint8_t>(height >= 1 && height <= 32 ? height : 8);

@@ -18,7 +18,10 @@ struct ScreenFrame {
 
   std::array<uint8_t, kCells * 2> cells{};  // character, attribute
   uint8_t mode = 3;
-  bool graphics = false;     // modes 4-6: the cells are not text
+  // Modes 4-6: the picture shrunk to 160x100 dots, eight dots a cell as the
+  // Braille patterns draw them (bit n is dot n+1); `cells` are unused.
+  bool graphics = false;
+  std::array<uint8_t, kCells> dots{};
   bool monochrome = false;   // mode 7: attributes are underline and intensity
   bool blink_enabled = true;  // attribute bit 7 blinks; otherwise it brightens the background
   bool cursor_visible = true;
@@ -32,6 +35,8 @@ struct ScreenFrame {
   uint8_t attr(int row, int col) const { return cells[static_cast<size_t>((row * kCols + col) * 2 + 1)]; }
 };
 
+// Text modes 0 and 1 have 40 columns: each of their cells takes two of the
+// frame's, the character and a blank in its colours.
 ScreenFrame capture_frame(const Machine& machine);
 
 }  // namespace pc

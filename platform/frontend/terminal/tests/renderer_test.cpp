@@ -299,7 +299,7 @@ TEST(TerminalRenderer, CursorShapeAndVisibility) {
   }
 }
 
-TEST(TerminalRenderer, NoticeWhileTheTerminalIsTooSmallOrInGraphics) {
+TEST(TerminalRenderer, NoticeWhileTheTerminalIsTooSmall) {
   TerminalRenderer r(ColourDepth::ansi16);
   ScreenFrame f = blank_frame();
   f.cells[0] = 'A';
@@ -316,12 +316,56 @@ TEST(TerminalRenderer, NoticeWhileTheTerminalIsTooSmallOrInGraphics) {
   Emulator emu;
   emu.feed(out);
   expect_shows(emu, f, ColourDepth::ansi16, "after the resize");
+}
 
-  f.graphics = true;
-  f.mode = 6;
+TEST(TerminalRenderer, GraphicsAsBrailleDotsThenTextAgain) {
+  Machine m;
+  m.set_bda8(bda::kVideoMode, 6);
+  for (uint32_t i = 0; i < 0x4000; ++i) m.memory().write8(0xB8000 + i, 0);  // as a mode set clears it
+  // Line 0 (even bank), pixels 0-3; line 3 (odd bank, its line 1), pixels 4-7;
+  // line 199 (odd bank, last line), the last pixel.
+  m.memory().write8(0xB8000, 0xF0);
+  m.memory().write8(0xB8000 + 0x2000 + 80, 0x0F);
+  m.memory().write8(0xB8000 + 0x2000 + 99 * 80 + 79, 0x01);
+  ScreenFrame g = capture_frame(m);
+  ASSERT_TRUE(g.graphics);
+  TerminalRenderer r(ColourDepth::ansi16);
+  Emulator emu;
+  std::string out;
+  r.render(g, out);
+  emu.feed(out);
+  // Dot (0,0) is Braille dot 1, dot (1,1) dot 5; the last dot of the screen is dot 8.
+  EXPECT_EQ(emu.cell(0, 0).chars[0], 0x2811u);
+  EXPECT_EQ(emu.cell(24, 79).chars[0], 0x2880u);
+  EXPECT_EQ(emu.cell(0, 1).chars[0] == 0 ? U' ' : emu.cell(0, 1).chars[0], U' ');
+  EXPECT_NE(out.find("\x1b[?25l"), std::string::npos) << "no cursor in graphics";
+
+  m.set_bda8(bda::kVideoMode, 3);
+  for (uint32_t i = 0; i < 4000; i += 2) {
+    m.memory().write8(0xB8000 + i, 'T');
+    m.memory().write8(0xB8000 + i + 1, 0x1E);
+  }
+  ScreenFrame t = capture_frame(m);
   out.clear();
-  r.render(f, out);
-  EXPECT_NE(out.find("graphics (video mode 6)"), std::string::npos);
+  r.render(t, out);
+  emu.feed(out);
+  expect_shows(emu, t, ColourDepth::ansi16, "back in text mode");
+}
+
+TEST(TerminalRenderer, FortyColumnCellsTakeTwoColumns) {
+  Machine m;
+  m.set_bda8(bda::kVideoMode, 1);
+  m.memory().write8(0xB8000 + 2, 'B');  // row 0, column 1 of 40
+  m.memory().write8(0xB8000 + 3, 0x4F);
+  m.crtc().set_reg(14, 0);
+  m.crtc().set_reg(15, 41);  // row 1, column 1 of 40
+  ScreenFrame f = capture_frame(m);
+  EXPECT_EQ(f.ch(0, 2), 'B');
+  EXPECT_EQ(f.attr(0, 2), 0x4F);
+  EXPECT_EQ(f.ch(0, 3), ' ');
+  EXPECT_EQ(f.attr(0, 3), 0x4F);
+  EXPECT_EQ(f.cursor_row, 1);
+  EXPECT_EQ(f.cursor_col, 2);
 }
 
 TEST(TerminalRenderer, PromptFollowsThePicture) {
