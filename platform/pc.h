@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,5 +45,44 @@ inline constexpr int kScriptUsedUp = 124;
 // on every way out: the program's own end (exit code 0 or Halt's code), a run-time
 // error, Ctrl-Break, a reset, the key script running out. Returns the exit status.
 int run_program(int argc, char** argv, const ProgramInfo& info, const std::function<void(Pc&)>& body);
+
+class FrontEnd;
+class HeadlessFrontEnd;
+
+// run_program's start and end as two calls, for a program whose body is not one
+// C++ function (a Pascal program calls in and out of the platform through a C
+// interface). The settings, front-ends and shutdown are run_program's own.
+class ProgramSession {
+ public:
+  // Reads the PC_ settings and starts the front-end and the virtual PC. On failure
+  // the one-line reason is on stderr, `status` is the exit status and the result
+  // is null.
+  static std::unique_ptr<ProgramSession> start(int argc, char** argv, const ProgramInfo& info,
+                                               int& status);
+  ~ProgramSession();
+  ProgramSession(const ProgramSession&) = delete;
+  ProgramSession& operator=(const ProgramSession&) = delete;
+
+  Pc& pc() { return *pc_; }
+  // Ends the run: standard output flushed, the last frame shown, the terminal let
+  // go, `message` (when not empty) and any snapshot error on stderr, PC_SCREEN_OUT
+  // written. Returns `status`. Only the first call does anything; the Pc stays
+  // usable as memory until the session is destroyed.
+  int finish(int status, const std::string& message);
+  bool finished() const { return finished_; }
+
+ private:
+  ProgramSession() = default;
+  std::string name_;
+  std::unique_ptr<FrontEnd> frontend_;
+  HeadlessFrontEnd* headless_ = nullptr;
+  std::unique_ptr<Pc> pc_;
+  bool finished_ = false;
+};
+
+// Inside a catch handler: the exit status of the way the program ended (its own
+// end or Halt, the key script used up, a reset, a machine fault), with the message
+// run_program prints for the last two. Any other exception is thrown on.
+int exit_status_of_current_exception(std::string& message);
 
 }  // namespace pc

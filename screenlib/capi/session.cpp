@@ -1,0 +1,127 @@
+#include "screenlib/capi/session.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace tessella_capi {
+namespace {
+
+PascalSession*& session_slot() {
+  static PascalSession* session = nullptr;
+  return session;
+}
+
+void install_session(std::unique_ptr<PascalSession> session) { session_slot() = session.release(); }
+
+std::string program_name(int32_t argc, char** argv) {
+  if (argc < 1 || argv == nullptr || argv[0] == nullptr) return "program";
+  const char* name = argv[0];
+  if (const char* slash = std::strrchr(name, '/')) name = slash + 1;
+  return name;
+}
+
+// Ends the run and drops the session: later calls find none and do nothing.
+int shut_down(PascalSession& session, int status, const std::string& message) {
+  int result = session.run->finish(status, message);
+  delete session_slot();
+  session_slot() = nullptr;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  return result;
+}
+
+// Runs the platform's exit procedures once: the end of a program that did not
+// end inside the platform (its own Halt, the end of its main block).
+void run_platform_exit(pc::Runtime& runtime, int32_t code, const void* error_address) {
+  CallerFloatEnvironment float_environment;
+  try {
+    if (error_address != nullptr) {
+      runtime.run_error(static_cast<uint16_t>(code), pc::Runtime::location_of(error_address));
+    } else {
+      runtime.halt(static_cast<uint16_t>(code));
+    }
+  } catch (const pc::ProgramEnd&) {
+    // The end this was asked for.
+  } catch (...) {
+    // The program is ending already; the shutdown that follows still runs.
+  }
+}
+
+}  // namespace
+
+PascalSession* current_session() { return session_slot(); }
+
+void end_inside_call(bool program_end, int status, const std::string& message) {
+  PascalSession* session = current_session();
+  if (program_end && session != nullptr && session->halt != nullptr && !session->ending) {
+    session->ending = true;
+    session->halt(status);
+    session = current_session();
+  }
+  if (session != nullptr) status = shut_down(*session, status, message);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(status);
+}
+
+}  // namespace tessella_capi
+
+using tessella_capi::current_session;
+using tessella_capi::PascalSession;
+
+extern "C" {
+
+int32_t tessella_pc_start(int32_t interface_version, int32_t argc, char** argv, tessella_pc_halt_proc halt) {
+  std::string name = tessella_capi::program_name(argc, argv);
+  if (interface_version != TESSELLA_PC_INTERFACE_VERSION) {
+    std::fprintf(stderr,
+                 "%s: compiled with the Tessella units of interface version %d, but libtessella_pc is version %d: "
+                 "recompile the program with the units installed beside this library\n",
+                 name.c_str(), static_cast<int>(interface_version), TESSELLA_PC_INTERFACE_VERSION);
+    return pc::run_status::kBadSettings;
+  }
+  if (PascalSession* running = current_session()) {
+    ++running->users;
+    return 0;
+  }
+  tessella_capi::CallerFloatEnvironment float_environment;
+  int status = 0;
+  try {
+    pc::ProgramInfo info;
+    info.name = name.c_str();
+    std::unique_ptr<pc::ProgramSession> run = pc::ProgramSession::start(argc, argv, info, status);
+    if (!run) return status;
+    auto session = std::make_unique<PascalSession>();
+    // The library start-up reads the video mode, as it does before any program code.
+    session->lib = std::make_unique<screenlib::ScreenLib>(run->pc());
+    session->run = std::move(run);
+    session->halt = halt;
+    session->users = 1;
+    tessella_capi::install_session(std::move(session));
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), e.what());
+    return pc::run_status::kMachineFault;
+  }
+}
+
+void tessella_pc_run_error(int32_t code, const void* error_address) {
+  PascalSession* session = current_session();
+  if (session == nullptr || session->run->finished()) return;
+  tessella_capi::run_platform_exit(session->run->pc().runtime, code, error_address);
+}
+
+int32_t tessella_pc_shutdown(int32_t exit_code) {
+  PascalSession* session = current_session();
+  if (session == nullptr) return exit_code;
+  if (--session->users > 0) return exit_code;
+  tessella_capi::run_platform_exit(session->run->pc().runtime, exit_code, nullptr);
+  return tessella_capi::shut_down(*session, exit_code, {});
+}
+
+int32_t tessella_pc_io_result(void) {
+  return tessella_capi::guarded([](PascalSession& s) -> int32_t { return s.run->pc().runtime.io_result(); });
+}
+
+}  // extern "C"
