@@ -128,11 +128,6 @@ class FieldForm {
     pc_.console.write("Seq#" + RightAligned(cur_field_, 3));
   }
 
-  // Where a numeric answer is edited: the text, and how it starts each time.
-  struct NumberTexts {
-    std::array<screenlib::BoundedString, 5> text;  // questions 1 to 4
-  };
-
   std::int16_t& NumberMember(FieldDef& f, int question) {
     switch (question) {
       case 1: return f.X;
@@ -158,18 +153,20 @@ class FieldForm {
   // Returns the key that ended the loop (Confirm or Cancel).
   std::uint16_t AskQuestions(bool new_field) {
     FieldDef& f = table_[cur_field_];
-    NumberTexts numbers;
-    for (auto& t : numbers.text) t.max = 6;
+    // The texts of questions 1 to 4 (index 0 unused); six characters hold any
+    // 16-bit number.
+    std::array<screenlib::BoundedString, 5> numbers;
+    for (auto& t : numbers) t.max = 6;
     if (new_field) {
-      numbers.text[1].assign(RightAligned(field_x_, 2));
-      numbers.text[2].assign(RightAligned(field_y_, 2));
+      numbers[1].assign(RightAligned(field_x_, 2));
+      numbers[2].assign(RightAligned(field_y_, 2));
     }
     static constexpr std::size_t kEditWidth[5] = {0, 2, 2, 3, 5};
     int question = 1;
     for (;;) {
       std::uint16_t key = 0;
       if (question <= 4) {
-        screenlib::BoundedString& text = numbers.text[static_cast<std::size_t>(question)];
+        screenlib::BoundedString& text = numbers[static_cast<std::size_t>(question)];
         std::int16_t& member = NumberMember(f, question);
         if (!new_field) {
           text.assign(RightAligned(member, kEditWidth[question]));
