@@ -20,7 +20,8 @@ void put(ScreenFrame& f, int row, int col, uint8_t ch, uint8_t attr) {
   f.cells[static_cast<size_t>((row * 80 + col) * 2 + 1)] = attr;
 }
 void put_text(ScreenFrame& f, int row, int col, const std::string& s, uint8_t attr) {
-  for (size_t i = 0; i < s.size(); ++i) put(f, row, col + static_cast<int>(i), static_cast<uint8_t>(s[i]), attr);
+  for (size_t i = 0; i < s.size(); ++i)
+    put(f, row, col + static_cast<int>(i), static_cast<uint8_t>(s[i]), attr);
 }
 void text_line(ScreenFrame& f, int row, int number) {
   for (int c = 0; c < 80; ++c) put(f, row, c, ' ', 0x07);

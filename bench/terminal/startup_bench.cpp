@@ -3,8 +3,8 @@
 // frame. Prints the median and the spread of N runs of each.
 //
 //   terminal_startup_bench <squaredemo> <bare_frame> [runs]
-#include <pty.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,7 +48,8 @@ double one_run(const char* program) {
     if (n <= 0) break;
     seen.append(buf, static_cast<size_t>(n));
     if (seen.find(kMarker) != std::string::npos) {
-      us = static_cast<double>(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
+      us = static_cast<double>(
+          std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
       break;
     }
   }

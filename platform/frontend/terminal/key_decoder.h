@@ -14,12 +14,12 @@ enum class KeyAction : uint8_t { press, repeat, release };
 // the front-end's questions.
 struct TermEvent {
   enum class Kind : uint8_t {
-    key,             // `key` with `mods` and `action`
-    text,            // `ch`: a printable character with no PC key of its own
-    cursor_report,   // `row`, `col` (1-based); only while one was asked for
-    kitty_flags,     // `value`: the terminal speaks the kitty keyboard protocol
+    key,                // `key` with `mods` and `action`
+    text,               // `ch`: a printable character with no PC key of its own
+    cursor_report,      // `row`, `col` (1-based); only while one was asked for
+    kitty_flags,        // `value`: the terminal speaks the kitty keyboard protocol
     device_attributes,  // the DA1 reply, which ends the start-up questions
-    mode_report,     // DECRQM: `value` the mode, `row` its setting (0 unknown)
+    mode_report,        // DECRQM: `value` the mode, `row` its setting (0 unknown)
   };
   Kind kind = Kind::key;
   PcKey key{};

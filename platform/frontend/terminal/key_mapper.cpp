@@ -53,8 +53,10 @@ void KeyMapper::map(const TermEvent& e, std::vector<uint8_t>& out) {
   if (e.key == key::kCapsLock || e.key == key::kNumLock) {
     // The PC toggles its lock on the first make of the key, not on repeats.
     if (e.action == KeyAction::press) {
-      if (e.key == key::kCapsLock) pc_caps_ = !pc_caps_;
-      else pc_num_ = !pc_num_;
+      if (e.key == key::kCapsLock)
+        pc_caps_ = !pc_caps_;
+      else
+        pc_num_ = !pc_num_;
     }
     append(out, e.action == KeyAction::release ? break_bytes(e.key) : make_bytes(e.key));
     return;

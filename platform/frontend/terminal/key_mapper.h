@@ -32,7 +32,8 @@ class KeyMapper {
  private:
   enum Held : uint8_t { kLShift = 1, kRShift = 2, kLCtrl = 4, kRCtrl = 8, kLAlt = 16, kRAlt = 32 };
   void sync_modifiers(Modifiers wanted, std::vector<uint8_t>& out);
-  void sync_one(bool wanted, Held left, Held right, PcKey left_key, PcKey right_key, std::vector<uint8_t>& out);
+  void sync_one(bool wanted, Held left, Held right, PcKey left_key, PcKey right_key,
+                std::vector<uint8_t>& out);
   void map_text(char32_t ch, std::vector<uint8_t>& out);
   void sync_locks(const TermEvent& e, std::vector<uint8_t>& out);
 

@@ -26,7 +26,9 @@ size_t glyph_bytes(uint8_t code) {
   return g < 0x80 ? 1 : g < 0x800 ? 2 : g < 0x10000 ? 3 : 4;
 }
 
-bool blank_cell(uint8_t ch, CellStyle s) { return (ch == 0 || ch == ' ' || ch == 255) && s.bg == 0 && !s.underline; }
+bool blank_cell(uint8_t ch, CellStyle s) {
+  return (ch == 0 || ch == ' ' || ch == 255) && s.bg == 0 && !s.underline;
+}
 
 }  // namespace
 
@@ -136,7 +138,9 @@ void TerminalRenderer::render(const ScreenFrame& frame, std::string& out) {
 void TerminalRenderer::render_cells(const ScreenFrame& frame, std::string& body) {
   for (int row = 0; row < ScreenFrame::kRows; ++row) {
     // The row's damaged range: from its first to its last changed cell.
-    auto cell_at = [&](int col) { return static_cast<uint16_t>(frame.ch(row, col) | (frame.attr(row, col) << 8)); };
+    auto cell_at = [&](int col) {
+      return static_cast<uint16_t>(frame.ch(row, col) | (frame.attr(row, col) << 8));
+    };
     auto changed = [&](int col) {
       return !shadow_valid_ || shadow_[static_cast<size_t>(row * ScreenFrame::kCols + col)] != cell_at(col);
     };
@@ -154,8 +158,10 @@ void TerminalRenderer::render_cells(const ScreenFrame& frame, std::string& body)
       if (cursor_known_ && sgr_known_ && cur_row_ == row && cur_col_ < col) {
         size_t rewrite = 0;
         for (int c = cur_col_; c < col && rewrite != SIZE_MAX; ++c) {
-          if (cell_style(frame, frame.attr(row, c)) != sgr_) rewrite = SIZE_MAX;
-          else rewrite += glyph_bytes(frame.ch(row, c));
+          if (cell_style(frame, frame.attr(row, c)) != sgr_)
+            rewrite = SIZE_MAX;
+          else
+            rewrite += glyph_bytes(frame.ch(row, c));
         }
         if (rewrite <= best_move(row, col).size()) {
           for (int c = cur_col_; c < col;) put_cell(frame, row, c++, body);

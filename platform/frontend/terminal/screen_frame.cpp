@@ -28,9 +28,11 @@ void capture_dots(const Machine& m, ScreenFrame& f) {
   for (int dy = 0; dy < 100; ++dy) {
     for (int dx = 0; dx < 160; ++dx) {
       uint32_t offset = static_cast<uint32_t>(dy * 80 + dx / 2);
-      auto both = static_cast<uint8_t>(m.memory().read8(kBase + offset) | m.memory().read8(kBase + kOddBank + offset));
+      auto both = static_cast<uint8_t>(m.memory().read8(kBase + offset) |
+                                       m.memory().read8(kBase + kOddBank + offset));
       uint8_t nibble = (dx % 2 == 0) ? both >> 4 : both & 0x0F;
-      if (nibble != 0) f.dots[static_cast<size_t>((dy / 4) * ScreenFrame::kCols + dx / 2)] |= kBrailleBit[dx % 2][dy % 4];
+      if (nibble != 0)
+        f.dots[static_cast<size_t>((dy / 4) * ScreenFrame::kCols + dx / 2)] |= kBrailleBit[dx % 2][dy % 4];
     }
   }
 }

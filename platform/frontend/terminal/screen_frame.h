@@ -22,7 +22,7 @@ struct ScreenFrame {
   // Braille patterns draw them (bit n is dot n+1); `cells` are unused.
   bool graphics = false;
   std::array<uint8_t, kCells> dots{};
-  bool monochrome = false;   // mode 7: attributes are underline and intensity
+  bool monochrome = false;    // mode 7: attributes are underline and intensity
   bool blink_enabled = true;  // attribute bit 7 blinks; otherwise it brightens the background
   bool cursor_visible = true;
   int cursor_row = 0;  // 0-based

@@ -35,7 +35,9 @@ ColourDepth colour_depth_from_environment() {
 class TerminalFrontEnd final : public FrontEnd {
  public:
   TerminalFrontEnd(std::unique_ptr<Tty> tty, std::vector<ScriptItem> script)
-      : tty_(std::move(tty)), renderer_(colour_depth_from_environment()), script_(script.begin(), script.end()) {
+      : tty_(std::move(tty)),
+        renderer_(colour_depth_from_environment()),
+        script_(script.begin(), script.end()) {
     begin();
   }
 
@@ -122,7 +124,7 @@ class TerminalFrontEnd final : public FrontEnd {
       if (tty_->size(cols, rows)) {
         renderer_.set_terminal_size(cols, rows);
         renderer_.invalidate();
-          }
+      }
     }
   }
 

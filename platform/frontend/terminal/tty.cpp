@@ -144,7 +144,8 @@ Tty::~Tty() {
   // to the shell that reads the terminal next.
   auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
   for (;;) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     read_available(static_cast<int>(left.count()));
   }

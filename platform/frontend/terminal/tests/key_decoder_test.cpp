@@ -15,9 +15,12 @@ namespace {
 std::string printable(std::string_view bytes) {
   std::string s;
   for (unsigned char c : bytes) {
-    if (c == 0x1B) s += "ESC";
-    else if (c < 0x20 || c >= 0x7F) s += "\\x" + std::string(1, "0123456789abcdef"[c >> 4]) + "0123456789abcdef"[c & 15];
-    else s += static_cast<char>(c);
+    if (c == 0x1B)
+      s += "ESC";
+    else if (c < 0x20 || c >= 0x7F)
+      s += "\\x" + std::string(1, "0123456789abcdef"[c >> 4]) + "0123456789abcdef"[c & 15];
+    else
+      s += static_cast<char>(c);
   }
   return s;
 }
@@ -97,13 +100,21 @@ TEST(KeyDecoder, DecodesEveryProtocol) {
       {"modifyOtherKeys Shift-Enter", "\x1b[27;2;13~", false, {key(key::kEnter, kShift)}},
       {"CSI u without kitty", "\x1b[97;5u", false, {key(kA, kCtrl)}},
       // kitty with event types: presses, repeats and releases of every key.
-      {"kitty press repeat release", "\x1b[97u\x1b[97;1:2u\x1b[97;1:3u", true,
+      {"kitty press repeat release",
+       "\x1b[97u\x1b[97;1:2u\x1b[97;1:3u",
+       true,
        {kitty(kA), kitty(kA, kNone, KeyAction::repeat), kitty(kA, kNone, KeyAction::release)}},
-      {"kitty Shift alone", "\x1b[57441;2u\x1b[57441;1:3u", true,
+      {"kitty Shift alone",
+       "\x1b[57441;2u\x1b[57441;1:3u",
+       true,
        {kitty(key::kLeftShift, kShift), kitty(key::kLeftShift, kNone, KeyAction::release)}},
-      {"kitty right Ctrl and Alt", "\x1b[57448;5u\x1b[57449;3u", true,
+      {"kitty right Ctrl and Alt",
+       "\x1b[57448;5u\x1b[57449;3u",
+       true,
        {kitty(key::kRightCtrl, kCtrl), kitty(key::kRightAlt, kAlt)}},
-      {"kitty lock keys", "\x1b[57358u\x1b[57360u\x1b[57359u", true,
+      {"kitty lock keys",
+       "\x1b[57358u\x1b[57360u\x1b[57359u",
+       true,
        {kitty(key::kCapsLock), kitty(key::kNumLock), kitty(key::kScrollLock)}},
       {"kitty Up released", "\x1b[1;1:3A", true, {kitty(key::kUp, kNone, KeyAction::release)}},
       {"kitty Enter and Esc", "\x1b[13u\x1b[27u", true, {kitty(key::kEnter), kitty(key::kEsc)}},
@@ -117,7 +128,9 @@ TEST(KeyDecoder, DecodesEveryProtocol) {
       {"kitty a on a French layout", "\x1b[97::113;1;97u", true, {kitty(kA)}},
       {"win32 a on a French layout", "\x1b[65;16;97;1;0;1_\x1b[65;16;97;0;0;1_", false, {text(U'a')}},
       // win32-input-mode: real scan codes, key-ups and the enhanced-key flag.
-      {"win32 a down and up", "\x1b[65;30;97;1;0;1_\x1b[65;30;97;0;0;1_", false,
+      {"win32 a down and up",
+       "\x1b[65;30;97;1;0;1_\x1b[65;30;97;0;0;1_",
+       false,
        {kitty(kA), kitty(kA, kNone, KeyAction::release)}},
       {"win32 grey Up", "\x1b[38;72;0;1;256;1_", false, {kitty(key::kUp)}},
       {"win32 Shift alone", "\x1b[16;42;0;1;16;1_", false, {kitty(key::kLeftShift, kShift)}},
@@ -130,7 +143,11 @@ TEST(KeyDecoder, DecodesEveryProtocol) {
       {"DECRQM 2026", "\x1b[?2026;2$y", false, {reply(TermEvent::Kind::mode_report, 2026, 2)}},
       // Text beyond ASCII, and fragments.
       {"UTF-8", "\xc3\xa9\xe2\x82\xac", false, {text(U'\u00E9'), text(U'\u20AC')}},
-      {"broken UTF-8 keeps the next byte", "\xc3" "a", false, {key(kA)}},
+      {"broken UTF-8 keeps the next byte",
+       "\xc3"
+       "a",
+       false,
+       {key(kA)}},
       {"CSI broken by a control byte", "\x1b[1\x03", false, {key(kC, kCtrl)}},
       {"mouse report ignored", "\x1b[<0;5;5M", false, {}},
   };
@@ -239,25 +256,37 @@ TEST(KeyMapper, MakesPcKeyboardBytes) {
       {"legacy capital: Shift around the key", "A", false, {0x2A, 0x1E, 0x9E, 0xAA}},
       {"legacy Ctrl-C is Ctrl-Break", "\x03", false, {0x1D, 0xE0, 0x46, 0xE0, 0xC6, 0x9D}},
       {"legacy Alt-Up", "\x1b\x1b[A", false, {0x38, 0xE0, 0x48, 0xE0, 0xC8, 0xB8}},
-      {"é by Alt and 1 3 0 on the keypad", "\xc3\xa9", false,
+      {"é by Alt and 1 3 0 on the keypad",
+       "\xc3\xa9",
+       false,
        {0x38, 0x4F, 0xCF, 0x51, 0xD1, 0x52, 0xD2, 0xB8}},
-      {"kitty Shift, a, releases", "\x1b[57441;2u\x1b[97;2u\x1b[97;2:3u\x1b[57441;1:3u", true,
+      {"kitty Shift, a, releases",
+       "\x1b[57441;2u\x1b[97;2u\x1b[97;2:3u\x1b[57441;1:3u",
+       true,
        {0x2A, 0x1E, 0x9E, 0xAA}},
-      {"kitty Ctrl-C", "\x1b[57442;5u\x1b[99;5u\x1b[99;5:3u\x1b[57442;1:3u", true,
+      {"kitty Ctrl-C",
+       "\x1b[57442;5u\x1b[99;5u\x1b[99;5:3u\x1b[57442;1:3u",
+       true,
        {0x1D, 0xE0, 0x46, 0xE0, 0xC6, 0x9D}},
       {"kitty repeat sends the make again", "\x1b[97u\x1b[97;1:2u\x1b[97;1:3u", true, {0x1E, 0x1E, 0x9E}},
       {"kitty Caps Lock alone", "\x1b[57358u\x1b[57358;65:3u", true, {0x3A, 0xBA}},
       {"kitty key with Shift the PC missed", "\x1b[97;2u", true, {0x2A, 0x1E}},
       {"kitty Shift the terminal no longer reports", "\x1b[57441;2u\x1b[98u", true, {0x2A, 0xAA, 0x30}},
-      {"win32 Right Ctrl and grey Del", "\x1b[17;29;0;1;268;1_\x1b[46;83;0;1;268;1_", false,
+      {"win32 Right Ctrl and grey Del",
+       "\x1b[17;29;0;1;268;1_\x1b[46;83;0;1;268;1_",
+       false,
        {0xE0, 0x1D, 0xE0, 0x53}},
       {"win32 repeat count", "\x1b[65;30;97;1;0;3_", false, {0x1E, 0x1E, 0x1E}},
-      {"kitty text lets go of the held Shift", "\x1b[57441;2u\x1b[50;2;34u\x1b[97;2u", true,
+      {"kitty text lets go of the held Shift",
+       "\x1b[57441;2u\x1b[50;2;34u\x1b[97;2u",
+       true,
        {0x2A, 0xAA, 0x2A, 0x28, 0xA8, 0xAA, 0x2A, 0x1E}},
       // The PC's locks follow the terminal's, so a host Num Lock gives digits.
       {"kitty keypad 1 with host Num Lock on", "\x1b[57400;129u", true, {0x45, 0xC5, 0x4F}},
       {"win32 letter with host Caps Lock on", "\x1b[65;30;65;1;128;1_", false, {0x3A, 0xBA, 0x1E}},
-      {"Caps Lock pressed keeps the PC in step", "\x1b[57358;65u\x1b[57358;65:3u\x1b[97;65u", true,
+      {"Caps Lock pressed keeps the PC in step",
+       "\x1b[57358;65u\x1b[57358;65:3u\x1b[97;65u",
+       true,
        {0x3A, 0xBA, 0x1E}},
   };
   for (const MapCase& c : cases) {

@@ -56,7 +56,8 @@ constexpr std::array<int, 8> kAnsiHue = {0, 4, 2, 6, 1, 5, 3, 7};
   if (depth == ColourDepth::truecolor) {
     if (!VTERM_COLOR_IS_RGB(&c)) return ::testing::AssertionFailure() << "not RGB";
     uint32_t rgb = (uint32_t{c.rgb.red} << 16) | (uint32_t{c.rgb.green} << 8) | c.rgb.blue;
-    if (rgb != kRgb[pc]) return ::testing::AssertionFailure() << std::hex << rgb << " for colour " << std::dec << pc;
+    if (rgb != kRgb[pc])
+      return ::testing::AssertionFailure() << std::hex << rgb << " for colour " << std::dec << pc;
     return ::testing::AssertionSuccess();
   }
   int want = kAnsiHue[pc & 7] + (pc >= 8 ? 8 : 0);
@@ -115,15 +116,17 @@ TEST(TerminalRenderer, ShowsVideoMemoryCellForCell) {
     ScreenFrame f = capture_frame(m);
     ASSERT_EQ(f.cursor_row, 12);
     ASSERT_EQ(f.cursor_col, 40);
-    for (size_t i = 0; i < f.cells.size(); ++i) ASSERT_EQ(f.cells[i], m.memory().read8(0xB8000 + static_cast<uint32_t>(i)));
+    for (size_t i = 0; i < f.cells.size(); ++i)
+      ASSERT_EQ(f.cells[i], m.memory().read8(0xB8000 + static_cast<uint32_t>(i)));
 
     TerminalRenderer r(c.depth);
     std::string out;
     r.render(f, out);
     Emulator emu;
     emu.feed(out);
-    expect_shows(emu, f, c.depth, std::string(c.depth == ColourDepth::ansi16 ? "16 colours" : "24-bit") +
-                                      (c.blink ? " blink" : " bright background"));
+    expect_shows(emu, f, c.depth,
+                 std::string(c.depth == ColourDepth::ansi16 ? "16 colours" : "24-bit") +
+                     (c.blink ? " blink" : " bright background"));
   }
 }
 
@@ -134,9 +137,9 @@ TEST(TerminalRenderer, MonochromeAttributes) {
     bool underline, blink;
   };
   const Case cases[] = {
-      {0x07, 7, 0, false, false},  {0x0F, 15, 0, false, false}, {0x01, 7, 0, true, false},
-      {0x09, 15, 0, true, false},  {0x70, 0, 7, false, false},  {0x00, 0, 0, false, false},
-      {0x87, 7, 0, false, true},   {0x17, 7, 0, false, false},
+      {0x07, 7, 0, false, false}, {0x0F, 15, 0, false, false}, {0x01, 7, 0, true, false},
+      {0x09, 15, 0, true, false}, {0x70, 0, 7, false, false},  {0x00, 0, 0, false, false},
+      {0x87, 7, 0, false, true},  {0x17, 7, 0, false, false},
   };
   ScreenFrame f;
   f.monochrome = true;
@@ -234,7 +237,8 @@ TEST(TerminalRenderer, IncrementalUpdatesEndLikeAFullRedraw) {
         uint32_t ca = a.chars[0] ? a.chars[0] : ' ';
         uint32_t cb = b.chars[0] ? b.chars[0] : ' ';
         ASSERT_EQ(ca, cb) << row << "," << col;
-        ASSERT_TRUE(vterm_color_is_equal(&a.fg, &b.fg) && vterm_color_is_equal(&a.bg, &b.bg)) << row << "," << col;
+        ASSERT_TRUE(vterm_color_is_equal(&a.fg, &b.fg) && vterm_color_is_equal(&a.bg, &b.bg))
+            << row << "," << col;
         ASSERT_EQ(a.attrs.blink, b.attrs.blink) << row << "," << col;
       }
     }

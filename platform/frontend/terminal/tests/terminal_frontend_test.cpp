@@ -22,12 +22,12 @@ using Clock = std::chrono::steady_clock;
 
 struct Case {
   const char* what;
-  std::string answers;   // the terminal's replies to the questions
-  std::string mode_on;   // what the front-end must switch on after them
-  std::string keys;      // then typed
+  std::string answers;            // the terminal's replies to the questions
+  std::string mode_on;            // what the front-end must switch on after them
+  std::string keys;               // then typed
   std::vector<uint8_t> pc_bytes;  // what the PC keyboard must get
-  std::string mode_off;  // part of the restore
-  bool terminate;        // end by SIGTERM instead of a normal end
+  std::string mode_off;           // part of the restore
+  bool terminate;                 // end by SIGTERM instead of a normal end
 };
 
 // Runs in the child, whose controlling terminal is the pty: a machine with the
@@ -78,10 +78,20 @@ std::string escaped(const std::string& s) {
 
 TEST(TerminalFrontEnd, NegotiatesKeysAndRestoresTheTerminal) {
   const Case cases[] = {
-      {"kitty protocol", "\x1b[?0u\x1b[?62;22c", "\x1b[>31u", "\x1b[97u\x1b[97;1:3u", {0x1E, 0x9E}, "\x1b[<u",
+      {"kitty protocol",
+       "\x1b[?0u\x1b[?62;22c",
+       "\x1b[>31u",
+       "\x1b[97u\x1b[97;1:3u",
+       {0x1E, 0x9E},
+       "\x1b[<u",
        false},
-      {"legacy terminal", "\x1b[?62;22c", "\x1b[?9001h\x1b[>4;2m", "A", {0x2A, 0x1E, 0x9E, 0xAA},
-       "\x1b[?9001l\x1b[>4m", false},
+      {"legacy terminal",
+       "\x1b[?62;22c",
+       "\x1b[?9001h\x1b[>4;2m",
+       "A",
+       {0x2A, 0x1E, 0x9E, 0xAA},
+       "\x1b[?9001l\x1b[>4m",
+       false},
       {"SIGTERM", "\x1b[?0u\x1b[?62;22c", "\x1b[>31u", "a", {0x1E, 0x9E}, "\x1b[<u", true},
   };
   for (const Case& c : cases) {
@@ -118,8 +128,8 @@ TEST(TerminalFrontEnd, NegotiatesKeysAndRestoresTheTerminal) {
     std::string restore = seen.substr(after_modes);
     for (const std::string& part : {c.mode_off, std::string("\x1b[?7h"), std::string("\x1b[0m"),
                                     std::string("\x1b[?25h"), std::string("\x1b[0 q")})
-      EXPECT_NE(restore.find(part), std::string::npos) << c.what << ": no " << escaped(part) << " in "
-                                                       << escaped(restore);
+      EXPECT_NE(restore.find(part), std::string::npos)
+          << c.what << ": no " << escaped(part) << " in " << escaped(restore);
   }
 }
 
