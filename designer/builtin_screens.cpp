@@ -7,13 +7,13 @@ namespace designer {
 namespace {
 
 // Attributes of the built-in screens.
-constexpr uint8_t kGrey = 7;            // light grey on black
-constexpr uint8_t kYellow = 14;         // yellow on black
-constexpr uint8_t kWhite = 15;          // bright white on black
-constexpr uint8_t kOnGreen = 32;        // black on green
-constexpr uint8_t kBrownOnRed = 70;     // brown on red
-constexpr uint8_t kRedOnBrown = 100;    // red on brown
-constexpr uint8_t kBlinkGreen = 130;    // blinking green on black
+constexpr uint8_t kGrey = 7;          // light grey on black
+constexpr uint8_t kYellow = 14;       // yellow on black
+constexpr uint8_t kWhite = 15;        // bright white on black
+constexpr uint8_t kOnGreen = 32;      // black on green
+constexpr uint8_t kBrownOnRed = 70;   // brown on red
+constexpr uint8_t kRedOnBrown = 100;  // red on brown
+constexpr uint8_t kBlinkGreen = 130;  // blinking green on black
 
 // ---------------------------------------------------------------- title screen
 
@@ -145,42 +145,57 @@ constexpr void help_rows(ImageBuilder& b, const std::array<HelpRow, N>& rows) {
 }
 
 constexpr std::array<HelpRow, 19> kPage1 = {{
-    {5, "   To write text: Type in normal character. To upper left cornor:Press HOME. ",
+    {5,
+     "   To write text: Type in normal character. To upper left cornor:Press HOME. ",
      {{{4, 18, kOnGreen}, {45, 66, kBrownOnRed}}}},
     {6, "   To mover cursor: Use Cursor Up down left right arrow key", {{{4, 20, kOnGreen}}}},
     {7, "   To start drawing graphics: Press INS to turn on graphic drawing mode.", {{{4, 30, kOnGreen}}}},
     {8, "   Press TAB to select font. Press F1-F9 to draw graphic and use cursor."},
     {9, "   To delete current line: Move cursor to that line and press Control-Y.", {{{4, 27, kBrownOnRed}}}},
-    {10, "   To insert current line: Move cursor to that line and press Control-N.", {{{4, 27, kBrownOnRed}}}},
+    {10,
+     "   To insert current line: Move cursor to that line and press Control-N.",
+     {{{4, 27, kBrownOnRed}}}},
     {11, "      When finish, press INS to return to text mode"},
-    {12, "   To do painting: Write text or graphic normally then Alt-C to call up color", {{{4, 19, kOnGreen}}}},
+    {12,
+     "   To do painting: Write text or graphic normally then Alt-C to call up color",
+     {{{4, 19, kOnGreen}}}},
     {13, "   table. Enter foreground Number and followed by background number."},
     {14, "   Move the cursor to the area that you want to paint. Press F10 and use"},
     {15, "   cursor to change color. When finish press F10 to turn on/Off painting."},
-    {16, "   To change forground color while entering text or graphics:Control-F. Then ",
+    {16,
+     "   To change forground color while entering text or graphics:Control-F. Then ",
      {{{4, 62, kOnGreen}}}},
     {17, "  enter the number of color code you want to use. Check with your Pascal"},
     {18, "  manual for the color code use by textcolor procedure."},
     {19, "   To change background color: Press Control-B. Then enter the number of", {{{4, 31, kOnGreen}}}},
     {20, "  color code you want to use.  Then press Y to change the whole screen color "},
     {21, "  or press N to change only in the area that you will write text."},
-    {22, "   To Erase text: Press DEL key and move cursor.(Be sure grphic is off(INS)) ",
+    {22,
+     "   To Erase text: Press DEL key and move cursor.(Be sure grphic is off(INS)) ",
      {{{4, 18, kOnGreen}}}},
     {23, "   To Quit the program: Easy ! Press Alt-F10 (save your work first)", {{{4, 24, kOnGreen}}}},
 }};
 
 constexpr std::array<HelpRow, 16> kPage2 = {{
-    {5, "   To save screen as ASCII or text file:Press Alt-T and enter file name to", {{{4, 41, kBrownOnRed}}}},
+    {5,
+     "   To save screen as ASCII or text file:Press Alt-T and enter file name to",
+     {{{4, 41, kBrownOnRed}}}},
     {6, "   save. Saved ASCII or text file can be called to display with LOADTXT"},
     {7, "   procedure or resave with SAVETXT procedure. ASCII or text file saved can"},
     {8, "   be edit by the Pascal text editor itself."},
-    {9, "   To load screen as ASCII or text file:Press Alt-L and enter file name to", {{{4, 41, kBrownOnRed}}}},
+    {9,
+     "   To load screen as ASCII or text file:Press Alt-L and enter file name to",
+     {{{4, 41, kBrownOnRed}}}},
     {10, "   load. (Screen saved as ASCII can be converted to Writeln statement with"},
     {11, "   T option when you want to generater data entry unit.)"},
-    {12, "   To save screen as BINARY: Press Alt-F1 then enter the file name to save.", {{{4, 30, kBrownOnRed}}}},
+    {12,
+     "   To save screen as BINARY: Press Alt-F1 then enter the file name to save.",
+     {{{4, 30, kBrownOnRed}}}},
     {13, "   Saved BINARY file can be called to display with in your application with"},
     {14, "   LOAD_SCN Procedure or resave with SAVE_SCN Procedure."},
-    {15, "   To load screen as BINARY: Press Alt-F2 then enter the file name to load.", {{{4, 29, kBrownOnRed}}}},
+    {15,
+     "   To load screen as BINARY: Press Alt-F2 then enter the file name to load.",
+     {{{4, 29, kBrownOnRed}}}},
     {16, "   (Screen saved as BINARY can also be converted to object file with a"},
     {17, "   program availble with your Pascal disk. Object file can then be"},
     {18, "   linked permanently and pop-up with in your application program.) Check"},

@@ -14,22 +14,14 @@ constexpr uint16_t kSavePage = 3;
 constexpr uint16_t kEnter = 13;
 
 constexpr std::array<Cp437Text, 16> kColourMenu = {
-    cp437("┌────────────────────────────────────┐"),
-    cp437("│      COLOR SELECTION MENU          │"),
-    cp437("├────────────────┬───────────────────┤"),
-    cp437("│ Dark Color     │  Bright Color     │"),
-    cp437("├────────────────┼───────────────────┤"),
-    cp437("│ 0 Black        │  8  Dark grey     │"),
-    cp437("│ 1 Blue         │  9  LightBlue     │"),
-    cp437("│ 2 Green        │  10 LightGreen    │"),
-    cp437("│ 3 Cyan         │  11 LightCyan     │"),
-    cp437("│ 4 Red          │  12 LightRed      │"),
-    cp437("│ 5 Magenta      │  13 LightMagenta  │"),
-    cp437("│ 6 Brown        │  14 Yellow        │"),
-    cp437("│ 7 Lightgrey    │  15 White         │"),
-    cp437("├────────────────┴───────────────────┤"),
-    cp437("│Add 16 to number for Blinking video │"),
-    cp437("└────────────────────────────────────┘"),
+    cp437("┌────────────────────────────────────┐"), cp437("│      COLOR SELECTION MENU          │"),
+    cp437("├────────────────┬───────────────────┤"), cp437("│ Dark Color     │  Bright Color     │"),
+    cp437("├────────────────┼───────────────────┤"), cp437("│ 0 Black        │  8  Dark grey     │"),
+    cp437("│ 1 Blue         │  9  LightBlue     │"), cp437("│ 2 Green        │  10 LightGreen    │"),
+    cp437("│ 3 Cyan         │  11 LightCyan     │"), cp437("│ 4 Red          │  12 LightRed      │"),
+    cp437("│ 5 Magenta      │  13 LightMagenta  │"), cp437("│ 6 Brown        │  14 Yellow        │"),
+    cp437("│ 7 Lightgrey    │  15 White         │"), cp437("├────────────────┴───────────────────┤"),
+    cp437("│Add 16 to number for Blinking video │"), cp437("└────────────────────────────────────┘"),
 };
 
 constexpr std::array<Cp437Text, 14> kColourChart = {

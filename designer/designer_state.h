@@ -28,9 +28,9 @@ struct DesignerState {
   bool erase = false;
   bool paint = false;
   bool graphic = false;
-  int style_index = 0;     // the style the next Tab selects
-  char style_letter = 0;   // no style until the first Tab
-  uint16_t paint_attr = 0; // its low byte is what PAINT applies
+  int style_index = 0;      // the style the next Tab selects
+  char style_letter = 0;    // no style until the first Tab
+  uint16_t paint_attr = 0;  // its low byte is what PAINT applies
   screenlib::BoundedString colour_code{4, "0010"};
 
   std::string current_screen_name;  // as typed at the last binary load or save

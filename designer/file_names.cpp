@@ -20,7 +20,8 @@ std::string reason_for(FileAction action, uint16_t io_code) {
     case pc::rterr::kFileNotFound: return action == FileAction::save ? "no such directory" : "file not found";
     case pc::rterr::kPathNotFound: return "no such directory";
     case pc::rterr::kTooManyFiles: return "too many open files";
-    case pc::rterr::kAccessDenied: return action == FileAction::save ? "cannot write there" : "cannot read it";
+    case pc::rterr::kAccessDenied:
+      return action == FileAction::save ? "cannot write there" : "cannot read it";
     case pc::rterr::kInvalidDrive: return "no such drive";
     case pc::rterr::kDiskRead: return action == FileAction::load ? "not 4000 bytes" : "read error";
     case pc::rterr::kDiskWrite: return "disk full";

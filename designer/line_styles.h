@@ -31,7 +31,17 @@ std::optional<uint8_t> line_char(char letter, Direction direction);
 
 // F1-F9: corners (top-left, top-right, bottom-left, bottom-right), tees (left,
 // right, top, bottom) and the cross.
-enum class PieceKey { top_left, top_right, bottom_left, bottom_right, left_tee, right_tee, top_tee, bottom_tee, cross };
+enum class PieceKey {
+  top_left,
+  top_right,
+  bottom_left,
+  bottom_right,
+  left_tee,
+  right_tee,
+  top_tee,
+  bottom_tee,
+  cross
+};
 
 // One cell a piece writes, relative to the cursor.
 struct PieceCell {

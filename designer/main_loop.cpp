@@ -18,18 +18,24 @@ using screenlib::Reverse;
 // ---------------------------------------------------------------- indicators
 
 void show_graphic(Designer& d, bool on) {
-  if (on) d.lib.Wrttxt(60, 1, Reverse, "GRAPHIC");
-  else write_at(d, 60, 1, "       ");
+  if (on)
+    d.lib.Wrttxt(60, 1, Reverse, "GRAPHIC");
+  else
+    write_at(d, 60, 1, "       ");
 }
 
 void show_erase(Designer& d, bool on) {
-  if (on) d.lib.Wrttxt(40, 1, Reverse, "ERASE");
-  else write_at(d, 40, 1, "     ");
+  if (on)
+    d.lib.Wrttxt(40, 1, Reverse, "ERASE");
+  else
+    write_at(d, 40, 1, "     ");
 }
 
 void show_paint(Designer& d, bool on) {
-  if (on) d.lib.Wrttxt(30, 1, Reverse, "PAINT");
-  else write_at(d, 30, 1, "     ");
+  if (on)
+    d.lib.Wrttxt(30, 1, Reverse, "PAINT");
+  else
+    write_at(d, 30, 1, "     ");
 }
 
 // ---------------------------------------------------------------- movement

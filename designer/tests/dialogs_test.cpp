@@ -17,14 +17,14 @@ TEST(ColourDialogs, ThePenFollowsTheNumbersEntered) {
     uint8_t pen;  // the attribute of text typed afterwards
   };
   const Case cases[] = {
-      {"<Ctrl-F>14<Enter>", 14},                 // yellow on the old black
-      {"<Ctrl-F>31<Enter>", 0x80 | 15},          // bit 4 set: blinking white
-      {"<Ctrl-F>20<Enter>", 0x80 | 4},           // 16 + 4: blinking red
-      {"<Ctrl-F><Ctrl-Y>7<Enter>", 7},           // light grey, no blink
-      {"<Ctrl-F><Enter>", 15},                   // the field starts at 15
+      {"<Ctrl-F>14<Enter>", 14},                         // yellow on the old black
+      {"<Ctrl-F>31<Enter>", 0x80 | 15},                  // bit 4 set: blinking white
+      {"<Ctrl-F>20<Enter>", 0x80 | 4},                   // 16 + 4: blinking red
+      {"<Ctrl-F><Ctrl-Y>7<Enter>", 7},                   // light grey, no blink
+      {"<Ctrl-F><Enter>", 15},                           // the field starts at 15
       {"<Ctrl-F>20<Enter><Ctrl-F><Ctrl-Y>7<Enter>", 7},  // blink goes off again
-      {"<Ctrl-B>1<Enter>N", 0x10 | 7},           // light grey on blue
-      {"<Ctrl-B>9<Enter>N", 0x10 | 7},           // only the low three bits
+      {"<Ctrl-B>1<Enter>N", 0x10 | 7},                   // light grey on blue
+      {"<Ctrl-B>9<Enter>N", 0x10 | 7},                   // only the low three bits
       {"<Ctrl-F>14<Enter><Ctrl-B>2<Enter><Enter>", 0x20 | 14},
   };
   for (const Case& c : cases) {
@@ -93,11 +93,13 @@ TEST(ColourDialogs, ChartCodesAreHexadecimal) {
     const char* entry;
     uint8_t paint;
   };
-  const Case cases[] = {{"<Enter>", 0x10}, {"0017<Enter>", 0x17}, {"0097<Enter>", 0x97}, {"<Ctrl-Y><Enter>", 0}};
+  const Case cases[] = {
+      {"<Enter>", 0x10}, {"0017<Enter>", 0x17}, {"0097<Enter>", 0x97}, {"<Ctrl-Y><Enter>", 0}};
   for (const Case& c : cases) {
     TempDir dir;
-    RunResult run = run_tessella(dir.path(), script(std::string("ab<Left><Left><Left><Alt-C><Snap:chart.bin>") +
-                                                    c.entry + "<F10><Right><Snap:painted.bin>"));
+    RunResult run =
+        run_tessella(dir.path(), script(std::string("ab<Left><Left><Left><Alt-C><Snap:chart.bin>") + c.entry +
+                                        "<F10><Right><Snap:painted.bin>"));
     EXPECT_EQ(run.exit_status, 0) << c.entry;
     Screen chart = read_screen(dir / "chart.bin");
     EXPECT_EQ(chart.text(2, 22, 3), "COLOR REFERENCE CHART");

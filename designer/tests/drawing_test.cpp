@@ -22,7 +22,8 @@ std::string repeat(std::string_view key, int n) {
 
 // Runs `keys` after the title and snaps the work screen before quitting.
 Screen design(const TempDir& dir, const std::string& keys) {
-  RunResult run = run_tessella(dir.path(), std::string(kStart) + keys + "<Snap:work.bin>" + std::string(kQuit));
+  RunResult run =
+      run_tessella(dir.path(), std::string(kStart) + keys + "<Snap:work.bin>" + std::string(kQuit));
   EXPECT_EQ(run.exit_status, 0) << keys;
   return read_screen(dir / "work.bin");
 }
@@ -46,7 +47,14 @@ const std::vector<StyleCase> kStyles = {
     {"Cement", 177, 177, 177, 177, {}, {}, {}, {}},
     {"Card  ", 176, 176, 176, 176, {}, {}, {}, {}},
     {"Brick ", 178, 178, 178, 178, {}, {}, {}, {}},
-    {"Archie", 222, 221, 220, 223, {{{0, 222}, {1, 223}}}, {{{0, 223}, {1, 221}}}, {{{0, 222}, {1, 220}}},
+    {"Archie",
+     222,
+     221,
+     220,
+     223,
+     {{{0, 222}, {1, 223}}},
+     {{{0, 223}, {1, 221}}},
+     {{{0, 222}, {1, 220}}},
      {{{0, 220}, {1, 221}}}},
     {"Mixdub", 179, 179, 205, 205, {{{0, 213}}}, {{{0, 184}}}, {{{0, 212}}}, {{{0, 190}}}},
     {"Mixsig", 186, 186, 196, 196, {{{0, 214}}}, {{{0, 183}}}, {{{0, 211}}}, {{{0, 189}}}},
@@ -59,9 +67,9 @@ TEST(Drawing, BoxInEveryStyle) {
   for (size_t index = 0; index < kStyles.size(); ++index) {
     const StyleCase& style = kStyles[index];
     TempDir dir;
-    std::string keys = repeat("<Right>", 5) + repeat("<Tab>", static_cast<int>(index) + 1) + repeat("<Right>", 3) +
-                       "<F2>" + repeat("<Down>", 2) + "<F4>" + repeat("<Left>", 3) + "<F3>" +
-                       repeat("<Up>", 2) + "<F1>";
+    std::string keys = repeat("<Right>", 5) + repeat("<Tab>", static_cast<int>(index) + 1) +
+                       repeat("<Right>", 3) + "<F2>" + repeat("<Down>", 2) + "<F4>" + repeat("<Left>", 3) +
+                       "<F3>" + repeat("<Up>", 2) + "<F1>";
     Screen s = design(dir, keys);
     ASSERT_TRUE(s.valid()) << style.name;
 
@@ -108,7 +116,8 @@ TEST(Drawing, TeesAndCrossOfTheBoxStyles) {
     for (int f = 5; f <= 9; ++f) keys += "<Ins><F" + std::to_string(f) + "><Ins><Right>";
     Screen s = design(dir, keys);
     ASSERT_TRUE(s.valid());
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(s.ch(5 + i, 5), c.codes[static_cast<size_t>(i)]) << c.tabs << " F" << 5 + i;
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(s.ch(5 + i, 5), c.codes[static_cast<size_t>(i)]) << c.tabs << " F" << 5 + i;
   }
 }
 
@@ -175,9 +184,8 @@ TEST(Drawing, EraseAndPaintActOnTheCellMovedTo) {
   TempDir dir;
   // Text on row 5; from (4, 5) ERASE over its first cell, PAINT (black on blue,
   // the chart's first choice) over the next, PAINT and a line over the third.
-  Screen s = design(dir,
-                    "abcd<Home>" + repeat("<Down>", 3) + repeat("<Right>", 3) +
-                        "<Alt-C><Enter><Del><Right><Del><F10><Right><Tab><Right><F10>");
+  Screen s = design(dir, "abcd<Home>" + repeat("<Down>", 3) + repeat("<Right>", 3) +
+                             "<Alt-C><Enter><Del><Right><Del><F10><Right><Tab><Right><F10>");
   EXPECT_EQ(s.ch(5, 5), ' ');  // erased
   EXPECT_EQ(s.ch(6, 5), 'b');  // painted, character kept
   EXPECT_EQ(s.attr(6, 5), 16);

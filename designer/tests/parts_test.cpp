@@ -33,7 +33,8 @@ TEST(FileNames, ExtensionIsAddedWhenMissingAndTheResultCut) {
 }
 
 TEST(FileNames, ErrorWordsNameTheFileAndTheReasonWithinTheErrorLine) {
-  EXPECT_EQ(file_error_message(FileAction::save, "DEMO.Scn", pc::rterr::kDiskWrite), "Cannot save DEMO.Scn: disk full");
+  EXPECT_EQ(file_error_message(FileAction::save, "DEMO.Scn", pc::rterr::kDiskWrite),
+            "Cannot save DEMO.Scn: disk full");
   EXPECT_EQ(file_error_message(FileAction::save, "x/DEMO.Scn", pc::rterr::kFileNotFound),
             "Cannot save x/DEMO.Scn: no such directory");
   EXPECT_EQ(file_error_message(FileAction::load, "DEMO.Scn", pc::rterr::kDiskRead),
@@ -52,7 +53,7 @@ TEST(ColourCodes, DecimalAndHexadecimalReadings) {
     int hex;
   };
   const Case cases[] = {
-      {"15", 15, 0x15}, {"0010", 10, 0x10}, {"0097", 97, 0x97}, {"", 0, 0},    {"  7", 7, 7},
+      {"15", 15, 0x15}, {"0010", 10, 0x10}, {"0097", 97, 0x97}, {"", 0, 0},      {"  7", 7, 7},
       {"-1", -1, -1},   {"-", 0, 0},        {"1-2", 0, 0},      {"ab", 0, 0xAB}, {"12 ", 12, 0x12},
   };
   for (const Case& c : cases) {
@@ -113,7 +114,8 @@ TEST(BuiltinScreens, HelpFramesShareTheirTitleAndCommandLine) {
     EXPECT_EQ(ch(p, 79, 2), 191);
     expect_attr(p, 1, 40, 2, a(100), "title");
     expect_attr(p, 41, 42, 2, a(14), "page number");
-    EXPECT_EQ(text(p, 2, 77, 3), "Command: Tessella screen painter are activated by single or Combination keys");
+    EXPECT_EQ(text(p, 2, 77, 3),
+              "Command: Tessella screen painter are activated by single or Combination keys");
     expect_attr(p, 2, 8, 3, a(130), "Command");
     expect_attr(p, 9, 51, 3, a(14), "command text");
     expect_attr(p, 52, 77, 3, a(100), "command keys");
@@ -138,7 +140,8 @@ TEST(BuiltinScreens, HelpFramesShareTheirTitleAndCommandLine) {
 
 TEST(BuiltinScreens, HelpTextsAndHighlights) {
   const ScreenImage& p1 = help_page(1);
-  EXPECT_EQ(text(p1, 2, 78, 5), "   To write text: Type in normal character. To upper left cornor:Press HOME. ");
+  EXPECT_EQ(text(p1, 2, 78, 5),
+            "   To write text: Type in normal character. To upper left cornor:Press HOME. ");
   expect_attr(p1, 2, 3, 5, 14, "before");
   expect_attr(p1, 4, 18, 5, 32, "To write text");
   expect_attr(p1, 19, 44, 5, 14, "between");

@@ -22,9 +22,9 @@ const std::string kDrawing =
 
 TEST(ScreenFiles, BinarySaveAndLoadGiveTheDesignBack) {
   TempDir dir;
-  RunResult run = run_tessella(
-      dir.path(), script(kDrawing + "<Snap:drawn.bin><Alt-F1>DEMO<Enter><Snap:saved.bin>"
-                                    "<Ctrl-B>0<Enter>Y<Alt-F2>DEMO<Enter><Snap:loaded.bin>"));
+  RunResult run =
+      run_tessella(dir.path(), script(kDrawing + "<Snap:drawn.bin><Alt-F1>DEMO<Enter><Snap:saved.bin>"
+                                                 "<Ctrl-B>0<Enter>Y<Alt-F2>DEMO<Enter><Snap:loaded.bin>"));
   ASSERT_EQ(run.exit_status, 0);
   Screen drawn = read_screen(dir / "drawn.bin");
   Screen saved = read_screen(dir / "saved.bin");
@@ -79,7 +79,8 @@ TEST(ScreenFiles, TheExtensionRuleIsCaseSensitiveAndCutsTheName) {
 
 TEST(ScreenFiles, TextSaveWritesTheCharactersOnly) {
   TempDir dir;
-  RunResult run = run_tessella(dir.path(), script("<Home>Hello<End>x  y<Tab><Right><Right><Alt-T>plan<Enter>"));
+  RunResult run =
+      run_tessella(dir.path(), script("<Home>Hello<End>x  y<Tab><Right><Right><Alt-T>plan<Enter>"));
   ASSERT_EQ(run.exit_status, 0);
   std::vector<uint8_t> file = read_file(dir / "plan.ASC");
 
@@ -114,9 +115,8 @@ TEST(ScreenFiles, OverwriteAnsweredNoWritesNothingButNamesTheScreen) {
   // Before any binary save or load Alt-F does nothing; after the refused
   // overwrite the screen has a name, so Alt-F opens the field form (which Esc
   // twice leaves).
-  RunResult run = run_tessella(
-      dir.path(),
-      script("<Snap:start.bin><Alt-F><Snap:before.bin><Alt-F1>OLD<Enter>n<Snap:after.bin><Alt-F><Snap:form.bin><Esc><Esc>"));
+  RunResult run = run_tessella(dir.path(), script("<Snap:start.bin><Alt-F><Snap:before.bin><Alt-F1>OLD<Enter>"
+                                                  "n<Snap:after.bin><Alt-F><Snap:form.bin><Esc><Esc>"));
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(read_file(dir / "OLD.Scn"), old);
   EXPECT_EQ(read_screen(dir / "start.bin").bytes, read_screen(dir / "before.bin").bytes);
@@ -169,8 +169,8 @@ TEST(ScreenFiles, EmptyNames) {
 TEST(ScreenFiles, MissingFilesChangeNothing) {
   for (const char* command : {"<Alt-F2>", "<Alt-L>"}) {
     TempDir dir;
-    RunResult run =
-        run_tessella(dir.path(), script("abc<Snap:before.bin>" + std::string(command) + "nothere<Enter><Snap:after.bin>"));
+    RunResult run = run_tessella(
+        dir.path(), script("abc<Snap:before.bin>" + std::string(command) + "nothere<Enter><Snap:after.bin>"));
     EXPECT_EQ(run.exit_status, 0);
     Screen before = read_screen(dir / "before.bin");
     Screen after = read_screen(dir / "after.bin");
