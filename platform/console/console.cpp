@@ -11,8 +11,11 @@ Console::Console(Machine& machine, Runtime& runtime) : machine_(machine), runtim
   // Ctrl-Break arrives through vector 1Bh: remember it and act at the next key read
   // or console write, where it is safe to end the program.
   old_break_vector_ = machine_.vectors().get(0x1B);
-  FarPtr handler = machine_.vectors().register_program("console break", [this](Registers&) {
+  // The handler chains to the one it displaced, so every console in the program
+  // (a separately built module has its own) hears the break.
+  FarPtr handler = machine_.vectors().register_program("console break", [this](Registers& regs) {
     break_pending_ = true;
+    if (!old_break_vector_.is_nil()) machine_.vectors().call(old_break_vector_, regs);
   });
   machine_.vectors().set(0x1B, handler);
 

@@ -70,7 +70,9 @@ void bios_set_video_mode(Machine& m, uint8_t request) {
   m.set_bda16(bda::kPageStart, 0);
   m.set_bda8(bda::kActivePage, 0);
   m.set_bda8(bda::kRows, 24);
-  m.set_bda16(bda::kCharHeight, static_cast<uint16_t>(a.kind == AdapterKind::vga ? 16 : a.kind == AdapterKind::ega ? 14 : 8));
+  // Character cell height: VGA 16 lines, EGA and MDA 14, CGA 8.
+  uint16_t height = a.kind == AdapterKind::vga ? 16 : a.kind == AdapterKind::cga ? 8 : 14;
+  m.set_bda16(bda::kCharHeight, height);
   m.set_bda8(bda::kModeControl, static_cast<uint8_t>(0x29));  // blink on, video on
   for (int p = 0; p < 8; ++p) m.set_bda16(static_cast<uint16_t>(bda::kCursorPos + 2 * p), 0);
   m.crtc().set_reg(12, 0);

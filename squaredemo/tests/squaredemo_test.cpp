@@ -31,6 +31,13 @@ TEST(SquareDemo, ShowsTheSquareAndEndsOnAnyKey) {
   }
 }
 
+TEST(SquareDemo, CtrlBreakAtTheKeyReadEndsWith255) {
+  // Both modules have a console; the break must reach the one that reads the key.
+  pc::testing::RunOptions options;
+  options.env = {{"PC_FRONTEND", "headless"}, {"PC_KEYS", "<Ctrl-Break>"}};
+  EXPECT_EQ(pc::testing::run_binary(pc::testing::program_path("squaredemo"), options).exit_status, 255);
+}
+
 TEST(SquareDemo, WaitsForTheKey) {
   pc::testing::RunOptions options;
   options.env = {{"PC_FRONTEND", "headless"}};
