@@ -89,6 +89,12 @@ class ScreenLib {
   // --- field editor
   // Edits the field at (x, y) and returns the key that ended the edit; the value
   // is stored back into `s` cut to s.max.
+  //
+  // A field that does not start on the screen returns 27 at once, touching
+  // nothing; one that reaches past column 80 is cut at column 80; a value longer
+  // than the field is edited as its first len characters; a picture without a
+  // placeholder is shown and left at once with 13; marks of a field on row 1 or
+  // row 25 stay in the value but are not drawn where the row does not exist.
   uint16_t getfield(uint16_t x, uint16_t y, uint16_t attr, uint16_t len, uint8_t type,
                     std::string_view picture, BoundedString& s);
 
@@ -108,6 +114,7 @@ class ScreenLib {
   static void Inspect(BoundedString& s);
 
   // --- keyboard and status line
+  // Functions 0-2 of the keyboard service; any other is reported and gives 0.
   uint16_t BiosKey(uint16_t fn);
   uint16_t GetKey();
   uint16_t WaitKey();
@@ -123,7 +130,11 @@ class ScreenLib {
 
   // --- screen files (names cut to 80 characters)
   // SAVE_SCN and LOAD_SCN check nothing themselves: a failure stays pending in
-  // the run-time's I/O status for the caller to read.
+  // the run-time's I/O status for the caller to read. SAVE_SCN writes a scratch
+  // file beside the target and renames it over the target, so a failed save
+  // leaves the old file. LOAD_SCN of a file that cannot be opened changes neither
+  // ScreenBuf nor the screen; a short file fills the start of ScreenBuf, the rest
+  // keeps its content, and the whole buffer is shown.
   void SAVE_SCN(std::string_view name);
   void LOAD_SCN(std::string_view name);
   void SAVETXT(std::string_view name);

@@ -82,6 +82,20 @@ TEST(ScreenFiles, MonochromeMemoryWhenTheEquipmentWordSaysSo) {
   EXPECT_EQ(read_file("MONO.Scn")[0], 'M');
 }
 
+TEST(ScreenFiles, SnowFreeCopiesOnCga) {
+  TempDir dir;
+  LibFixture f(pc::AdapterKind::cga);
+  ASSERT_TRUE(f.console.check_snow());
+  draw_pattern(f);
+  f.lib.SAVE_SCN("CGA.Scn");
+  uint64_t snow = f.machine.snow_writes();
+  f.lib.LOAD_SCN("CGA.Scn");
+  EXPECT_EQ(f.runtime.io_result(), 0);
+  EXPECT_EQ(f.machine.snow_writes(), snow);
+  EXPECT_TRUE(f.machine.interrupts_enabled());
+  EXPECT_EQ(read_file("CGA.Scn").size(), 4000u);
+}
+
 TEST(ScreenFiles, FailedSaveKeepsTheOldFile) {
   TempDir dir;
   LibFixture f;

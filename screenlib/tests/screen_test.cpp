@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "screenlib/tests/screenlib_fixture.h"
@@ -106,6 +107,22 @@ TEST(Pages, SnowFreeCopiesOnCga) {
   EXPECT_EQ(f.machine.snow_writes(), snow);
   EXPECT_EQ(f.char_at(80, 25), 'x');
   EXPECT_TRUE(f.machine.interrupts_enabled());
+}
+
+TEST(Pages, PutScreenShowsAnImageInTheModesMemory) {
+  struct Case {
+    pc::AdapterKind adapter;
+    uint32_t memory;
+  };
+  const Case cases[] = {{pc::AdapterKind::vga, 0xB8000}, {pc::AdapterKind::mda, 0xB0000}};
+  for (const Case& c : cases) {
+    LibFixture f(c.adapter);
+    std::array<uint8_t, kScreenBytes> image{};
+    for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 7);
+    f.lib.PutScreen(image.data());
+    for (uint32_t i = 0; i < kScreenBytes; ++i)
+      ASSERT_EQ(f.machine.memory().read8(c.memory + i), image[i]) << i;
+  }
 }
 
 TEST(Pages, InvalidPagesAreReported) {
