@@ -119,8 +119,15 @@ void GenerateUnitFile(pc::Pc& pc, screenlib::ScreenLib& lib, const FieldTable& t
           ? ' '
           : static_cast<char>(std::toupper(static_cast<unsigned char>(names.ScreenType.view()[0])));
   if (screen_type == 'W' || screen_type == 'T') ClearStatusRow(pc.console);
-  if (screen_type == 'T') lib.SAVETXT(TextScreenFileName(last_file_name));
-  const std::string text = generator::GenerateUnit(table, names, ReadScreen(lib));
+  const ScreenImage screen = ReadScreen(lib);
+  if (screen_type == 'T') {
+    // The text copy is written here rather than by the library's guarded
+    // SAVETXT, so that a failing disk is reported and the design survives.
+    const std::string asc_name = TextScreenFileName(last_file_name);
+    const std::string asc_reason = WriteFileReplacing(pc.dos, pc.runtime, asc_name, TextScreenLines(screen));
+    if (!asc_reason.empty()) ReportOverScreen(lib, "Cannot write " + asc_name + ": " + asc_reason);
+  }
+  const std::string text = generator::GenerateUnit(table, names, screen);
   const std::string reason = WriteFileReplacing(pc.dos, pc.runtime, file_name, text);
   if (!reason.empty()) ReportOverScreen(lib, "Cannot write " + file_name + ": " + reason);
 }

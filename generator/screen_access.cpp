@@ -14,6 +14,19 @@ ScreenImage ReadScreen(screenlib::ScreenLib& lib) {
   return image;
 }
 
+std::string TextScreenLines(const ScreenImage& image) {
+  std::string text;
+  for (std::size_t row = 0; row < 25; ++row) {
+    std::string line;
+    for (std::size_t col = 0; col < 80; ++col) line += static_cast<char>(image[row * 160 + col * 2]);
+    const auto last = line.find_last_not_of(' ');
+    line.erase(last == std::string::npos ? 0 : last + 1);
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
 void ReportOverScreen(screenlib::ScreenLib& lib, std::string_view message) {
   constexpr std::uint32_t kRow25 = 24 * 160;
   const std::uint32_t base = lib.ScreenOrigin.linear() + kRow25;

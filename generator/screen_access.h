@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "generator/unit_source.h"
@@ -11,6 +12,10 @@ namespace generator {
 
 // The characters and attributes of the visible page, in the screen file layout.
 ScreenImage ReadScreen(screenlib::ScreenLib& lib);
+
+// The text screen file of an image: 25 lines, each the row's characters
+// without its trailing blanks, ended by CR LF.
+std::string TextScreenLines(const ScreenImage& image);
 
 // The library's error report, which uses row 25 of the screen; the row is put
 // back afterwards, so that a report over the work screen leaves the design as

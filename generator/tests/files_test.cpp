@@ -208,6 +208,17 @@ TEST(GeneratorDialog, ScreenTypeTWritesTheTextScreenBesideTheSource) {
   EXPECT_EQ(ReadFile(g.f.dir.path / "ORDERS.ASC"), expected);
 }
 
+TEST(GeneratorDialog, AFailingTextScreenIsReportedAndTheSourceStillWritten) {
+  GeneratorRun g;
+  g.names = StockNames("T");
+  g.last_file = "ORDERS.Scn";
+  fs::create_directory(g.f.dir.path / "ORDERS.$AS");
+  g.run("<F10><Snap:error.img><Esc>");
+  EXPECT_EQ(RowOf(ReadFile(g.f.dir.path / "error.img"), 25, 8, 25), "Cannot write ORDERS.ASC: ");
+  EXPECT_FALSE(fs::exists(g.f.dir.path / "ORDERS.ASC"));
+  EXPECT_EQ(ReadFile(g.f.dir.path / "STOCK.Pas"), Golden("STOCK_O.Pas"));
+}
+
 TEST(GeneratorDialog, OverwriteQuestionAndTheUnitNameExtension) {
   GeneratorRun g;
   WriteFile(g.f.dir.path / "STOCK.Pas", "old");
