@@ -6,6 +6,11 @@
 namespace generator {
 namespace {
 
+// Four integers, then the seven strings with their length bytes.
+static_assert(4 * 2 + 2 * PascalString<1>::kBytes + 3 * PascalString<30>::kBytes +
+                  2 * PascalString<80>::kBytes ==
+              kFieldDefBytes);
+
 // Writes members one after the other into a fixed record, so that every offset
 // follows from the member sizes and the order of the calls.
 class RecordWriter {
