@@ -109,6 +109,13 @@ void ScreenLib::ShowTxt(std::string_view name, uint16_t attr) {
   dos_.close(f);
 }
 
-bool ScreenLib::FileExist(std::string_view name) { return dos_.file_exists(file_name(name)); }
+bool ScreenLib::FileExist(std::string_view name) {
+  // A failure the caller has not read yet would make the test's own open do
+  // nothing and answer false; it is set aside for the test and kept pending.
+  uint16_t earlier = runtime_.io_result();
+  bool exists = dos_.file_exists(file_name(name));
+  if (earlier != 0) runtime_.set_io_error(earlier);
+  return exists;
+}
 
 }  // namespace screenlib

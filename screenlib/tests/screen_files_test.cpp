@@ -194,6 +194,11 @@ TEST(ScreenFiles, FileExistLeavesNoErrorBehind) {
   EXPECT_FALSE(f.lib.FileExist("GONE.TXT"));
   EXPECT_FALSE(f.lib.FileExist("ADIR"));
   EXPECT_EQ(f.runtime.pending_io(), 0);
+
+  // A failure still pending from earlier neither hides the file nor gets lost.
+  f.lib.LOAD_SCN("GONE.Scn");
+  EXPECT_TRUE(f.lib.FileExist("HERE.TXT"));
+  EXPECT_EQ(f.runtime.io_result(), pc::rterr::kFileNotFound);
 }
 
 }  // namespace
