@@ -13,17 +13,31 @@ std::string why_no_pascal() {
   return {};
 }
 
-std::string compile(const std::string& dir, const std::string& source, std::string& log) {
+namespace {
+
+pc::testing::RunResult run_fpc(const std::string& dir, const std::string& source) {
   pc::testing::RunOptions options;
   options.working_dir = dir;
   const std::string units = PC_TESSELLA_UNITS_DIR;
   const std::string lib = PC_TESSELLA_LIB_DIR;
   options.args = {"-Fu" + units, "-Fl" + lib, "-k-rpath=" + lib, source};
-  pc::testing::RunResult r = pc::testing::run_binary(PC_FPC, options);
+  return pc::testing::run_binary(PC_FPC, options);
+}
+
+}  // namespace
+
+std::string compile(const std::string& dir, const std::string& source, std::string& log) {
+  pc::testing::RunResult r = run_fpc(dir, source);
   log = r.out + r.err;
   fs::path exe = fs::path(dir) / fs::path(source).stem();
   if (r.exit_status != 0 || !fs::exists(exe)) return {};
   return exe.string();
+}
+
+bool compile_unit(const std::string& dir, const std::string& source, std::string& log) {
+  pc::testing::RunResult r = run_fpc(dir, source);
+  log = r.out + r.err;
+  return r.exit_status == 0;
 }
 
 std::string copy_program(const std::string& dir, const std::string& name) {

@@ -15,6 +15,8 @@ std::string why_no_pascal();
 // Compiles `source` (a .pas file in `dir`) into `dir`; empty result with `log`
 // holding fpc's output when it fails.
 std::string compile(const std::string& dir, const std::string& source, std::string& log);
+// Compiles a unit (a generated .Pas file) in `dir`; false with `log` on failure.
+bool compile_unit(const std::string& dir, const std::string& source, std::string& log);
 
 // A program's source from screenlib/pascal/tests/programs, copied into `dir`.
 std::string copy_program(const std::string& dir, const std::string& name);
