@@ -86,7 +86,6 @@ void Console::scroll_window_up(int lines) {
 }
 
 void Console::check_for_break() {
-  machine_.poll();
   if (!break_pending_) return;
   break_pending_ = false;
   if (!check_break_) return;
@@ -157,6 +156,7 @@ void Console::text_background(int c) {
 void Console::write(char ch) { write(std::string_view(&ch, 1)); }
 
 void Console::write(std::string_view text) {
+  machine_.poll();
   check_for_break();
   Cursor c = cursor();
   for (char byte : text) {

@@ -94,21 +94,29 @@ uint8_t Machine::display_status() const {
 }
 
 uint8_t Machine::in(uint16_t port) {
-  poll();
+  PlatformCall call(*this);
+  poll_inside_call();
   return ports_.in(port);
 }
 
 void Machine::out(uint16_t port, uint8_t value) {
-  poll();
+  PlatformCall call(*this);
+  poll_inside_call();
   ports_.out(port, value);
 }
 
 void Machine::intr(uint8_t vector, Registers& regs) {
-  poll();
+  PlatformCall call(*this);
+  poll_inside_call();
   vectors_.invoke(vector, regs);
 }
 
 void Machine::poll() {
+  PlatformCall call(*this);
+  poll_inside_call();
+}
+
+void Machine::poll_inside_call() {
   clock_.advance_us(1);
   uint64_t now = clock_.now_us();
   if (clock_.is_virtual() || !pumped_once_ || now - last_pump_us_ >= kRealPumpIntervalUs) {
@@ -130,7 +138,9 @@ void Machine::deliver_hardware_interrupts() {
     ++ticks_delivered_;
     raise_irq(Pic::kTimerIrq, 0x08);
   }
-  if (keyboard_.has_pending() && pic_.can_deliver(Pic::kKeyboardIrq) && interrupts_enabled_) {
+  if (keyboard_.has_pending() && !keyboard_byte_this_call_ && pic_.can_deliver(Pic::kKeyboardIrq) &&
+      interrupts_enabled_) {
+    keyboard_byte_this_call_ = true;
     keyboard_.latch_next();
     raise_irq(Pic::kKeyboardIrq, 0x09);
   }
@@ -156,6 +166,7 @@ void Machine::raise_irq(int irq, uint8_t vector) {
 }
 
 void Machine::wait_for_input(bool blocking) {
+  if (blocking) keyboard_byte_this_call_ = false;
   if (keyboard_.has_pending()) return;
   frontend_->input_wanted(*this, blocking);
 }
@@ -164,13 +175,15 @@ void Machine::delay_ms(uint32_t ms) {
   if (clock_.is_virtual()) {
     for (uint32_t i = 0; i < ms; ++i) {
       clock_.advance_us(999);
-      poll();
+      keyboard_byte_this_call_ = false;  // keys keep coming while time passes
+      poll_inside_call();
     }
     poll();
     return;
   }
   uint64_t end = clock_.now_us() + uint64_t{ms} * 1000;
   for (;;) {
+    keyboard_byte_this_call_ = false;
     poll();
     uint64_t now = clock_.now_us();
     if (now >= end) break;

@@ -75,8 +75,10 @@ class Machine {
   // A software interrupt (INT n) through the vector table.
   void intr(uint8_t vector, Registers& regs);
 
+  // A call into the platform that does nothing else: delivers what is due.
   void poll();
-  // A key service found nothing to read; see FrontEnd::input_wanted.
+  // A key service found nothing to read; see FrontEnd::input_wanted. A blocking
+  // wait lets the next keyboard byte in, as time passes for the waiting program.
   void wait_for_input(bool blocking);
   // Lets `ms` milliseconds pass, polling all the while.
   void delay_ms(uint32_t ms);
@@ -112,6 +114,23 @@ class Machine {
 
  private:
   friend class MachineTestAccess;
+  // Marks one call a program makes into the platform. However many times the
+  // platform polls inside it, the keyboard delivers at most one byte per call, as
+  // a person's fingers would: a key's make and break never arrive inside one key
+  // test.
+  class PlatformCall {
+   public:
+    explicit PlatformCall(Machine& m) : m_(m) {
+      if (m_.call_depth_++ == 0) m_.keyboard_byte_this_call_ = false;
+    }
+    ~PlatformCall() { --m_.call_depth_; }
+    PlatformCall(const PlatformCall&) = delete;
+    PlatformCall& operator=(const PlatformCall&) = delete;
+
+   private:
+    Machine& m_;
+  };
+  void poll_inside_call();
   void install_ports();
   void deliver_hardware_interrupts();
   void raise_irq(int irq, uint8_t vector);
@@ -131,6 +150,8 @@ class Machine {
 
   bool interrupts_enabled_ = true;
   int hardware_depth_ = 0;
+  int call_depth_ = 0;
+  bool keyboard_byte_this_call_ = false;
   uint8_t system_control_ = 0;  // last value written to port 0x61
   uint64_t ticks_delivered_ = 0;
   uint64_t last_pump_us_ = 0;
