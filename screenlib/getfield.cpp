@@ -190,7 +190,7 @@ uint16_t FieldEdit::run(BoundedString& s) {
   }
 
   if (rules::is_number_type(type_))
-    write_row(x_, std::string(static_cast<size_t>(len_ - size()), ' ') + buf_);
+    write_row(x_, std::string(static_cast<size_t>(std::max(0, len_ - size())), ' ') + buf_);
   s.assign(buf_);
   lib_.LastKey = end_key_;
   lib_.CursorOn();
