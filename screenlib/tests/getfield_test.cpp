@@ -106,6 +106,23 @@ TEST(Getfield, TextFieldsAndEditingKeys) {
   for (const FieldCase& c : cases) run_case(c);
 }
 
+TEST(Getfield, EndingKeysReturnTheirCodes) {
+  const std::pair<const char*, uint16_t> cases[] = {
+      {"<Tab>", 9},          {"<Enter>", 13},       {"<Esc>", 27},       {"<Up>", 328},
+      {"<Down>", 336},       {"<Ctrl-E>", 5},       {"<Ctrl-X>", 24},    {"<Ctrl-Left>", 371},
+      {"<Ctrl-Right>", 372}, {"<Ctrl-End>", 373},   {"<Ctrl-Home>", 375}, {"<F1>", 315},
+      {"<F3>", 317},         {"<F10>", 324},
+  };
+  for (auto [keys, code] : cases) {
+    LibFixture f;
+    f.type(std::string("x") + keys);
+    BoundedString s{255, "ab"};
+    EXPECT_EQ(f.lib.getfield(10, 5, Reverse, 4, STRINGS, "", s), code) << keys;
+    EXPECT_EQ(s.bytes, "xb") << keys;
+    EXPECT_EQ(f.lib.LastKey, code) << keys;
+  }
+}
+
 TEST(Getfield, Pictures) {
   const FieldCase cases[] = {
       {"cursor starts on the first placeholder", STRINGS, 1, "(999)", "", false, "123", '3', "(123)", "(123)"},
