@@ -75,10 +75,11 @@ extern "C" {
 int32_t tessella_pc_start(int32_t interface_version, int32_t argc, char** argv, tessella_pc_halt_proc halt) {
   std::string name = tessella_capi::program_name(argc, argv);
   if (interface_version != TESSELLA_PC_INTERFACE_VERSION) {
-    std::fprintf(stderr,
-                 "%s: compiled with the Tessella units of interface version %d, but libtessella_pc is version %d: "
-                 "recompile the program with the units installed beside this library\n",
-                 name.c_str(), static_cast<int>(interface_version), TESSELLA_PC_INTERFACE_VERSION);
+    std::fprintf(
+        stderr,
+        "%s: compiled with the Tessella units of interface version %d, but libtessella_pc is version %d: "
+        "recompile the program with the units installed beside this library\n",
+        name.c_str(), static_cast<int>(interface_version), TESSELLA_PC_INTERFACE_VERSION);
     return pc::run_status::kBadSettings;
   }
   if (PascalSession* running = current_session()) {

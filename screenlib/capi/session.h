@@ -58,8 +58,10 @@ auto guarded(Body&& body) -> decltype(body(std::declval<PascalSession&>())) {
   using Result = decltype(body(std::declval<PascalSession&>()));
   PascalSession* session = current_session();
   if (session == nullptr || !session->run || session->run->finished()) {
-    if constexpr (std::is_void_v<Result>) return;
-    else return Result{};
+    if constexpr (std::is_void_v<Result>)
+      return;
+    else
+      return Result{};
   }
   bool program_end = false;
   int status = 0;

@@ -111,7 +111,8 @@ void tessella_showtxt(const uint8_t* name, uint32_t len, uint16_t attr) {
   guarded([&](PascalSession& s) { s.lib->ShowTxt(bytes_of(name, len), attr); });
 }
 uint8_t tessella_fileexist(const uint8_t* name, uint32_t len) {
-  return guarded([&](PascalSession& s) { return static_cast<uint8_t>(s.lib->FileExist(bytes_of(name, len)) ? 1 : 0); });
+  return guarded(
+      [&](PascalSession& s) { return static_cast<uint8_t>(s.lib->FileExist(bytes_of(name, len)) ? 1 : 0); });
 }
 
 uint16_t tessella_bioskey(uint16_t fn) {

@@ -34,7 +34,8 @@ typedef void (*tessella_pc_halt_proc)(int32_t exit_code);
 // --- the platform
 // Returns 0 when the platform runs, else the exit status to end with (the reason
 // is already on stderr in one line). A second call only counts one more user.
-TESSELLA_PC_API int32_t tessella_pc_start(int32_t interface_version, int32_t argc, char** argv, tessella_pc_halt_proc halt);
+TESSELLA_PC_API int32_t tessella_pc_start(int32_t interface_version, int32_t argc, char** argv,
+                                          tessella_pc_halt_proc halt);
 // The run-time error the caller met: written as the platform writes its own, after
 // the platform's exit procedures.
 TESSELLA_PC_API void tessella_pc_run_error(int32_t code, const void* error_address);
@@ -57,23 +58,24 @@ TESSELLA_PC_API void tessella_set_keys(uint16_t confirm, uint16_t cancel, uint8_
 // the declared maximum of its variable; the edited value is stored back with its
 // new length, never beyond the declared maximum.
 TESSELLA_PC_API uint16_t tessella_getfield(uint16_t x, uint16_t y, uint16_t attr, uint16_t len, uint8_t type,
-                           const uint8_t* picture, uint32_t picture_len, uint8_t* text, uint8_t* text_len,
-                           uint8_t declared_max);
+                                           const uint8_t* picture, uint32_t picture_len, uint8_t* text,
+                                           uint8_t* text_len, uint8_t declared_max);
 TESSELLA_PC_API void tessella_inspect(uint8_t* text, uint8_t* text_len);
 // Writes n blanks (at most `capacity`, and at most as many as the library gives)
 // and returns how many.
 TESSELLA_PC_API uint32_t tessella_space(uint32_t n, uint8_t* out, uint32_t capacity);
 
 // --- cells, pages, scrolling
-TESSELLA_PC_API void tessella_wrttxt(uint16_t x, uint16_t y, uint16_t attr, const uint8_t* text, uint32_t len);
+TESSELLA_PC_API void tessella_wrttxt(uint16_t x, uint16_t y, uint16_t attr, const uint8_t* text,
+                                     uint32_t len);
 TESSELLA_PC_API void tessella_wrtchr(uint16_t x, uint16_t y, uint16_t attr, uint16_t ch);
 TESSELLA_PC_API void tessella_wrtatr(uint16_t x, uint16_t y, uint16_t attr, uint16_t n);
 TESSELLA_PC_API void tessella_savepic(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t page);
 TESSELLA_PC_API void tessella_loadpic(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t page);
 // `image` holds at least 4000 bytes, one screen in the screen file layout.
 TESSELLA_PC_API void tessella_putscreen(const uint8_t* image);
-TESSELLA_PC_API void tessella_scroll(uint16_t dir, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t lines,
-                     uint16_t attr);
+TESSELLA_PC_API void tessella_scroll(uint16_t dir, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
+                                     uint16_t lines, uint16_t attr);
 
 // --- screen files
 TESSELLA_PC_API void tessella_save_scn(const uint8_t* name, uint32_t len);
@@ -96,7 +98,8 @@ TESSELLA_PC_API void tessella_doublebeep(void);
 
 // --- the console. Calls that write or clear take the program's current text
 // attribute, which the program keeps in its own variable.
-TESSELLA_PC_API uint8_t tessella_crt_text_attr(void);  // the console's attribute now (at the start: the one under the cursor)
+TESSELLA_PC_API uint8_t
+tessella_crt_text_attr(void);  // the console's attribute now (at the start: the one under the cursor)
 TESSELLA_PC_API uint8_t tessella_crt_norm_attr(void);  // the attribute NormVideo goes back to
 TESSELLA_PC_API void tessella_crt_clrscr(uint8_t attr);
 TESSELLA_PC_API void tessella_crt_clreol(uint8_t attr);

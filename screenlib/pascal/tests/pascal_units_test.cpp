@@ -18,8 +18,8 @@ using pascal_test::run_headless;
 using pc::testing::read_file;
 using pc::testing::TempDir;
 
-#define SKIP_WITHOUT_PASCAL()                                                     \
-  do {                                                                            \
+#define SKIP_WITHOUT_PASCAL()                                                              \
+  do {                                                                                     \
     if (std::string why = pascal_test::why_no_pascal(); !why.empty()) GTEST_SKIP() << why; \
   } while (0)
 
@@ -56,7 +56,8 @@ TEST(PascalUnits, ConsoleAndFieldsShareTheScreen) {
             "price=12.50 key=13\n"
             "item=Widget key=324 length=6\n"
             "keys=324 27 FALSE\n"
-            "types=" + std::to_string(screenlib::BYTES) + " " + std::to_string(screenlib::SHORTINTS) + " " +
+            "types=" +
+                std::to_string(screenlib::BYTES) + " " + std::to_string(screenlib::SHORTINTS) + " " +
                 std::to_string(screenlib::INTEGERS) + " " + std::to_string(screenlib::WORDS) + " " +
                 std::to_string(screenlib::LONGINTS) + " " + std::to_string(screenlib::REALS) + " " +
                 std::to_string(screenlib::BOOLEANS) + " " + std::to_string(screenlib::STRINGS) + " " +
@@ -106,7 +107,8 @@ TEST(PascalUnits, BreakAndRunTimeErrorsAreReportedAsOnThePc) {
   auto broken = run_headless(exe, dir.path(), "<Ctrl-Break>", {"break"});
   EXPECT_EQ(broken.text(1, 2, 2), "^C");
   auto divided = run_headless(exe, dir.path(), "", {"divide"});
-  EXPECT_TRUE(std::regex_match(divided.result.out, std::regex("Runtime error 200 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+  EXPECT_TRUE(
+      std::regex_match(divided.result.out, std::regex("Runtime error 200 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
       << divided.result.out;
   EXPECT_EQ(divided.result.err, "");
 }
