@@ -7,6 +7,13 @@ namespace pc {
 
 HeadlessFrontEnd::HeadlessFrontEnd(std::vector<ScriptItem> items) : items_(items.begin(), items.end()) {}
 
+bool HeadlessFrontEnd::script_used_up() const {
+  for (const ScriptItem& item : items_) {
+    if (!item.release) return false;
+  }
+  return true;
+}
+
 void HeadlessFrontEnd::input_wanted(Machine& m, bool blocking) {
   if (items_.empty()) {
     if (blocking) throw ScriptEnd{};

@@ -23,7 +23,9 @@ class HeadlessFrontEnd : public FrontEnd {
 
   // A snapshot that could not be written; reported when the run ends.
   const std::string& snap_error() const { return snap_error_; }
-  bool script_used_up() const { return items_.empty(); }
+  // Everything the script types has been typed: what may remain is the release
+  // of the last key, which comes only when the program looks for input again.
+  bool script_used_up() const;
 
   // Key tests that find nothing, with the script used up and the screen unchanged,
   // after which a polling program counts as waiting for input.

@@ -54,6 +54,23 @@ std::optional<Chord> parse_chord(std::string_view name) {
   }
 }
 
+// A key is struck as a person strikes it: the press (modifiers, then the key) is
+// one item and the release another, so the program has looked for input in
+// between, as it would while a finger rests on the key.
+void add_stroke(std::vector<ScriptItem>& items, const Chord& chord, size_t position) {
+  std::vector<uint8_t> bytes = chord_bytes(chord);
+  size_t press_size = 0;
+  if (chord.mods.ctrl) press_size += make_bytes(key::kLeftCtrl).size();
+  if (chord.mods.alt) press_size += make_bytes(key::kLeftAlt).size();
+  if (chord.mods.shift) press_size += make_bytes(key::kLeftShift).size();
+  press_size += make_bytes(chord.key).size();
+  ScriptItem press{ScriptItem::Kind::keys, {bytes.begin(), bytes.begin() + static_cast<long>(press_size)}, 0, {}, position};
+  ScriptItem release{ScriptItem::Kind::keys, {bytes.begin() + static_cast<long>(press_size), bytes.end()}, 0, {},
+                     position, true};
+  items.push_back(std::move(press));
+  items.push_back(std::move(release));
+}
+
 }  // namespace
 
 ParsedScript parse_key_script(std::string_view text) {
@@ -74,7 +91,7 @@ ParsedScript parse_key_script(std::string_view text) {
       if (code < 32 || code > 126) return fail(position, "only printable ASCII can be typed directly; use <#n>");
       auto chord = chord_for_char(c);
       if (!chord) return fail(position, std::string("no key types '") + c + "'");
-      out.items.push_back(ScriptItem{ScriptItem::Kind::keys, chord_bytes(*chord), 0, {}, position});
+      add_stroke(out.items, *chord, position);
       ++i;
       continue;
     }
@@ -87,7 +104,8 @@ ParsedScript parse_key_script(std::string_view text) {
     ScriptItem item;
     item.position = position;
     if (iequals(body, "lt")) {
-      item.bytes = chord_bytes(*chord_for_char('<'));
+      add_stroke(out.items, *chord_for_char('<'), position);
+      continue;
     } else if (body[0] == '#') {
       auto code = parse_number(body.substr(1), 10);
       if (!code || *code < 1 || *code > 255) return fail(position, "<#n> needs a character code 1-255");
@@ -111,7 +129,8 @@ ParsedScript parse_key_script(std::string_view text) {
     } else {
       auto chord = parse_chord(body);
       if (!chord) return fail(position, "unknown key <" + std::string(body) + ">");
-      item.bytes = chord_bytes(*chord);
+      add_stroke(out.items, *chord, position);
+      continue;
     }
     out.items.push_back(std::move(item));
   }

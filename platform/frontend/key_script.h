@@ -7,8 +7,8 @@
 
 namespace pc {
 
-// One step of a key script: the bytes of one key as the keyboard sends them, a
-// pause, or a screen snapshot.
+// One step of a key script: the bytes the keyboard sends for the press of one key
+// (its modifiers first) or for its release, a pause, or a screen snapshot.
 struct ScriptItem {
   enum class Kind { keys, wait, snap };
   Kind kind = Kind::keys;
@@ -16,6 +16,7 @@ struct ScriptItem {
   uint32_t wait_ms = 0;        // wait
   std::string file;            // snap
   size_t position = 0;         // where in the script it was written (1-based)
+  bool release = false;        // the letting go of a key pressed by the item before
 };
 
 struct ScriptError {

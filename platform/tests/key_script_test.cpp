@@ -47,13 +47,18 @@ TEST(KeyScript, KeysBecomeTheBytesAKeyboardSends) {
 }
 
 TEST(KeyScript, WaitsAndSnapshotsAreItemsOfTheirOwn) {
-  ParsedScript parsed = parse_key_script("x<Wait:500><Snap:out.txt>");
+  ParsedScript parsed = parse_key_script("X<Wait:500><Snap:out.txt>");
   ASSERT_FALSE(parsed.error);
-  ASSERT_EQ(parsed.items.size(), 3u);
-  EXPECT_EQ(parsed.items[1].kind, ScriptItem::Kind::wait);
-  EXPECT_EQ(parsed.items[1].wait_ms, 500u);
-  EXPECT_EQ(parsed.items[2].kind, ScriptItem::Kind::snap);
-  EXPECT_EQ(parsed.items[2].file, "out.txt");
+  ASSERT_EQ(parsed.items.size(), 4u);
+  // A key is a press and a release, so the program looks for input in between.
+  EXPECT_EQ(parsed.items[0].bytes, (std::vector<uint8_t>{0x2A, 0x2D}));
+  EXPECT_FALSE(parsed.items[0].release);
+  EXPECT_EQ(parsed.items[1].bytes, (std::vector<uint8_t>{0xAD, 0xAA}));
+  EXPECT_TRUE(parsed.items[1].release);
+  EXPECT_EQ(parsed.items[2].kind, ScriptItem::Kind::wait);
+  EXPECT_EQ(parsed.items[2].wait_ms, 500u);
+  EXPECT_EQ(parsed.items[3].kind, ScriptItem::Kind::snap);
+  EXPECT_EQ(parsed.items[3].file, "out.txt");
 }
 
 TEST(KeyScript, ErrorsNameThePosition) {

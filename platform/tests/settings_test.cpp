@@ -14,7 +14,7 @@ TEST(Settings, ValuesAreRead) {
   EXPECT_TRUE(r.settings.raw_codepage);
   EXPECT_EQ(r.settings.drives[0], "/tmp");
   EXPECT_EQ(r.settings.drives[2], "/");
-  EXPECT_EQ(r.settings.keys.size(), 2u);
+  EXPECT_EQ(r.settings.keys.size(), 4u);  // a press and a release for each key
   EXPECT_EQ(r.settings.printer, "|lp");
 }
 
