@@ -78,7 +78,7 @@ bool list_host_dir(const std::string& host_dir, std::vector<HostEntry>& entries)
 }
 
 DriveMap::DriveMap(const Settings& settings) : roots_(settings.drives) {
-  if (roots_[2].empty()) roots_[2] = "/";
+  if (roots_[2].empty()) roots_[2].assign(1, '/');
   for (std::string& root : roots_) {
     // A root is kept without its trailing "/" (the host's root stays "/").
     while (root.size() > 1 && root.back() == '/') root.pop_back();
