@@ -65,6 +65,76 @@ TEST(PascalUnits, ConsoleAndFieldsShareTheScreen) {
                 std::to_string(screenlib::TIME) + " " + std::to_string(screenlib::Reverse) + "\n");
 }
 
+// Every routine reaches the library with its arguments in their places.
+TEST(PascalUnits, TessellaRoutinesReachTheLibrary) {
+  SKIP_WITHOUT_PASCAL();
+  TempDir dir;
+  std::string exe = build(dir, "tessella_calls.pas");
+  ASSERT_FALSE(exe.empty());
+  auto run = run_headless(exe, dir.path(), "<Snap:put.bin>a<Ins><F1>d<Enter><Snap:loaded.bin>x");
+  ASSERT_EQ(run.result.exit_status, 0) << run.result.err;
+  EXPECT_EQ(read_file(dir.file("calls.txt")),
+            "keys 97 315 insert 128\n"
+            "mapped 1 161\n"
+            "exist TRUE FALSE\n"
+            "failed save TRUE then 0\n");
+
+  std::string put = read_file(dir.file("put.bin"));
+  ASSERT_EQ(put.size(), 4000u);
+  EXPECT_EQ(std::count(put.begin(), put.end(), 'P'), 2000);
+  EXPECT_EQ(std::count(put.begin(), put.end(), '\x2A'), 2000);
+
+  // The screen saved with SAVE_SCN and loaded back with LOAD_SCN.
+  EXPECT_EQ(read_file(dir.file("SHOT.SCN")).size(), 4000u);
+  pascal_test::HeadlessRun loaded;
+  std::string bytes = read_file(dir.file("loaded.bin"));
+  loaded.screen.assign(bytes.begin(), bytes.end());
+  ASSERT_EQ(loaded.screen.size(), 4000u);
+  EXPECT_EQ(loaded.text(1, 5, 3), "abcde");
+  const uint8_t row3_attrs[] = {0x07, 0x4E, 0x4E, 0x4E, 0x07};
+  for (int x = 1; x <= 5; ++x) EXPECT_EQ(loaded.attr(x, 3), row3_attrs[x - 1]) << "column " << x;
+  EXPECT_EQ(loaded.ch(3, 2), 'Q');
+  EXPECT_EQ(loaded.attr(3, 2), 0x1F);
+  EXPECT_EQ(loaded.text(1, 4, 5), "six ");
+  EXPECT_EQ(loaded.text(1, 10, 6), std::string(10, ' '));
+  EXPECT_EQ(loaded.attr(10, 6), 0x70);
+  EXPECT_EQ(loaded.attr(11, 6), 0x07);
+  EXPECT_EQ(loaded.ch(1, 20), 0xA1);
+  EXPECT_EQ(loaded.attr(1, 20), screenlib::Reverse);
+  EXPECT_EQ(loaded.text(1, 6, 8), "loaded");
+
+  // ShowTxt of the text copy SAVETXT made, in the attribute it was given.
+  ASSERT_EQ(run.screen.size(), 4000u);
+  EXPECT_EQ(run.text(1, 5, 3), "abcde");
+  EXPECT_EQ(run.text(1, 6, 8), "      ");
+  EXPECT_EQ(run.attr(1, 3), 0x1E);
+  EXPECT_EQ(run.attr(80, 25), 0x1E);
+}
+
+TEST(PascalUnits, CrtRoutinesWorkInTheWindowAndCurrentAttribute) {
+  SKIP_WITHOUT_PASCAL();
+  TempDir dir;
+  std::string exe = build(dir, "crt_calls.pas");
+  ASSERT_FALSE(exe.empty());
+  // Ctrl-Break after CheckBreak := False does not end the program.
+  auto run = run_headless(exe, dir.path(), "<F1><Ctrl-Break>x");
+  ASSERT_EQ(run.result.exit_status, 0) << run.result.err;
+  EXPECT_EQ(read_file(dir.file("keys.txt")), "at 3 2 waiting TRUE keys 0 59 break FALSE\n");
+  ASSERT_EQ(run.screen.size(), 4000u);
+  // Window rows 5-10, columns 11-30, cleared in light grey on red; the written
+  // line moved down by InsLine, the one below it removed by DelLine.
+  EXPECT_EQ(run.text(11, 30, 6), std::string(20, ' '));
+  EXPECT_EQ(run.attr(11, 6), 0x47);
+  EXPECT_EQ(run.text(11, 20, 7), "  high low");
+  EXPECT_EQ(run.attr(13, 7), 0x4F);
+  EXPECT_EQ(run.attr(17, 7), 0x47);
+  EXPECT_EQ(run.text(11, 30, 8), std::string(20, ' '));
+  EXPECT_EQ(run.text(25, 30, 10), "end   ");
+  EXPECT_EQ(run.attr(30, 10), 0x47);
+  EXPECT_EQ(run.attr(10, 7), 0x07);
+  EXPECT_EQ(run.attr(31, 7), 0x07);
+}
+
 // Every way out shuts the platform down (the screen is written) with the status
 // the platform's own programs give, and runs the exit procedures where they do.
 TEST(PascalUnits, EveryEndShutsThePlatformDown) {
