@@ -21,6 +21,18 @@ TEST(FastVideo, SynchronisedFillOnACgaWritesOnlyInTheRetrace) {
   EXPECT_TRUE(f.machine.interrupts_enabled());
 }
 
+TEST(FastVideo, ASynchronisedFillTakesAboutWhatTheRasterAllows) {
+  // One word a horizontal blank, bursts during vertical retrace: some 540 words a
+  // 60 Hz frame, so 2000 words need a few frames of machine time.
+  MachineFixture f(pc::AdapterKind::cga);
+  FastVideo video(f.machine, f.console);
+  uint64_t start = f.machine.clock().now_us();
+  video.FastFill(pc::FarPtr{0xB800, 0}, 0x172A, 2000);
+  uint64_t elapsed_us = f.machine.clock().now_us() - start;
+  EXPECT_GT(elapsed_us, 30'000u);
+  EXPECT_LT(elapsed_us, 150'000u);
+}
+
 TEST(FastVideo, WithoutTheSnowCheckNothingReadsTheStatusPort) {
   MachineFixture f(pc::AdapterKind::vga);
   FastVideo video(f.machine, f.console);
