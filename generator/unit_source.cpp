@@ -252,6 +252,13 @@ std::string_view TypeConstantOf(const FieldDef& field) {
 std::string QuoteLiteral(std::string_view text) {
   std::string out;
   for (char c : text) {
+    auto code = static_cast<unsigned char>(c);
+    if (code < 32) {
+      // A control character (a line end, or the Ctrl-Z that ends a source file)
+      // cannot stand inside a literal: close it, give the code, open it again.
+      out += "'#" + std::to_string(code) + "'";
+      continue;
+    }
     out += c;
     if (c == '\'') out += '\'';
   }

@@ -16,7 +16,8 @@ FieldKind KindOf(const FieldDef& field);
 // The getfield type constant for a letter ("REALS", "STRINGS", ...), or empty.
 std::string_view TypeConstantOf(const FieldDef& field);
 
-// The text between two single quotes of a Pascal literal: every quote doubled.
+// The text between two single quotes of a Pascal literal: every quote doubled, and
+// every control character written as '#n' between closed and reopened quotes.
 std::string QuoteLiteral(std::string_view text);
 
 // "Scn_" + the display procedure name, cut to 30 characters.

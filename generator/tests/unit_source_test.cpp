@@ -200,6 +200,17 @@ TEST(GenerateUnit, SingleQuotesAreDoubledInEveryLiteral) {
   EXPECT_TRUE(HasLine(unit, "Gotoxy(1,3);Write('Customer''s order');"));
 }
 
+TEST(GenerateUnit, ControlCharactersLeaveTheLiteralAsCharacterCodes) {
+  // A screen loaded from a file can hold any code; a line end or a Ctrl-Z inside
+  // a literal would break the source.
+  ScreenImage screen = BlankScreen();
+  PutText(screen, 1, 4, std::string("a\rb\x1A") + "c");
+  PutText(screen, 1, 5, "\x01x");
+  const std::string unit = GenerateUnit(FieldTable{}, StockNames("W"), screen);
+  EXPECT_TRUE(HasLine(unit, "Gotoxy(1,4);Write('a'#13'b'#26'c');"));
+  EXPECT_TRUE(HasLine(unit, "Gotoxy(1,5);Write(''#1'x');"));
+}
+
 TEST(GenerateUnit, ScreenProcedureCopiesRowsAsTheyStand) {
   ScreenImage screen = BlankScreen();
   PutText(screen, 1, 1, "status line is never copied");
