@@ -1,8 +1,10 @@
 #include "screenlib/capi/session.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace tessella_capi {
 namespace {
@@ -13,6 +15,32 @@ PascalSession*& session_slot() {
 }
 
 void install_session(std::unique_ptr<PascalSession> session) { session_slot() = session.release(); }
+
+// The processor's fault signals. A Pascal run-time turns them into run-time
+// errors (200 for a division by zero) that end the program through its exit
+// procedures and so through the platform's shutdown, which restores the terminal.
+constexpr int kFaultSignals[] = {SIGFPE, SIGSEGV, SIGBUS, SIGILL};
+
+struct FaultHandlers {
+  struct sigaction handlers[std::size(kFaultSignals)]{};
+};
+
+FaultHandlers callers_fault_handlers() {
+  FaultHandlers saved;
+  for (size_t i = 0; i < std::size(kFaultSignals); ++i)
+    sigaction(kFaultSignals[i], nullptr, &saved.handlers[i]);
+  return saved;
+}
+
+// Gives the caller's own handlers back after the front-end has put in its
+// terminal-restoring ones; a caller without a handler keeps the front-end's.
+void hand_back_fault_handlers(const FaultHandlers& saved) {
+  for (size_t i = 0; i < std::size(kFaultSignals); ++i) {
+    const struct sigaction& h = saved.handlers[i];
+    bool own = (h.sa_flags & SA_SIGINFO) != 0 || (h.sa_handler != SIG_DFL && h.sa_handler != SIG_IGN);
+    if (own) sigaction(kFaultSignals[i], &h, nullptr);
+  }
+}
 
 std::string program_name(int32_t argc, char** argv) {
   if (argc < 1 || argv == nullptr || argv[0] == nullptr) return "program";
@@ -91,8 +119,10 @@ int32_t tessella_pc_start(int32_t interface_version, int32_t argc, char** argv, 
   try {
     pc::ProgramInfo info;
     info.name = name.c_str();
+    tessella_capi::FaultHandlers callers = tessella_capi::callers_fault_handlers();
     std::unique_ptr<pc::ProgramSession> run = pc::ProgramSession::start(argc, argv, info, status);
     if (!run) return status;
+    tessella_capi::hand_back_fault_handlers(callers);
     auto session = std::make_unique<PascalSession>();
     // The library start-up reads the video mode, as it does before any program code.
     session->lib = std::make_unique<screenlib::ScreenLib>(run->pc());

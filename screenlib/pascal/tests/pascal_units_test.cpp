@@ -1,10 +1,15 @@
 // Pascal programs using the Tessella and Crt units, compiled with fpc and run
 // headless on the virtual PC.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <thread>
 
 #include "platform/pc.h"
 #include "screenlib/pascal/tests/pascal_programs.h"
@@ -181,6 +186,42 @@ TEST(PascalUnits, BreakAndRunTimeErrorsAreReportedAsOnThePc) {
       std::regex_match(divided.result.out, std::regex("Runtime error 200 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
       << divided.result.out;
   EXPECT_EQ(divided.result.err, "");
+}
+
+std::string shell_output(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+// On a real terminal the front-end watches the fault signals to restore the
+// terminal; a Pascal program's own run-time errors must still end through its
+// exit procedures and the platform's shutdown.
+TEST(PascalUnits, OnATerminalARunTimeErrorEndsThroughTheExitProcedures) {
+  SKIP_WITHOUT_PASCAL();
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  std::string exe = build(dir, "program_ends.pas");
+  ASSERT_FALSE(exe.empty());
+  const std::string tmux = "tmux -L pascal_units_test_" + std::to_string(getpid()) + " ";
+  const std::string script = "cd " + dir.path() + " && stty -a > before; " + exe +
+                             " divide; echo rc=\\$?; stty -a > after; sleep 30";
+  shell_output(tmux + "-f /dev/null new-session -d -x 100 -y 30 \"sh -c '" + script + "'\"");
+  std::string screen;
+  for (int i = 0; i < 200 && !std::filesystem::exists(dir.file("after")); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  screen = shell_output(tmux + "capture-pane -p");
+  shell_output(tmux + "kill-server 2>/dev/null");
+  EXPECT_NE(screen.find("rc=200"), std::string::npos) << screen;
+  EXPECT_LT(screen.find("Runtime error 200 at "), screen.find("rc=200")) << screen;
+  EXPECT_EQ(read_file(dir.file("ends.txt")), "exit procedure ran, code 200\n");
+  EXPECT_EQ(read_file(dir.file("before")), read_file(dir.file("after"))) << "stty settings differ";
 }
 
 TEST(PascalUnits, LibraryErrorReportWaitsForEsc) {
