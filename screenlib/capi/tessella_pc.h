@@ -13,6 +13,11 @@
 // caller's exit procedures run and its shutdown follows. A run that ends without
 // exit procedures (the key script used up, Ctrl+Alt+Del, a machine fault) is shut
 // down at once and the process exits with the platform's status.
+//
+// A caller with its own handlers for the processor's fault signals (SIGFPE,
+// SIGSEGV, SIGBUS, SIGILL; a Pascal run-time has them) keeps them when the
+// terminal front-end starts: its run-time errors then end the program through its
+// exit procedures and the shutdown, which restores the terminal.
 #include <stdint.h>
 
 #if defined(TESSELLA_PC_BUILDING)
