@@ -29,7 +29,7 @@ TEST(ScreenFiles, BinarySaveAndLoadGiveTheDesignBack) {
   Screen drawn = read_screen(dir / "drawn.bin");
   Screen saved = read_screen(dir / "saved.bin");
   Screen loaded = read_screen(dir / "loaded.bin");
-  std::vector<uint8_t> file = read_file(dir / "DEMO.Scn");
+  std::vector<uint8_t> file = read_bytes(dir / "DEMO.Scn");
   ASSERT_EQ(file.size(), 4000u);
   ASSERT_TRUE(drawn.valid() && saved.valid() && loaded.valid());
 
@@ -73,7 +73,7 @@ TEST(ScreenFiles, TheExtensionRuleIsCaseSensitiveAndCutsTheName) {
     // A name too long for its field file brings a report from the field file step.
     RunResult run = run_tessella(dir.path(), script("<Alt-F1>" + c.typed + "<Enter><Esc>"));
     EXPECT_EQ(run.exit_status, 0) << c.typed;
-    EXPECT_EQ(read_file(dir / c.file).size(), 4000u) << c.typed;
+    EXPECT_EQ(read_bytes(dir / c.file).size(), 4000u) << c.typed;
   }
 }
 
@@ -82,7 +82,7 @@ TEST(ScreenFiles, TextSaveWritesTheCharactersOnly) {
   RunResult run =
       run_tessella(dir.path(), script("<Home>Hello<End>x  y<Tab><Right><Right><Alt-T>plan<Enter>"));
   ASSERT_EQ(run.exit_status, 0);
-  std::vector<uint8_t> file = read_file(dir / "plan.ASC");
+  std::vector<uint8_t> file = read_bytes(dir / "plan.ASC");
 
   std::string expected = "\r\nHello\r\n";
   for (int row = 3; row <= 22; ++row) expected += "\r\n";
@@ -111,14 +111,14 @@ TEST(ScreenFiles, TextLoadShowsTheFileInBrightWhite) {
 TEST(ScreenFiles, OverwriteAnsweredNoWritesNothingButNamesTheScreen) {
   TempDir dir;
   std::vector<uint8_t> old(4000, 'o');
-  write_file(dir / "OLD.Scn", old);
+  write_bytes(dir / "OLD.Scn", old);
   // Before any binary save or load Alt-F does nothing; after the refused
   // overwrite the screen has a name, so Alt-F opens the field form (which Esc
   // twice leaves).
   RunResult run = run_tessella(dir.path(), script("<Snap:start.bin><Alt-F><Snap:before.bin><Alt-F1>OLD<Enter>"
                                                   "n<Snap:after.bin><Alt-F><Snap:form.bin><Esc><Esc>"));
   EXPECT_EQ(run.exit_status, 0);
-  EXPECT_EQ(read_file(dir / "OLD.Scn"), old);
+  EXPECT_EQ(read_bytes(dir / "OLD.Scn"), old);
   EXPECT_EQ(read_screen(dir / "start.bin").bytes, read_screen(dir / "before.bin").bytes);
   Screen before = read_screen(dir / "before.bin");
   Screen after = read_screen(dir / "after.bin");
@@ -130,7 +130,7 @@ TEST(ScreenFiles, OverwriteAnsweredNoWritesNothingButNamesTheScreen) {
 
 TEST(ScreenFiles, OverwriteAnsweredYesReplacesTheFile) {
   TempDir dir;
-  write_file(dir / "OLD.Scn", std::vector<uint8_t>(4000, 'o'));
+  write_bytes(dir / "OLD.Scn", std::vector<uint8_t>(4000, 'o'));
   RunResult run = run_tessella(dir.path(), script("hi<Alt-F1>OLD<Enter>Y"));
   ASSERT_EQ(run.exit_status, 0);
   Screen file = read_screen(dir / "OLD.Scn");
@@ -225,7 +225,7 @@ TEST(ScreenFiles, FullAndReadOnlyDisksKeepTheEarlierFile) {
   const std::vector<uint8_t> old(4000, 'o');
   const std::string old_text = "old\r\n";
   for (const char* d : {"full", "ro"}) {
-    write_file(dir / d / "KEEP.Scn", old);
+    write_bytes(dir / d / "KEEP.Scn", old);
     std::ofstream(dir / d / "KEEP.ASC", std::ios::binary) << old_text;
   }
   full.fill();
@@ -242,8 +242,8 @@ TEST(ScreenFiles, FullAndReadOnlyDisksKeepTheEarlierFile) {
     expect_reported_and_kept(dir, c.keys, c.message);
   }
   for (const char* d : {"full", "ro"}) {
-    EXPECT_EQ(read_file(dir / d / "KEEP.Scn"), old) << d;
-    std::vector<uint8_t> text = read_file(dir / d / "KEEP.ASC");
+    EXPECT_EQ(read_bytes(dir / d / "KEEP.Scn"), old) << d;
+    std::vector<uint8_t> text = read_bytes(dir / d / "KEEP.ASC");
     EXPECT_EQ(std::string(text.begin(), text.end()), old_text) << d;
   }
 }
@@ -252,7 +252,7 @@ TEST(ScreenFiles, LoadingAFileOfTheWrongSizeIsReported) {
   for (size_t size : {size_t{0}, size_t{100}, size_t{3999}, size_t{4001}}) {
     SCOPED_TRACE(size);
     TempDir dir;
-    write_file(dir / "ODD.Scn", std::vector<uint8_t>(size, 'x'));
+    write_bytes(dir / "ODD.Scn", std::vector<uint8_t>(size, 'x'));
     expect_reported_and_kept(dir, "<Alt-F2>ODD<Enter>", "Cannot load ODD.Scn: not 4000 bytes");
     // Nothing was read, so no field file was made for it.
     EXPECT_FALSE(fs::exists(dir / "ODD.Fld"));

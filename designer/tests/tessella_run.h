@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/testing/run_program_for_test.h"
+
 namespace designer_test {
 
 // A 4000-byte screen image with 1-based cell access.
@@ -19,20 +21,7 @@ struct Screen {
   std::string text(int x1, int x2, int y) const;
 };
 
-// A fresh directory under the system's temporary directory, removed when the
-// object goes.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
+using pc::testing::TempDir;
 
 // A small file system of its own (a tmpfs) mounted in a test directory, to make
 // a disk that is full or read-only. Mounting needs the right to mount; where it
@@ -54,7 +43,7 @@ class SmallDisk {
 };
 
 struct RunResult {
-  int exit_status = -1;  // the process's exit code, or -1 when it did not exit
+  int exit_status = -1;  // the process's exit code, or 128 + signal
   Screen final_screen;   // PC_SCREEN_OUT at the end of the run
 };
 
@@ -62,9 +51,9 @@ struct RunResult {
 // `<Snap:name>` items in the script are written relative to `dir`.
 RunResult run_tessella(const std::filesystem::path& dir, std::string_view keys);
 
-// Reads a whole file; empty when it cannot be read.
-std::vector<uint8_t> read_file(const std::filesystem::path& path);
-void write_file(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+// Screen images and other byte files, as bytes; empty when the file cannot be read.
+std::vector<uint8_t> read_bytes(const std::filesystem::path& path);
+void write_bytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 Screen read_screen(const std::filesystem::path& path);
 
 // Leaves the title screen; every designer script begins with it.

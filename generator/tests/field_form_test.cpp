@@ -10,7 +10,7 @@ namespace {
 
 using testing::GenFixture;
 using testing::MakeField;
-using testing::ReadFile;
+using testing::read_file;
 using testing::RowOf;
 
 TEST(FieldForm, TextVarDerivation) {
@@ -62,7 +62,7 @@ TEST(FieldForm, NewFieldThroughTheTenQuestions) {
   EXPECT_EQ(d.Prompt2.str(), "in dollars");
   EXPECT_FALSE(table[2].used());
 
-  const std::string form = ReadFile(f.dir.path / "form.img");
+  const std::string form = read_file(f.dir / "form.img");
   ASSERT_EQ(form.size(), 4000u);
   EXPECT_EQ(RowOf(form, 2, 1, 61), "Seq#  1" + std::string(53, '\xC4') + "\xBF");
   EXPECT_EQ(RowOf(form, 3, 1, 61),
@@ -129,7 +129,7 @@ TEST(FieldForm, EditRestoresOnCancelAndKeepsOnConfirm) {
   EXPECT_EQ(table[1].X, 30);
   EXPECT_FALSE(table[2].used());
 
-  const std::string shown = ReadFile(f.dir.path / "shown.img");
+  const std::string shown = read_file(f.dir / "shown.img");
   ASSERT_EQ(shown.size(), 4000u);
   EXPECT_EQ(RowOf(shown, 2, 1, 7), "Seq#  1");
   EXPECT_EQ(RowOf(shown, 6, 18, 2), "30");
@@ -146,9 +146,9 @@ TEST(FieldForm, NextAndPreviousWrapOverAllSlots) {
   table[100] = MakeField("B", 1, 2, 3, 0, "Last", "Tx_Last");
   f.type("<Esc>p<Snap:p.img>n<Snap:n.img><Esc>");
   FieldDefinitionCommand(f.pc, f.lib, table, 1, 1);
-  EXPECT_EQ(RowOf(ReadFile(f.dir.path / "p.img"), 2, 1, 7), "Seq#100");
-  EXPECT_EQ(RowOf(ReadFile(f.dir.path / "p.img"), 14, 26, 4), "Last");
-  EXPECT_EQ(RowOf(ReadFile(f.dir.path / "n.img"), 2, 1, 7), "Seq#  1");
+  EXPECT_EQ(RowOf(read_file(f.dir / "p.img"), 2, 1, 7), "Seq#100");
+  EXPECT_EQ(RowOf(read_file(f.dir / "p.img"), 14, 26, 4), "Last");
+  EXPECT_EQ(RowOf(read_file(f.dir / "n.img"), 2, 1, 7), "Seq#  1");
 }
 
 TEST(FieldForm, AFullTableOpensNothing) {
@@ -161,7 +161,7 @@ TEST(FieldForm, AFullTableOpensNothing) {
   FieldDefinitionCommand(f.pc, f.lib, table, 1, 1);
   EXPECT_TRUE(f.script_used_up());
   EXPECT_EQ(EncodeFieldTable(table), EncodeFieldTable(before));
-  const std::string full = ReadFile(f.dir.path / "full.img");
+  const std::string full = read_file(f.dir / "full.img");
   EXPECT_EQ(RowOf(full, 25, 1, 6), "ERROR:");
   EXPECT_EQ(RowOf(full, 3, 1, 20), std::string(20, ' '));  // no form was drawn
   EXPECT_EQ(f.text(1, 25, 13), "design row 25");

@@ -15,14 +15,14 @@ namespace {
 namespace fs = std::filesystem;
 using testing::GenFixture;
 using testing::MakeField;
-using testing::ReadFile;
+using testing::read_file;
 using testing::RowOf;
 using testing::StockNames;
 using testing::StockTable;
-using testing::WriteFile;
+using testing::write_file;
 
 std::string Golden(const std::string& name) {
-  return ReadFile(fs::path(PC_SOURCE_DIR) / "generator/tests/golden" / name);
+  return read_file(fs::path(PC_SOURCE_DIR) / "generator/tests/golden" / name);
 }
 
 std::string TableBytes(const FieldTable& t) {
@@ -71,7 +71,7 @@ TEST(FieldFileIo, SaveAndLoadTheWholeTable) {
   SaveFieldFile(f.pc, f.lib, table, name, flag);
   EXPECT_EQ(name, "ORDERS.Fld");
   EXPECT_TRUE(flag);
-  EXPECT_EQ(ReadFile(f.dir.path / "ORDERS.Fld"), TableBytes(table));
+  EXPECT_EQ(read_file(f.dir / "ORDERS.Fld"), TableBytes(table));
 
   FieldTable loaded;
   std::string again = "ORDERS";
@@ -80,7 +80,7 @@ TEST(FieldFileIo, SaveAndLoadTheWholeTable) {
   EXPECT_EQ(TableBytes(loaded), TableBytes(table));
   EXPECT_EQ(again, "ORDERS.Fld");
   EXPECT_TRUE(flag2);
-  EXPECT_FALSE(fs::exists(f.dir.path / "ORDERS.$Fl"));
+  EXPECT_FALSE(fs::exists(f.dir / "ORDERS.$Fl"));
 }
 
 TEST(FieldFileIo, LoadWithoutAFileWritesTheFieldsInMemory) {
@@ -89,7 +89,7 @@ TEST(FieldFileIo, LoadWithoutAFileWritesTheFieldsInMemory) {
   std::string name = "NEW";
   bool flag = false;
   LoadFieldFile(f.pc, f.lib, table, name, flag);
-  EXPECT_EQ(ReadFile(f.dir.path / "NEW.Fld"), TableBytes(StockTable()));
+  EXPECT_EQ(read_file(f.dir / "NEW.Fld"), TableBytes(StockTable()));
   EXPECT_EQ(TableBytes(table), TableBytes(StockTable()));
   EXPECT_TRUE(flag);
 }
@@ -97,14 +97,14 @@ TEST(FieldFileIo, LoadWithoutAFileWritesTheFieldsInMemory) {
 TEST(FieldFileIo, ALongerFileIsReadAndAShortOneRefused) {
   GenFixture f;
   const std::string image = TableBytes(StockTable());
-  WriteFile(f.dir.path / "LONG.Fld", image + "trailing bytes");
+  write_file(f.dir / "LONG.Fld", image + "trailing bytes");
   FieldTable table;
   std::string name = "LONG";
   bool flag = false;
   LoadFieldFile(f.pc, f.lib, table, name, flag);
   EXPECT_EQ(TableBytes(table), image);
 
-  WriteFile(f.dir.path / "SHORT.Fld", image.substr(0, 1000));
+  write_file(f.dir / "SHORT.Fld", image.substr(0, 1000));
   f.put_text(1, 25, "design row 25");
   f.type("<Snap:short.img><Esc>");
   FieldTable kept = StockTable();
@@ -116,7 +116,7 @@ TEST(FieldFileIo, ALongerFileIsReadAndAShortOneRefused) {
   EXPECT_TRUE(f.script_used_up());
   EXPECT_EQ(TableBytes(kept), before);
   EXPECT_FALSE(short_flag);
-  EXPECT_EQ(RowOf(ReadFile(f.dir.path / "short.img"), 25, 8, 37), "Cannot read SHORT.Fld: File too short");
+  EXPECT_EQ(RowOf(read_file(f.dir / "short.img"), 25, 8, 37), "Cannot read SHORT.Fld: File too short");
   EXPECT_EQ(f.text(1, 25, 13), "design row 25");
 }
 
@@ -129,28 +129,28 @@ TEST(FieldFileIo, NothingIsWrittenWithoutAUsableName) {
   EXPECT_TRUE(empty.empty());
   EXPECT_FALSE(flag);
 
-  WriteFile(f.dir.path / "ABCDEFGHIJ.Scn", "screen");
+  write_file(f.dir / "ABCDEFGHIJ.Scn", "screen");
   f.type("<Snap:long.img><Esc>");
   std::string cut = "ABCDEFGHIJ.Scn";
   SaveFieldFile(f.pc, f.lib, table, cut, flag);
   EXPECT_EQ(cut, "ABCDEFGHIJ.Scn");
   EXPECT_FALSE(flag);
-  EXPECT_EQ(ReadFile(f.dir.path / "ABCDEFGHIJ.Scn"), "screen");
-  EXPECT_EQ(RowOf(ReadFile(f.dir.path / "long.img"), 25, 8, 46),
+  EXPECT_EQ(read_file(f.dir / "ABCDEFGHIJ.Scn"), "screen");
+  EXPECT_EQ(RowOf(read_file(f.dir / "long.img"), 25, 8, 46),
             "Name too long for a field file: ABCDEFGHIJ.Scn");
-  EXPECT_EQ(std::distance(fs::directory_iterator(f.dir.path), fs::directory_iterator()), 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(f.dir.path()), fs::directory_iterator()), 2);
 }
 
 TEST(FieldFileIo, AFailedWriteKeepsTheOldFile) {
   GenFixture f;
-  WriteFile(f.dir.path / "ORDERS.Fld", "old contents");
-  fs::create_directory(f.dir.path / "ORDERS.$Fl");  // the temporary file cannot be made
+  write_file(f.dir / "ORDERS.Fld", "old contents");
+  fs::create_directory(f.dir / "ORDERS.$Fl");  // the temporary file cannot be made
   f.type("<Esc>");
   std::string name = "ORDERS";
   bool flag = false;
   SaveFieldFile(f.pc, f.lib, StockTable(), name, flag);
   EXPECT_TRUE(f.script_used_up());
-  EXPECT_EQ(ReadFile(f.dir.path / "ORDERS.Fld"), "old contents");
+  EXPECT_EQ(read_file(f.dir / "ORDERS.Fld"), "old contents");
   EXPECT_FALSE(flag);
 }
 
@@ -179,12 +179,12 @@ TEST(GeneratorDialog, WritesTheUnitAndTheFieldFile) {
   g.f.put_text(4, 7, "Item:");
   const auto work_screen = g.f.screen_bytes();
   g.run(std::string(kStockAnswers) + "W<Snap:dialog.img><F10>");
-  EXPECT_EQ(ReadFile(g.f.dir.path / "STOCK.Pas"), Golden("STOCK_W.Pas"));
-  EXPECT_EQ(ReadFile(g.f.dir.path / "STOCK.Fld"), TableBytes(StockTable()));
+  EXPECT_EQ(read_file(g.f.dir / "STOCK.Pas"), Golden("STOCK_W.Pas"));
+  EXPECT_EQ(read_file(g.f.dir / "STOCK.Fld"), TableBytes(StockTable()));
   EXPECT_EQ(g.screen_name, "STOCK.Fld");
   EXPECT_EQ(g.f.screen_bytes(), work_screen);  // the design is back, status row included
 
-  const std::string dialog = ReadFile(g.f.dir.path / "dialog.img");
+  const std::string dialog = read_file(g.f.dir / "dialog.img");
   EXPECT_EQ(RowOf(dialog, 2, 1, 51), "\xDA" + std::string(49, '\xC4') + "\xBF");
   EXPECT_EQ(RowOf(dialog, 4, 1, 51), "\xC3" + std::string(49, '\xC4') + "\xB4");
   EXPECT_EQ(RowOf(dialog, 10, 1, 28),
@@ -202,34 +202,34 @@ TEST(GeneratorDialog, ScreenTypeTWritesTheTextScreenBesideTheSource) {
   g.f.put_text(1, 1, "status line");
   g.f.put_text(3, 4, "Order form   ");
   g.run(std::string(kStockAnswers) + "t<F10>");
-  EXPECT_EQ(ReadFile(g.f.dir.path / "STOCK.Pas"), Golden("STOCK_O.Pas"));
+  EXPECT_EQ(read_file(g.f.dir / "STOCK.Pas"), Golden("STOCK_O.Pas"));
   std::string expected = "\r\n\r\n\r\n  Order form\r\n";
   for (int row = 5; row <= 25; ++row) expected += "\r\n";
-  EXPECT_EQ(ReadFile(g.f.dir.path / "ORDERS.ASC"), expected);
+  EXPECT_EQ(read_file(g.f.dir / "ORDERS.ASC"), expected);
 }
 
 TEST(GeneratorDialog, AFailingTextScreenIsReportedAndTheSourceStillWritten) {
   GeneratorRun g;
   g.names = StockNames("T");
   g.last_file = "ORDERS.Scn";
-  fs::create_directory(g.f.dir.path / "ORDERS.$AS");
+  fs::create_directory(g.f.dir / "ORDERS.$AS");
   g.run("<F10><Snap:error.img><Esc>");
-  EXPECT_EQ(RowOf(ReadFile(g.f.dir.path / "error.img"), 25, 8, 25), "Cannot write ORDERS.ASC: ");
-  EXPECT_FALSE(fs::exists(g.f.dir.path / "ORDERS.ASC"));
-  EXPECT_EQ(ReadFile(g.f.dir.path / "STOCK.Pas"), Golden("STOCK_O.Pas"));
+  EXPECT_EQ(RowOf(read_file(g.f.dir / "error.img"), 25, 8, 25), "Cannot write ORDERS.ASC: ");
+  EXPECT_FALSE(fs::exists(g.f.dir / "ORDERS.ASC"));
+  EXPECT_EQ(read_file(g.f.dir / "STOCK.Pas"), Golden("STOCK_O.Pas"));
 }
 
 TEST(GeneratorDialog, OverwriteQuestionAndTheUnitNameExtension) {
   GeneratorRun g;
-  WriteFile(g.f.dir.path / "STOCK.Pas", "old");
+  write_file(g.f.dir / "STOCK.Pas", "old");
   g.names = StockNames("O");
   g.names.UnitName = "STOCK.Pas";
   g.run("<F10>n");
-  EXPECT_EQ(ReadFile(g.f.dir.path / "STOCK.Pas"), "old");
+  EXPECT_EQ(read_file(g.f.dir / "STOCK.Pas"), "old");
   EXPECT_EQ(g.names.UnitName.str(), "STOCK.Pas");
 
   g.run("<F10><Esc>");  // any key but N replaces the file
-  EXPECT_EQ(ReadFile(g.f.dir.path / "STOCK.Pas"), Golden("STOCK_O.Pas"));
+  EXPECT_EQ(read_file(g.f.dir / "STOCK.Pas"), Golden("STOCK_O.Pas"));
   EXPECT_EQ(g.names.UnitName.str(), "STOCK");
 }
 
@@ -238,7 +238,7 @@ TEST(GeneratorDialog, RecordAnswerStartsEmptyEachTime) {
   g.names = StockNames("O");
   g.names.RecordAnswer = "Y";
   g.run("<F10>");
-  EXPECT_EQ(ReadFile(g.f.dir.path / "STOCK.Pas"), Golden("STOCK_O.Pas"));
+  EXPECT_EQ(read_file(g.f.dir / "STOCK.Pas"), Golden("STOCK_O.Pas"));
   EXPECT_TRUE(g.names.RecordAnswer.empty());
 }
 
@@ -251,15 +251,15 @@ TEST(GeneratorDialog, CancelOrNoScreenFileWritesNothing) {
   no_screen.names = StockNames("O");
   no_screen.run("<F10>");
   for (GeneratorRun* g : {&cancelled, &no_screen}) {
-    EXPECT_EQ(std::distance(fs::directory_iterator(g->f.dir.path), fs::directory_iterator()), 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(g->f.dir.path()), fs::directory_iterator()), 0);
   }
 }
 
 TEST(GeneratorDialog, AFailedWriteIsReportedAndKeepsTheOldSource) {
   GeneratorRun g;
   g.names = StockNames("O");
-  WriteFile(g.f.dir.path / "STOCK.Pas", "old");
-  fs::create_directory(g.f.dir.path / "STOCK.$Pa");
+  write_file(g.f.dir / "STOCK.Pas", "old");
+  fs::create_directory(g.f.dir / "STOCK.$Pa");
   try {
     g.run("<F10>y<Snap:error.img><Esc>");
   } catch (const pc::ProgramEnd& e) {
@@ -267,8 +267,8 @@ TEST(GeneratorDialog, AFailedWriteIsReportedAndKeepsTheOldSource) {
   } catch (const pc::ScriptEnd&) {
     FAIL() << "script ended";
   }
-  EXPECT_EQ(ReadFile(g.f.dir.path / "STOCK.Pas"), "old");
-  const std::string error = ReadFile(g.f.dir.path / "error.img");
+  EXPECT_EQ(read_file(g.f.dir / "STOCK.Pas"), "old");
+  const std::string error = read_file(g.f.dir / "error.img");
   EXPECT_EQ(RowOf(error, 25, 1, 6), "ERROR:");
   EXPECT_EQ(RowOf(error, 25, 8, 23), "Cannot write STOCK.Pas:");
   EXPECT_EQ(TableBytes(g.table), TableBytes(StockTable()));

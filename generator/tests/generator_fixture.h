@@ -1,10 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -15,27 +12,14 @@
 #include "platform/frontend/headless.h"
 #include "platform/frontend/key_script.h"
 #include "platform/pc.h"
+#include "platform/testing/run_program_for_test.h"
 #include "screenlib/screenlib.h"
 
 namespace generator::testing {
 
-// A fresh directory that is the working directory while the test runs.
-struct TempDir {
-  TempDir() : old(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gen-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path = pattern;
-    std::filesystem::current_path(path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::current_path(old, ec);
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all, ec);
-    std::filesystem::remove_all(path, ec);
-  }
-  std::filesystem::path old;
-  std::filesystem::path path;
-};
+using pc::testing::read_file;
+using pc::testing::TempCurrentDir;
+using pc::testing::write_file;
 
 inline pc::Settings HeadlessSettings() {
   pc::Settings s;
@@ -78,20 +62,12 @@ struct GenFixture {
     return bytes;
   }
 
-  TempDir dir;
+  // The working directory while the test runs.
+  TempCurrentDir dir;
   pc::Pc pc;
   screenlib::ScreenLib lib;
   std::unique_ptr<pc::HeadlessFrontEnd> frontend;
 };
-
-inline std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-inline void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
-}
 
 // Row y (1-25) of a 4000-byte cell image, characters only.
 inline std::string RowOf(const std::string& image, int y, int x = 1, int n = 80) {

@@ -18,24 +18,24 @@ using testing::BlankScreen;
 using testing::MakeField;
 using testing::PutText;
 using testing::StockNames;
-using testing::TempDir;
+using testing::TempCurrentDir;
 
 bool HaveCompiler() { return std::system("command -v fpc >/dev/null 2>&1") == 0; }
 
 // Compiles `source` as `file` in the working directory; the compiler's output
 // comes back in `log`.
 bool Compiles(const std::string& file, const std::string& source, std::string& log) {
-  testing::WriteFile(file, source);
+  testing::write_file(file, source);
   const std::string stub = std::string(PC_SOURCE_DIR) + "/generator/tests/pascal";
   const std::string command = "fpc -FU. -Fu'" + stub + "' '" + file + "' > fpc.log 2>&1";
   const int status = std::system(command.c_str());
-  log = testing::ReadFile("fpc.log");
+  log = testing::read_file("fpc.log");
   return status == 0 && log.find("lines compiled") != std::string::npos;
 }
 
 TEST(PascalCompile, UnitWithRecordDefinitionCompilesOnItsOwn) {
   if (!HaveCompiler()) GTEST_SKIP() << "fpc is not installed";
-  TempDir dir;
+  TempCurrentDir dir;
   FieldTable t;
   const char* letters = "RBWSLIEGDTO";
   for (int i = 0; letters[i] != 0; ++i) {
@@ -56,7 +56,7 @@ TEST(PascalCompile, UnitWithRecordDefinitionCompilesOnItsOwn) {
 
 TEST(PascalCompile, StockExampleCompilesWithItsVariablesDeclared) {
   if (!HaveCompiler()) GTEST_SKIP() << "fpc is not installed";
-  TempDir dir;
+  TempCurrentDir dir;
   FieldTable t = testing::StockTable();
   GeneratorNames names = StockNames("O");
   names.RecordAnswer = "y";

@@ -12,7 +12,7 @@ namespace generator {
 namespace {
 
 namespace fs = std::filesystem;
-using designer_test::read_file;
+using designer_test::read_bytes;
 using designer_test::read_screen;
 using designer_test::run_tessella;
 using designer_test::TempDir;
@@ -32,7 +32,7 @@ TEST(TessellaFields, DefinedFieldsSurviveARestartAndGenerateTheUnit) {
   auto first = run_tessella(dir.path(), Script(std::string("<Alt-F1>STOCK<Enter>") + kPriceField +
                                                kItemField + "<Alt-F1>STOCK<Enter>Y"));
   ASSERT_EQ(first.exit_status, 0);
-  const std::vector<std::uint8_t> file = read_file(dir / "STOCK.Fld");
+  const std::vector<std::uint8_t> file = read_bytes(dir / "STOCK.Fld");
   ASSERT_EQ(file.size(), kFieldFileBytes);
   const FieldTable saved = DecodeFieldTable(file);
   EXPECT_EQ(FieldCount(saved), 2);
@@ -51,13 +51,13 @@ TEST(TessellaFields, DefinedFieldsSurviveARestartAndGenerateTheUnit) {
   ASSERT_EQ(second.exit_status, 0);
   EXPECT_EQ(read_screen(dir / "slot2.bin").text(26, 29, 14), "Item");
   EXPECT_EQ(read_screen(dir / "slot1.bin").text(26, 30, 14), "Price");
-  const std::vector<std::uint8_t> unit = read_file(dir / "STOCK.Pas");
+  const std::vector<std::uint8_t> unit = read_bytes(dir / "STOCK.Pas");
   const std::vector<std::uint8_t> golden =
-      read_file(fs::path(PC_SOURCE_DIR) / "generator/tests/golden/STOCK_O.Pas");
+      read_bytes(fs::path(PC_SOURCE_DIR) / "generator/tests/golden/STOCK_O.Pas");
   ASSERT_FALSE(golden.empty());
   EXPECT_EQ(std::string(unit.begin(), unit.end()), std::string(golden.begin(), golden.end()));
   // Generation wrote the table again, unchanged.
-  EXPECT_EQ(read_file(dir / "STOCK.Fld"), file);
+  EXPECT_EQ(read_bytes(dir / "STOCK.Fld"), file);
 }
 
 TEST(TessellaFields, BeforeAScreenFileNeitherCommandActs) {

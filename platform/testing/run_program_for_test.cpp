@@ -21,6 +21,7 @@ RunResult run_binary(const std::string& program, const RunOptions& options) {
   TempDir capture;
   std::string out_path = capture.file("stdout");
   std::string err_path = capture.file("stderr");
+  std::string screen_path = options.screen_file.empty() ? std::string() : capture.file(options.screen_file);
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -36,6 +37,7 @@ RunResult run_binary(const std::string& program, const RunOptions& options) {
     if (!options.working_dir.empty() && chdir(options.working_dir.c_str()) != 0) _exit(126);
     std::vector<std::string> env_strings = {"PATH=/usr/bin:/bin", "HOME=/tmp", "LANG=C.UTF-8"};
     for (const auto& [name, value] : options.env) env_strings.push_back(name + "=" + value);
+    if (!screen_path.empty()) env_strings.push_back("PC_SCREEN_OUT=" + screen_path);
     std::vector<char*> envp;
     for (auto& s : env_strings) envp.push_back(s.data());
     envp.push_back(nullptr);
@@ -53,6 +55,7 @@ RunResult run_binary(const std::string& program, const RunOptions& options) {
   result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.out = read_file(out_path);
   result.err = read_file(err_path);
+  if (!screen_path.empty()) result.screen = read_file(screen_path);
   return result;
 }
 
@@ -66,11 +69,31 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
   std::error_code ignored;
-  // Tests may leave read-only files behind; make them removable first.
+  // Tests may leave read-only files and folders behind, the directory itself
+  // among them; make them removable first.
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                               ignored);
   for (auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored))
     std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
   std::filesystem::remove_all(path_, ignored);
+}
+
+void TempDir::write(const std::string& name, const std::string& bytes) const {
+  write_file(file(name), bytes);
+}
+
+std::string TempDir::read(const std::string& name) const { return read_file(file(name)); }
+
+void TempDir::mkdir(const std::string& name) const { std::filesystem::create_directories(file(name)); }
+
+TempCurrentDir::TempCurrentDir() : previous_(std::filesystem::current_path()) {
+  std::filesystem::current_path(path());
+}
+
+TempCurrentDir::~TempCurrentDir() {
+  std::error_code ignored;
+  std::filesystem::current_path(previous_, ignored);
 }
 
 std::string read_file(const std::string& path) {
