@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <map>
 #include <regex>
+#include <string>
+#include <vector>
 
-#include "platform/dos/tests/temp_dir.h"
+#include "platform/testing/run_program_for_test.h"
 
 namespace {
 
@@ -17,19 +20,19 @@ struct RunResult {
   int status = -1;
 };
 
-// Runs the real program from `cwd` with C: mapped there, through a pipe.
-RunResult run_sortdir(const TempDir& cwd, const std::string& args, const std::string& env = "") {
-  std::string command = "cd '" + cwd.path() + "' && env PC_DRIVE_C='" + cwd.path() + "' " + env + " " +
-                        PC_TEST_BIN_DIR "/sortdir " + args;
-  RunResult run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) run.out.append(buf, n);
-  int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+// Runs the real program from `cwd` with C: mapped there.
+RunResult run_sortdir(const std::string& cwd, const std::string& drive_c,
+                      const std::vector<std::string>& args,
+                      const std::map<std::string, std::string>& env = {}) {
+  pc::testing::RunOptions options;
+  options.args = args;
+  options.env = env;
+  options.env["PC_DRIVE_C"] = drive_c;
+  // The header's clock must read as the test's does.
+  if (const char* tz = std::getenv("TZ")) options.env["TZ"] = tz;
+  options.working_dir = cwd;
+  pc::testing::RunResult run = pc::testing::run_binary(pc::testing::program_path("sortdir"), options);
+  return {run.out, run.exit_status};
 }
 
 std::string clock_text(time_t t) {
@@ -61,10 +64,10 @@ std::string after_header(const RunResult& run, time_t before, time_t after, cons
   return run.out.substr(static_cast<size_t>(m.length(0)));
 }
 
-std::string listing(const TempDir& cwd, const std::string& args, const std::string& cur_dir = "C:\\",
-                    const std::string& env = "") {
+std::string listing(const TempDir& cwd, const std::vector<std::string>& args,
+                    const std::string& cur_dir = "C:\\", const std::map<std::string, std::string>& env = {}) {
   time_t before = ::time(nullptr);
-  RunResult run = run_sortdir(cwd, args, env);
+  RunResult run = run_sortdir(cwd.path(), cwd.path(), args, env);
   return after_header(run, before, ::time(nullptr), cur_dir);
 }
 
@@ -80,20 +83,20 @@ TEST(SortDirRun, TheWorkedExample) {
       "BAT\xc2\xbb"
       "AUTOEXEC GO \xc2\xab"
       "EXE\xc2\xbbSORTDIR (20K in 4 files)";
-  EXPECT_EQ(listing(dir, ""), want);
-  EXPECT_EQ(listing(dir, "'*.*'"), want);
+  EXPECT_EQ(listing(dir, {}), want);
+  EXPECT_EQ(listing(dir, {"*.*"}), want);
   // The directory named, with and without its backslash, lists its contents.
   dir.write("WORK/notes.txt", "");
-  EXPECT_EQ(listing(dir, "work"), "\xc2\xabTXT\xc2\xbbNOTES (0K in 1 files)");
-  EXPECT_EQ(listing(dir, "'work\\'"), "\xc2\xabTXT\xc2\xbbNOTES (0K in 1 files)");
-  EXPECT_EQ(listing(dir, "'*.bat'"),
+  EXPECT_EQ(listing(dir, {"work"}), "\xc2\xabTXT\xc2\xbbNOTES (0K in 1 files)");
+  EXPECT_EQ(listing(dir, {"work\\"}), "\xc2\xabTXT\xc2\xbbNOTES (0K in 1 files)");
+  EXPECT_EQ(listing(dir, {"*.bat"}),
             "\xc2\xab"
             "BAT\xc2\xbb"
             "AUTOEXEC GO (2K in 2 files)");
-  EXPECT_EQ(listing(dir, "go"),
+  EXPECT_EQ(listing(dir, {"go"}),
             "\xc2\xab"
             "BAT\xc2\xbbGO (0K in 1 files)");
-  EXPECT_EQ(listing(dir, "'*'"), want) << "a lone asterisk becomes **.*";
+  EXPECT_EQ(listing(dir, {"*"}), want) << "a lone asterisk becomes **.*";
 }
 
 TEST(SortDirRun, RawCodePageAndAnotherDrive) {
@@ -101,7 +104,7 @@ TEST(SortDirRun, RawCodePageAndAnotherDrive) {
   dir.write("a.txt", "");
   TempDir other;
   other.write("b.dat", "");
-  RunResult raw = run_sortdir(dir, "", "PC_CODEPAGE=cp437");
+  RunResult raw = run_sortdir(dir.path(), dir.path(), {}, {{"PC_CODEPAGE", "cp437"}});
   ASSERT_FALSE(raw.out.empty());
   EXPECT_EQ(raw.out[0], '\xfe');
   EXPECT_NE(raw.out.find("\xaeTXT\xaf"
@@ -110,11 +113,11 @@ TEST(SortDirRun, RawCodePageAndAnotherDrive) {
       << raw.out;
   EXPECT_EQ(raw.status, 0);
   // The other drive's directory in the header, the current drive's disk figures.
-  EXPECT_EQ(listing(dir, "b:", "B:\\", "PC_DRIVE_B='" + other.path() + "'"),
+  EXPECT_EQ(listing(dir, {"b:"}, "B:\\", {{"PC_DRIVE_B", other.path()}}),
             "\xc2\xab"
             "DAT\xc2\xbb"
             "B (0K in 1 files)");
-  EXPECT_EQ(listing(dir, "q:", "Q:\\"), "") << "an unmapped drive cannot be read";
+  EXPECT_EQ(listing(dir, {"q:"}, "Q:\\"), "") << "an unmapped drive cannot be read";
 }
 
 TEST(SortDirRun, HostDirectoriesAsDosSeesThem) {
@@ -126,11 +129,11 @@ TEST(SortDirRun, HostDirectoriesAsDosSeesThem) {
   ::chmod((dir / "locked.dat").c_str(), 0444);
   dir.mkdir(".git");
   dir.mkdir("Sub Dir");
-  EXPECT_EQ(listing(dir, ""),
+  EXPECT_EQ(listing(dir, {}),
             "GIT~1 HIDDEN~1 SUBDIR~1 \xc2\xab"
             "DAT\xc2\xbbLOCKED \xc2\xabTEX\xc2\xbbLONGNA~1 \xc2\xabTXT\xc2\xbbREADME "
             "(0K in 4 files)");
-  EXPECT_EQ(listing(dir, "README.TXT"), "\xc2\xabTXT\xc2\xbbREADME (0K in 1 files)");
+  EXPECT_EQ(listing(dir, {"README.TXT"}), "\xc2\xabTXT\xc2\xbbREADME (0K in 1 files)");
 }
 
 TEST(SortDirRun, TooManyFilesListsTheFirst256) {
@@ -149,8 +152,8 @@ TEST(SortDirRun, TooManyFilesListsTheFirst256) {
   }
   want_many += "(25K in 256 files)";
   want_full += "(25K in 256 files)";
-  EXPECT_EQ(listing(dir, "many"), want_many);
-  EXPECT_EQ(listing(dir, "full"), want_full);
+  EXPECT_EQ(listing(dir, {"many"}), want_many);
+  EXPECT_EQ(listing(dir, {"full"}), want_full);
 }
 
 TEST(SortDirRun, ListingsWithoutFiles) {
@@ -159,15 +162,15 @@ TEST(SortDirRun, ListingsWithoutFiles) {
   dir.mkdir("dirs/A");
   dir.mkdir("dirs/C.X");
   dir.mkdir("empty");
-  EXPECT_EQ(listing(dir, "dirs"),
+  EXPECT_EQ(listing(dir, {"dirs"}),
             "A B \xc2\xabX\xc2\xbb"
             "C ")
       << "subdirectories only: no summary";
-  EXPECT_EQ(listing(dir, "empty"), "");
-  EXPECT_EQ(listing(dir, "nothere"), "");
-  EXPECT_EQ(listing(dir, "'nodir\\*.*'"), "");
-  EXPECT_EQ(listing(dir, std::string(300, 'x')), "") << "a pattern longer than DOS can take";
-  EXPECT_EQ(listing(dir, "'" + std::string(200, '\\') + "'"), "");
+  EXPECT_EQ(listing(dir, {"empty"}), "");
+  EXPECT_EQ(listing(dir, {"nothere"}), "");
+  EXPECT_EQ(listing(dir, {"nodir\\*.*"}), "");
+  EXPECT_EQ(listing(dir, {std::string(300, 'x')}), "") << "a pattern longer than DOS can take";
+  EXPECT_EQ(listing(dir, {std::string(200, '\\')}), "");
 }
 
 TEST(SortDirRun, HeaderShowsTheCurrentDirectoryNotThePatterns) {
@@ -175,15 +178,7 @@ TEST(SortDirRun, HeaderShowsTheCurrentDirectoryNotThePatterns) {
   dir.mkdir("work/deep");
   dir.write("work/deep/x.y", "");
   time_t before = ::time(nullptr);
-  std::string command =
-      "cd '" + dir.path() + "/work' && PC_DRIVE_C='" + dir.path() + "' " PC_TEST_BIN_DIR "/sortdir deep";
-  RunResult run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) run.out.append(buf, n);
-  run.status = WEXITSTATUS(::pclose(pipe));
+  RunResult run = run_sortdir(dir.path() + "/work", dir.path(), {"deep"});
   EXPECT_EQ(after_header(run, before, ::time(nullptr), "C:\\WORK"), "\xc2\xabY\xc2\xbbX (0K in 1 files)");
 }
 

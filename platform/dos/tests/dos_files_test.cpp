@@ -275,7 +275,7 @@ TEST(DosPrinter, WritesToTheNamedFileOrCommand) {
   }
   EXPECT_EQ(fx.dir.read("printed.txt"), "line one\x0c\r\ntwo");
 
-  fx.settings.printer = "|cat > '" + (fx.dir / "piped.txt") + "'";
+  fx.settings.printer = "|cat > '" + fx.dir.file("piped.txt") + "'";
   {
     Dos dos(fx.machine, fx.runtime, fx.settings, {}, false);
     dos.write(dos.printer(), "through a pipe");

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "platform/dos/dos.h"
-#include "platform/dos/tests/temp_dir.h"
+#include "platform/testing/run_program_for_test.h"
 
 namespace pc::testing {
 
