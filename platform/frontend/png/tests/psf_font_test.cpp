@@ -6,12 +6,12 @@
 #include <filesystem>
 
 #include "platform/frontend/png/pc_font.h"
-#include "platform/frontend/png/tests/scratch_dir.h"
+#include "platform/testing/run_program_for_test.h"
 
 namespace pc {
 namespace {
 
-using testing::ScratchDir;
+using testing::TempDir;
 
 // One glyph of a fixture font: the byte every row holds and the characters the
 // Unicode table maps to it; `sequence` follows a sequence marker and must not map.
@@ -154,7 +154,7 @@ TEST(PcFont, EachCodeTakesTheFirstFontThatDrawsIt) {
 }
 
 TEST(PcFont, LoadsCompressedFontsAndSaysWhichPackageIsMissing) {
-  ScratchDir dir;
+  TempDir dir;
   PcFont font;
   EXPECT_EQ(load_pc_font(16, dir.path(), font), "no console font found; install console-setup-linux");
 

@@ -8,15 +8,15 @@
 #include "platform/frontend/png/picture.h"
 #include "platform/frontend/png/screen_render.h"
 #include "platform/frontend/png/tests/png_reading.h"
-#include "platform/frontend/png/tests/scratch_dir.h"
 #include "platform/frontend/screen_dump.h"
 #include "platform/machine/bios_video.h"
+#include "platform/testing/run_program_for_test.h"
 
 namespace pc {
 namespace {
 
 using testing::read_png;
-using testing::ScratchDir;
+using testing::TempDir;
 
 constexpr Rgb kBlack{0x00, 0x00, 0x00};
 constexpr Rgb kBlue{0x00, 0x00, 0xAA};
@@ -42,7 +42,7 @@ void put(Machine& m, int column, int row, uint8_t code, uint8_t attr, int column
 }
 
 // Writes the screen through the same entry point the headless front-end uses.
-Picture snap(const Machine& m, const ScratchDir& dir) {
+Picture snap(const Machine& m, const TempDir& dir) {
   std::string path = dir.file("screen.png");
   std::string error = write_screen(m, path);
   EXPECT_EQ(error, "");
@@ -67,7 +67,7 @@ TEST(ScreenPicture, TextScreensHaveTheAdaptersCellsAndColours) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(adapter_name(c.adapter)));
-    ScratchDir dir;
+    TempDir dir;
     Machine m(MachineConfig{c.adapter});
     hide_cursor(m);
     put(m, 2, 1, 0xDB, c.block_attr);
@@ -90,7 +90,7 @@ TEST(ScreenPicture, TextScreensHaveTheAdaptersCellsAndColours) {
 TEST(ScreenPicture, GlyphsAreTheFontsPixels) {
   for (AdapterKind adapter : {AdapterKind::vga, AdapterKind::ega, AdapterKind::cga}) {
     SCOPED_TRACE(std::string(adapter_name(adapter)));
-    ScratchDir dir;
+    TempDir dir;
     Machine m(MachineConfig{adapter});
     hide_cursor(m);
     const uint8_t codes[] = {'A', 'g', 0x01, 0xC9, 0xB1, 0xE0};
@@ -123,7 +123,7 @@ TEST(ScreenPicture, BitSevenBlinksOrBrightensTheBackground) {
       {0x1C, false, kLightRed, kBlue},
   };
   for (const Case& c : cases) {
-    ScratchDir dir;
+    TempDir dir;
     Machine m;
     hide_cursor(m);
     uint8_t control = m.bda8(bda::kModeControl);
@@ -147,7 +147,7 @@ TEST(ScreenPicture, MonochromeAttributes) {
       {0x01, kGrey, kBlack, kGrey},  {0x09, kWhite, kBlack, kWhite}, {0x00, kBlack, kBlack, kBlack},
   };
   for (const Case& c : cases) {
-    ScratchDir dir;
+    TempDir dir;
     Machine m(MachineConfig{AdapterKind::mda});
     hide_cursor(m);
     put(m, 0, 0, 0xDB, c.attr);
@@ -161,7 +161,7 @@ TEST(ScreenPicture, MonochromeAttributes) {
 }
 
 TEST(ScreenPicture, MonochromeNinthColumnContinuesOnlyLineDrawing) {
-  ScratchDir dir;
+  TempDir dir;
   Machine m(MachineConfig{AdapterKind::mda});
   hide_cursor(m);
   PcFont font;
@@ -199,7 +199,7 @@ TEST(ScreenPicture, CursorFollowsTheDisplayController) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(adapter_name(c.adapter)) + " shape " + std::to_string(c.start) + "-" +
                  std::to_string(c.end));
-    ScratchDir dir;
+    TempDir dir;
     Machine m(MachineConfig{c.adapter});
     bios_set_cursor(m, 5, 2);
     bios_set_cursor_shape(m, c.start, c.end);
@@ -214,7 +214,7 @@ TEST(ScreenPicture, CursorFollowsTheDisplayController) {
 }
 
 TEST(ScreenPicture, ShowsThePageTheDisplayStartsAt) {
-  ScratchDir dir;
+  TempDir dir;
   Machine m;
   hide_cursor(m);
   Registers r;
@@ -228,7 +228,7 @@ TEST(ScreenPicture, ShowsThePageTheDisplayStartsAt) {
 }
 
 TEST(ScreenPicture, FortyColumnModesDoubleEveryPixelAcross) {
-  ScratchDir dir;
+  TempDir dir;
   Machine m;
   bios_set_video_mode(m, 1);
   hide_cursor(m);
@@ -242,7 +242,7 @@ TEST(ScreenPicture, FortyColumnModesDoubleEveryPixelAcross) {
 }
 
 TEST(ScreenPicture, TwoColourGraphicsFromBothBanks) {
-  ScratchDir dir;
+  TempDir dir;
   Machine m(MachineConfig{AdapterKind::cga});
   bios_set_video_mode(m, 6);
   m.memory().write8(0xB8000, 0xA5);               // line 0, pixels 0-7
@@ -265,7 +265,7 @@ TEST(ScreenPicture, TwoColourGraphicsFromBothBanks) {
 
 TEST(ScreenPicture, FourColourGraphicsUsePaletteOne) {
   for (uint8_t mode : {uint8_t{4}, uint8_t{5}}) {
-    ScratchDir dir;
+    TempDir dir;
     Machine m(MachineConfig{AdapterKind::cga});
     bios_set_video_mode(m, mode);
     m.memory().write8(0xB8000 + 0x2000, 0x1B);  // line 1: colours 0, 1, 2, 3
@@ -282,7 +282,7 @@ TEST(ScreenPicture, FourColourGraphicsUsePaletteOne) {
 }
 
 TEST(ScreenPicture, FailuresAreReportedAndLeaveFilesAlone) {
-  ScratchDir dir;
+  TempDir dir;
   Machine m;
   std::string missing_dir = dir.file("no/such/dir/screen.png");
   std::string error = write_screen(m, missing_dir);
@@ -298,7 +298,7 @@ TEST(ScreenPicture, FailuresAreReportedAndLeaveFilesAlone) {
   EXPECT_EQ(entries, 1);
 
   // Without fonts a text screen cannot be drawn; a graphics screen needs none.
-  ScratchDir no_fonts;
+  TempDir no_fonts;
   std::string path = dir.file("text.png");
   EXPECT_EQ(write_screen_picture(m, path, no_fonts.path()),
             "cannot write " + path + ": no console font found; install console-setup-linux");
@@ -309,7 +309,7 @@ TEST(ScreenPicture, FailuresAreReportedAndLeaveFilesAlone) {
 }
 
 TEST(ScreenPicture, RewritingReplacesTheEarlierPicture) {
-  ScratchDir dir;
+  TempDir dir;
   Machine m;
   hide_cursor(m);
   Picture before = snap(m, dir);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/frontend/png/tests/png_reading.h"
-#include "platform/frontend/png/tests/scratch_dir.h"
 #include "platform/testing/run_program_for_test.h"
 
 namespace pc {
@@ -23,7 +22,7 @@ TEST(SnapProbe, KeyScriptSnapsAndScreenOutAreWrittenAsPictures) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.adapter);
-    testing::ScratchDir dir;
+    testing::TempDir dir;
     testing::RunOptions options;
     options.env = {{"PC_FRONTEND", "headless"},
                    {"PC_ADAPTER", c.adapter},
