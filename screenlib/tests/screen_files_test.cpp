@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
+#include "platform/testing/run_program_for_test.h"
 #include "screenlib/tests/screenlib_fixture.h"
 
 namespace screenlib {
@@ -14,32 +12,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::LibFixture;
 
-// A fresh directory that is the current one while the test runs.
-struct TempDir {
-  TempDir() {
-    std::random_device rd;
-    path = fs::temp_directory_path() / ("screenlib_files_" + std::to_string(rd()) + std::to_string(::getpid()));
-    fs::create_directories(path);
-    old = fs::current_path();
-    fs::current_path(path);
-  }
-  ~TempDir() {
-    fs::current_path(old);
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path path, old;
-};
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write_file(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
-}
+using pc::testing::read_file;
+using pc::testing::TempCurrentDir;
+using pc::testing::write_file;
 
 void draw_pattern(LibFixture& f) {
   for (int y = 1; y <= 25; ++y)
@@ -49,7 +24,7 @@ void draw_pattern(LibFixture& f) {
 }
 
 TEST(ScreenFiles, BinaryFileIsTheScreenImage) {
-  TempDir dir;
+  TempCurrentDir dir;
   LibFixture f;
   draw_pattern(f);
   f.lib.SAVE_SCN("DEMO.Scn");
@@ -75,7 +50,7 @@ TEST(ScreenFiles, BinaryFileIsTheScreenImage) {
 }
 
 TEST(ScreenFiles, MonochromeMemoryWhenTheEquipmentWordSaysSo) {
-  TempDir dir;
+  TempCurrentDir dir;
   LibFixture f(pc::AdapterKind::mda);
   f.lib.Wrtchr(1, 1, 7, 'M');
   f.lib.SAVE_SCN("MONO.Scn");
@@ -83,7 +58,7 @@ TEST(ScreenFiles, MonochromeMemoryWhenTheEquipmentWordSaysSo) {
 }
 
 TEST(ScreenFiles, SnowFreeCopiesOnCga) {
-  TempDir dir;
+  TempCurrentDir dir;
   LibFixture f(pc::AdapterKind::cga);
   ASSERT_TRUE(f.console.check_snow());
   draw_pattern(f);
@@ -97,7 +72,7 @@ TEST(ScreenFiles, SnowFreeCopiesOnCga) {
 }
 
 TEST(ScreenFiles, FailedSaveKeepsTheOldFile) {
-  TempDir dir;
+  TempCurrentDir dir;
   LibFixture f;
   write_file("OLD.Scn", "previous");
   // The scratch file cannot be made (a directory stands in its place): the save
@@ -113,7 +88,7 @@ TEST(ScreenFiles, FailedSaveKeepsTheOldFile) {
 }
 
 TEST(ScreenFiles, ShortAndMissingFilesOnLoad) {
-  TempDir dir;
+  TempCurrentDir dir;
   LibFixture f;
   f.fill_screen('o', 0x1F);
   f.lib.SAVE_SCN("FULL.Scn");  // the buffer now holds the 'o' screen
@@ -137,7 +112,7 @@ TEST(ScreenFiles, ShortAndMissingFilesOnLoad) {
 }
 
 TEST(ScreenFiles, TextFileFormat) {
-  TempDir dir;
+  TempCurrentDir dir;
   LibFixture f;
   f.fill_screen(' ', 7);
   f.lib.Wrttxt(1, 2, 7, "HELLO");
@@ -151,7 +126,7 @@ TEST(ScreenFiles, TextFileFormat) {
 }
 
 TEST(ScreenFiles, ShowTxtCutsLinesAndRows) {
-  TempDir dir;
+  TempCurrentDir dir;
   LibFixture f;
   std::string text;
   for (int i = 1; i <= 30; ++i) text += (i == 2 ? std::string(100, 'L') : "line" + std::to_string(i)) + "\r\n";
@@ -174,7 +149,7 @@ TEST(ScreenFiles, ShowTxtCutsLinesAndRows) {
 }
 
 TEST(ScreenFiles, ShowTxtOfAMissingFileReportsAndKeepsTheScreen) {
-  TempDir dir;
+  TempCurrentDir dir;
   LibFixture f;
   f.fill_screen('#', 7);
   f.type("<Esc>");
@@ -185,7 +160,7 @@ TEST(ScreenFiles, ShowTxtOfAMissingFileReportsAndKeepsTheScreen) {
 }
 
 TEST(ScreenFiles, FileExistLeavesNoErrorBehind) {
-  TempDir dir;
+  TempCurrentDir dir;
   LibFixture f;
   write_file("HERE.TXT", "x");
   fs::create_directory("ADIR");

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
+
+#include "platform/testing/run_program_for_test.h"
 
 namespace {
 
@@ -27,35 +27,24 @@ std::string run(const std::string& command) {
   return out;
 }
 
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // One private tmux server per test, so nothing of the user's tmux is touched.
 class TmuxPane : public ::testing::Test {
  protected:
   void SetUp() override {
     if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-    program_ = fs::path(PC_TEST_BIN_DIR) / "squaredemo";
+    program_ = pc::testing::program_path("squaredemo");
     if (!fs::exists(program_)) GTEST_SKIP() << "squaredemo is not built";
-    dir_ = fs::temp_directory_path() / ("terminal_tmux_" + std::to_string(getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
     socket_ = "pc_terminal_test_" + std::to_string(getpid());
   }
   void TearDown() override {
     if (!socket_.empty()) run(tmux("kill-server") + " 2>/dev/null");
-    if (!dir_.empty()) fs::remove_all(dir_);
   }
 
   std::string tmux(const std::string& args) const { return "tmux -L " + socket_ + " " + args; }
 
   // The pane runs: stty -a > before; squaredemo; echo rc=$?; stty -a > after.
   void start() {
-    std::string d = dir_.string();
+    std::string d = dir_.path();
     std::string script = "cd " + d + " && stty -a > before; " + program_.string() +
                          "; echo rc=\\$?; stty -a > after; sleep 30";
     run(tmux("-f /dev/null new-session -d -x 100 -y 30 \"sh -c '" + script + "'\""));
@@ -77,11 +66,12 @@ class TmuxPane : public ::testing::Test {
     EXPECT_LT(s.find("Press any key to continue."), s.find(rc)) << s;
     for (int i = 0; i < 100 && !fs::exists(dir_ / "after"); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(read_file(dir_ / "before"), read_file(dir_ / "after")) << "stty settings differ";
+    EXPECT_EQ(pc::testing::read_file(dir_ / "before"), pc::testing::read_file(dir_ / "after"))
+        << "stty settings differ";
   }
 
   fs::path program_;
-  fs::path dir_;
+  pc::testing::TempDir dir_;
   std::string socket_;
 };
 
