@@ -9,10 +9,8 @@ namespace kbdemos {
 namespace {
 
 using pc::testing::program_path;
-using pc::testing::read_file;
 using pc::testing::run_binary;
 using pc::testing::RunOptions;
-using pc::testing::TempDir;
 
 // One headless run of a demonstration with standard output redirected to a file.
 struct DemoResult {
@@ -24,13 +22,13 @@ struct DemoResult {
 
 DemoResult RunDemo(const std::string& program, const std::string& keys,
                    const std::vector<std::string>& args = {}) {
-  TempDir dir;
   RunOptions options;
   options.args = args;
-  options.env = {{"PC_FRONTEND", "headless"}, {"PC_KEYS", keys}, {"PC_SCREEN_OUT", dir.file("screen.txt")}};
+  options.env = {{"PC_FRONTEND", "headless"}, {"PC_KEYS", keys}};
+  options.screen_file = "screen.txt";
   auto result = run_binary(program_path(program), options);
   DemoResult run{result.exit_status, result.out, {}, result.err};
-  std::istringstream text(read_file(dir.file("screen.txt")));
+  std::istringstream text(result.screen);
   for (std::string line; std::getline(text, line);) {
     while (!line.empty() && line.back() == ' ') line.pop_back();
     run.rows.push_back(line);

@@ -76,13 +76,12 @@ TEST(ScreenFillProgram, FillsTwiceAndKeepsTheLastFill) {
   };
   const Case cases[] = {{"vga", 0x17, 0x1F}, {"cga", 0x17, 0x1F}, {"mda", 0x07, 0x0F}};
   for (const Case& c : cases) {
-    pc::testing::TempDir dir;
     pc::testing::RunOptions options;
-    options.env = {{"PC_FRONTEND", "headless"}, {"PC_ADAPTER", c.adapter},
-                   {"PC_SCREEN_OUT", dir.file("screen.bin")}};
+    options.env = {{"PC_FRONTEND", "headless"}, {"PC_ADAPTER", c.adapter}};
+    options.screen_file = "screen.bin";
     pc::testing::RunResult run = pc::testing::run_binary(pc::testing::program_path("screenfill"), options);
     EXPECT_EQ(run.exit_status, 0) << c.adapter << run.err;
-    std::string cells = pc::testing::read_file(dir.file("screen.bin"));
+    const std::string& cells = run.screen;
     ASSERT_EQ(cells.size(), 4000u) << c.adapter;
     for (size_t i = 0; i < 4000; i += 2) {
       ASSERT_EQ(cells[i], '*') << c.adapter << " cell " << i / 2;

@@ -20,12 +20,12 @@ TEST(SquareModule, KeepsTheLow16BitsOfTheProduct) {
 
 TEST(SquareDemo, ShowsTheSquareAndEndsOnAnyKey) {
   for (const char* key : {"x", "<F1>", "<Enter>"}) {
-    pc::testing::TempDir dir;
     pc::testing::RunOptions options;
-    options.env = {{"PC_FRONTEND", "headless"}, {"PC_KEYS", key}, {"PC_SCREEN_OUT", dir.file("screen.txt")}};
+    options.env = {{"PC_FRONTEND", "headless"}, {"PC_KEYS", key}};
+    options.screen_file = "screen.txt";
     pc::testing::RunResult run = pc::testing::run_binary(pc::testing::program_path("squaredemo"), options);
     EXPECT_EQ(run.exit_status, 0) << key << run.err;
-    std::string text = pc::testing::read_file(dir.file("screen.txt"));
+    const std::string& text = run.screen;
     EXPECT_EQ(text.substr(0, 81), "The square of 4 is 16" + std::string(59, ' ') + "\n") << key;
     EXPECT_EQ(text.substr(81, 26), "Press any key to continue.") << key;
   }
