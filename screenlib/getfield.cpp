@@ -69,6 +69,9 @@ class FieldEdit {
   void type_char(uint8_t ch, uint16_t k);
   void type_number(uint8_t ch);
   void type_text(uint8_t ch);
+  // Puts `ch` at the cursor, inserted or over the cell there as the insert
+  // mode says, and shows what changed; the cursor stays where it was.
+  void put_at_cursor(uint8_t ch);
   void type_mark(uint8_t m);
   void backspace_mark();
 
@@ -365,29 +368,14 @@ void FieldEdit::type_number(uint8_t ch) {
     size_t at = static_cast<size_t>(pos_ - 1);
     if (point > at) buf_.erase(at, point - at);
     show_whole();
-  } else if (lib_.InsertOn) {
-    buf_.insert(static_cast<size_t>(pos_ - 1), 1, static_cast<char>(ch));
-    if (size() > len_) buf_.resize(static_cast<size_t>(len_));
-    write_row(col_, std::string_view(buf_).substr(static_cast<size_t>(pos_ - 1)));
   } else {
-    if (pos_ <= size())
-      buf_[static_cast<size_t>(pos_ - 1)] = static_cast<char>(ch);
-    else
-      buf_ += static_cast<char>(ch);
-    write_row(col_, std::string(1, static_cast<char>(ch)));
+    put_at_cursor(ch);
   }
   ++pos_;
   ++col_;
 }
 
-void FieldEdit::type_text(uint8_t ch) {
-  // Cells between the end of the value and the cursor show blanks; the buffer
-  // holds those blanks too, so screen and value agree.
-  if (size() < pos_ - 1) buf_.resize(static_cast<size_t>(pos_ - 1), ' ');
-  if (type_ == STRINGS && script::order_refuses(pos_ > 1, pos_ > 1 ? byte_at(buf_, pos_ - 1) : 0, ch)) {
-    beep();
-    return;
-  }
+void FieldEdit::put_at_cursor(uint8_t ch) {
   if (lib_.InsertOn) {
     buf_.insert(static_cast<size_t>(pos_ - 1), 1, static_cast<char>(ch));
     if (size() > len_) buf_.resize(static_cast<size_t>(len_));
@@ -399,6 +387,17 @@ void FieldEdit::type_text(uint8_t ch) {
       buf_ += static_cast<char>(ch);
     write_row(col_, std::string(1, static_cast<char>(ch)));
   }
+}
+
+void FieldEdit::type_text(uint8_t ch) {
+  // Cells between the end of the value and the cursor show blanks; the buffer
+  // holds those blanks too, so screen and value agree.
+  if (size() < pos_ - 1) buf_.resize(static_cast<size_t>(pos_ - 1), ' ');
+  if (type_ == STRINGS && script::order_refuses(pos_ > 1, pos_ > 1 ? byte_at(buf_, pos_ - 1) : 0, ch)) {
+    beep();
+    return;
+  }
+  put_at_cursor(ch);
   ++pos_;
   while (pos_ <= size() && script::is_combining(byte_at(buf_, pos_))) ++pos_;
   ++col_;
