@@ -36,17 +36,20 @@ size_t row_cells(uint16_t x1, uint16_t x2, uint16_t row) {
 
 }  // namespace
 
+void ScreenLib::copy_rect(uint32_t from, uint32_t to, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2) {
+  for (uint16_t r = y1; r <= y2 && r <= 25; ++r) {
+    uint32_t at = static_cast<uint32_t>(cell_offset(x1, r));
+    copy_cells(from + at, to + at, row_cells(x1, x2, r));
+  }
+}
+
 void ScreenLib::SavePic(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t page) {
   if (page >= PageCount) {
     ReportError("Invalid page in call to SavePic procedure");
     return;
   }
   uint32_t screen = ScreenOrigin.linear();
-  uint32_t target = screen + uint32_t{page} * uint32_t{kPageBytes};
-  for (uint16_t r = y1; r <= y2 && r <= 25; ++r) {
-    uint32_t at = static_cast<uint32_t>(cell_offset(x1, r));
-    copy_cells(screen + at, target + at, row_cells(x1, x2, r));
-  }
+  copy_rect(screen, screen + uint32_t{page} * uint32_t{kPageBytes}, x1, y1, x2, y2);
 }
 
 void ScreenLib::LoadPic(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t page) {
@@ -55,11 +58,7 @@ void ScreenLib::LoadPic(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint
     return;
   }
   uint32_t screen = ScreenOrigin.linear();
-  uint32_t source = screen + uint32_t{page} * uint32_t{kPageBytes};
-  for (uint16_t r = y1; r <= y2 && r <= 25; ++r) {
-    uint32_t at = static_cast<uint32_t>(cell_offset(x1, r));
-    copy_cells(source + at, screen + at, row_cells(x1, x2, r));
-  }
+  copy_rect(screen + uint32_t{page} * uint32_t{kPageBytes}, screen, x1, y1, x2, y2);
 }
 
 void ScreenLib::PutScreen(const uint8_t* image) {

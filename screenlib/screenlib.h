@@ -155,6 +155,9 @@ class ScreenLib {
   // Copies `cells` cells between two linear addresses, waiting for the retrace
   // before each one when the console avoids snow.
   void copy_cells(uint32_t from, uint32_t to, size_t cells);
+  // Copies the rectangle (x1,y1)-(x2,y2) between two page images that start at
+  // linear addresses `from` and `to`; each row is cut at the page's edge.
+  void copy_rect(uint32_t from, uint32_t to, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2);
   // The text memory the screen files use, from the equipment word.
   uint16_t file_segment() const;
   void beep();
