@@ -74,24 +74,44 @@ void WriteTextBufferDeclarations(Source& out, const FieldTable& table, int count
   }
 }
 
-void WriteWrapLines(Source& out, int count, std::string_view indent) {
+// The heading both input procedures open with: their loop variables and a text
+// buffer for each numeric field. Only the indent of the Var line differs.
+void WriteInputHeading(Source& out, const FieldTable& table, int count, const std::string& name,
+                       std::string_view var_indent) {
+  out.line("Procedure " + name + ";");
+  out.line(std::string(var_indent) + "Var fieldno,term,result:word;");
+  WriteTextBufferDeclarations(out, table, count);
+}
+
+// Opens the loop over the fields at field 1; the caller writes the cases.
+void WriteFieldLoopOpen(Source& out) {
+  out.line("fieldno := 1;");
+  out.line("Repeat");
+  out.line("case fieldno of");
+}
+
+// Closes the loop: Up goes to the field before and Enter or Down to the one
+// after, each wrapping round, until Confirm or Cancel ends the procedure.
+// `indent` places the case of the ending key.
+void WriteFieldLoopClose(Source& out, int count, const std::string& name, std::string_view indent) {
   const std::string pad(indent);
-  out.line(pad + " 328:Begin dec(fieldno);if fieldno < 1 then fieldno := " + num(count) + ";end;");
-  out.line(pad + " 13,336:Begin inc(fieldno);if fieldno > " + num(count) + " then fieldno := 1;end;");
+  out.line("End;{case}");
+  out.line(pad + "Case Term of");
+  out.line(pad + "  328:Begin dec(fieldno);if fieldno < 1 then fieldno := " + num(count) + ";end;");
+  out.line(pad + "  13,336:Begin inc(fieldno);if fieldno > " + num(count) + " then fieldno := 1;end;");
+  out.line(pad + "End;{case}");
+  out.line("until (term = Confirm) or (term = Cancel);");
+  out.line("END;{procedure " + name + " }");
 }
 
 void WriteEntryProcedure(Source& out, const FieldTable& table, int count, const GeneratorNames& names) {
-  out.line("Procedure " + names.EntryProcName.str() + ";");
-  out.line("     Var fieldno,term,result:word;");
-  WriteTextBufferDeclarations(out, table, count);
+  WriteInputHeading(out, table, count, names.EntryProcName.str(), "     ");
   out.line("Begin {proc}");
   for (int slot = 1; slot <= count; ++slot) {
     const FieldDef& f = table[slot];
     if (IsNumeric(KindOf(f))) out.line(f.TextVar.str() + " := " + "''" + ";");
   }
-  out.line("fieldno := 1;");
-  out.line("Repeat");
-  out.line("case fieldno of");
+  WriteFieldLoopOpen(out);
   for (int slot = 1; slot <= count; ++slot) {
     const FieldDef& f = table[slot];
     const FieldKind kind = KindOf(f);
@@ -110,18 +130,11 @@ void WriteEntryProcedure(Source& out, const FieldTable& table, int count, const 
     }
     out.line("  End;");
   }
-  out.line("End;{case}");
-  out.line("Case Term of");
-  WriteWrapLines(out, count, " ");
-  out.line("End;{case}");
-  out.line("until (term = Confirm) or (term = Cancel);");
-  out.line("END;{procedure " + names.EntryProcName.str() + " }");
+  WriteFieldLoopClose(out, count, names.EntryProcName.str(), "");
 }
 
 void WriteEditProcedure(Source& out, const FieldTable& table, int count, const GeneratorNames& names) {
-  out.line("Procedure " + names.EditProcName.str() + ";");
-  out.line("  Var fieldno,term,result:word;");
-  WriteTextBufferDeclarations(out, table, count);
+  WriteInputHeading(out, table, count, names.EditProcName.str(), "  ");
   out.line("Begin");
   for (int slot = 1; slot <= count; ++slot) {
     const FieldDef& f = table[slot];
@@ -132,9 +145,7 @@ void WriteEditProcedure(Source& out, const FieldTable& table, int count, const G
       out.line("str(" + f.VarName.str() + ":" + num(f.Len) + "," + f.TextVar.str() + ");");
     }
   }
-  out.line("fieldno := 1;");
-  out.line("Repeat");
-  out.line("case fieldno of");
+  WriteFieldLoopOpen(out);
   for (int slot = 1; slot <= count; ++slot) {
     const FieldDef& f = table[slot];
     const FieldKind kind = KindOf(f);
@@ -148,12 +159,7 @@ void WriteEditProcedure(Source& out, const FieldTable& table, int count, const G
       out.line(num(slot) + ": term := getfield(" + GetfieldArgs(f, f.VarName.view()));
     }
   }
-  out.line("End;{case}");
-  out.line(" Case Term of");
-  WriteWrapLines(out, count, "  ");
-  out.line(" End;{case}");
-  out.line("until (term = Confirm) or (term = Cancel);");
-  out.line("END;{procedure " + names.EditProcName.str() + " }");
+  WriteFieldLoopClose(out, count, names.EditProcName.str(), " ");
 }
 
 // `safe_text` chooses the display line of text fields that stays within the
