@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "generator/commands.h"
+#include "generator/dialog_frame.h"
 #include "generator/screen_access.h"
 #include "platform/pc.h"
 #include "screenlib/screenlib.h"
@@ -12,18 +13,9 @@
 namespace generator {
 namespace {
 
-constexpr std::uint16_t kEnter = 13;
-constexpr std::uint16_t kEsc = 27;
-constexpr std::uint16_t kUp = 328;
-constexpr std::uint16_t kDown = 336;
-constexpr std::uint16_t kAnswerAttr = 112;
 constexpr std::uint16_t kShowAttr = 2;
 constexpr std::uint8_t kNumberType = 2;
 constexpr int kQuestions = 10;
-
-// Code page 437 single-line box pieces.
-constexpr char kTopLeft = '\xDA', kTopRight = '\xBF', kBottomLeft = '\xC0', kBottomRight = '\xD9';
-constexpr char kHorizontal = '\xC4', kVertical = '\xB3', kLeftTee = '\xC3', kRightTee = '\xB4';
 
 // Where each of the ten questions takes its answer.
 struct Question {
@@ -33,14 +25,9 @@ constexpr Question kQuestionAt[kQuestions + 1] = {{0, 0, 0},   {18, 6, 2},  {40,
                                                   {41, 7, 2},  {36, 13, 1}, {26, 14, 30}, {25, 18, 30},
                                                   {49, 19, 1}, {5, 21, 40}, {5, 22, 40}};
 
+// A line of the form's box, which stands from column 3.
 std::string Framed(char left, std::string_view content, char fill, char right) {
-  std::string line = "  ";
-  line += left;
-  std::string body(content);
-  body.resize(57, fill);
-  line += body;
-  line += right;
-  return line;
+  return "  " + BoxLine(left, content, fill, right, 57);
 }
 
 std::string RightAligned(long value, std::size_t width) {

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "generator/commands.h"
+#include "generator/dialog_frame.h"
 #include "generator/file_access.h"
 #include "generator/screen_access.h"
 #include "generator/unit_source.h"
@@ -12,22 +13,11 @@
 namespace generator {
 namespace {
 
-constexpr std::uint16_t kEnter = 13;
-constexpr std::uint16_t kUp = 328;
-constexpr std::uint16_t kDown = 336;
-constexpr std::uint16_t kAnswerAttr = 112;
 constexpr int kQuestions = 6;
 
-constexpr char kTopLeft = '\xDA', kTopRight = '\xBF', kBottomLeft = '\xC0', kBottomRight = '\xD9';
-constexpr char kHorizontal = '\xC4', kVertical = '\xB3', kLeftTee = '\xC3', kRightTee = '\xB4';
-
+// A line of the dialog's box, which stands from column 1.
 std::string Boxed(char left, std::string_view content, char fill, char right) {
-  std::string line(1, left);
-  std::string body(content);
-  body.resize(49, fill);
-  line += body;
-  line += right;
-  return line;
+  return BoxLine(left, content, fill, right, 49);
 }
 
 void GeneratorDialog(pc::Console& con) {
