@@ -1,8 +1,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <string_view>
+#include <span>
+
+namespace pc {
+class Console;
+}
 
 namespace generator {
 
@@ -15,19 +18,10 @@ inline constexpr std::uint16_t kDown = 336;
 // The attribute of an answer being typed.
 inline constexpr std::uint16_t kAnswerAttr = 112;
 
-// Code page 437 single-line box pieces.
-inline constexpr char kTopLeft = '\xDA', kTopRight = '\xBF', kBottomLeft = '\xC0', kBottomRight = '\xD9';
-inline constexpr char kHorizontal = '\xC4', kVertical = '\xB3', kLeftTee = '\xC3', kRightTee = '\xB4';
-
-// One line of a box: `left`, then `content` cut or filled with `fill` to
-// `inside` characters, then `right`.
-inline std::string BoxLine(char left, std::string_view content, char fill, char right, std::size_t inside) {
-  std::string line(1, left);
-  std::string body(content);
-  body.resize(inside, fill);
-  line += body;
-  line += right;
-  return line;
-}
+// Draws a dialog's single-line box from row 2 down: the top line, one line for
+// each entry of `rows` (a divider where the entry is null) and the bottom line.
+// Each line starts `margin` blanks from column 1 and holds `inside` characters
+// between its edges; longer texts are cut.
+void DrawBox(pc::Console& con, std::span<const char* const> rows, std::size_t margin, std::size_t inside);
 
 }  // namespace generator

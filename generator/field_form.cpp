@@ -25,11 +25,6 @@ constexpr Question kQuestionAt[kQuestions + 1] = {{0, 0, 0},   {18, 6, 2},  {40,
                                                   {41, 7, 2},  {36, 13, 1}, {26, 14, 30}, {25, 18, 30},
                                                   {49, 19, 1}, {5, 21, 40}, {5, 22, 40}};
 
-// A line of the form's box, which stands from column 3.
-std::string Framed(char left, std::string_view content, char fill, char right) {
-  return "  " + BoxLine(left, content, fill, right, 57);
-}
-
 std::string RightAligned(long value, std::size_t width) {
   std::string text = std::to_string(value);
   if (text.size() < width) text.insert(0, width - text.size(), ' ');
@@ -98,16 +93,7 @@ class FieldForm {
                                             " Terminate key:        Cancellation key:"};
     pc::Console& con = pc_.console;
     con.clr_scr();
-    con.goto_xy(1, 2);
-    con.write(Framed(kTopLeft, "", kHorizontal, kTopRight));
-    for (int row = 3; row <= 24; ++row) {
-      con.goto_xy(1, row);
-      const char* content = kRows[row - 3];
-      con.write(content == nullptr ? Framed(kLeftTee, "", kHorizontal, kRightTee)
-                                   : Framed(kVertical, content, ' ', kVertical));
-    }
-    con.goto_xy(1, 25);
-    con.write(Framed(kBottomLeft, "", kHorizontal, kBottomRight));
+    DrawBox(con, kRows, 2, 57);
   }
 
   void WriteSeq() {

@@ -15,11 +15,6 @@ namespace {
 
 constexpr int kQuestions = 6;
 
-// A line of the dialog's box, which stands from column 1.
-std::string Boxed(char left, std::string_view content, char fill, char right) {
-  return BoxLine(left, content, fill, right, 49);
-}
-
 void GeneratorDialog(pc::Console& con) {
   static constexpr const char* kRows[] = {"",
                                           nullptr,
@@ -40,16 +35,7 @@ void GeneratorDialog(pc::Console& con) {
                                           "B = Binary  F = Fast I/O writeln      dat file",
                                           "Type of screen Generate:[ ]",
                                           "Declare record definition(Y/N)?:[ ]"};
-  con.goto_xy(1, 2);
-  con.write(Boxed(kTopLeft, "", kHorizontal, kTopRight));
-  for (int row = 3; row <= 21; ++row) {
-    con.goto_xy(1, row);
-    const char* content = kRows[row - 3];
-    con.write(content == nullptr ? Boxed(kLeftTee, "", kHorizontal, kRightTee)
-                                 : Boxed(kVertical, content, ' ', kVertical));
-  }
-  con.goto_xy(1, 22);
-  con.write(Boxed(kBottomLeft, "", kHorizontal, kBottomRight));
+  DrawBox(con, kRows, 0, 49);
   con.goto_xy(1, 23);
   con.write("  Enter data, when finish press F10 to confirm");
 }
