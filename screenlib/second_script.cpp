@@ -33,23 +33,26 @@ uint8_t compose(uint8_t vowel, uint8_t tone) {
   return kComposition[vowel - 217][tone - 224];
 }
 
-uint8_t vowel_of(uint8_t mark) {
-  if (is_above_vowel(mark)) return mark;
-  if (!is_glyph(mark)) return 0;
+namespace {
+
+// The vowel and the tone a composed glyph is made of; both 0 for any other code.
+struct Parts {
+  uint8_t vowel = 0, tone = 0;
+};
+
+Parts parts_of(uint8_t glyph) {
+  if (!is_glyph(glyph)) return {};
   for (int v = 0; v < 7; ++v)
     for (int t = 0; t < 5; ++t)
-      if (kComposition[v][t] == mark) return static_cast<uint8_t>(217 + v);
-  return 0;
+      if (kComposition[v][t] == glyph) return {static_cast<uint8_t>(217 + v), static_cast<uint8_t>(224 + t)};
+  return {};
 }
 
-uint8_t tone_of(uint8_t mark) {
-  if (is_tone(mark)) return mark;
-  if (!is_glyph(mark)) return 0;
-  for (int v = 0; v < 7; ++v)
-    for (int t = 0; t < 5; ++t)
-      if (kComposition[v][t] == mark) return static_cast<uint8_t>(224 + t);
-  return 0;
-}
+}  // namespace
+
+uint8_t vowel_of(uint8_t mark) { return is_above_vowel(mark) ? mark : parts_of(mark).vowel; }
+
+uint8_t tone_of(uint8_t mark) { return is_tone(mark) ? mark : parts_of(mark).tone; }
 
 uint8_t merge(uint8_t earlier, uint8_t later) {
   uint8_t vowel = vowel_of(later) != 0 ? vowel_of(later) : vowel_of(earlier);
