@@ -1,5 +1,8 @@
 #include "designer/main_loop.h"
 
+#include <string>
+#include <string_view>
+
 #include "designer/builtin_screens.h"
 #include "designer/colour_dialogs.h"
 #include "designer/file_commands.h"
@@ -17,26 +20,19 @@ using screenlib::Reverse;
 
 // ---------------------------------------------------------------- indicators
 
-void show_graphic(Designer& d, bool on) {
+// An indicator on row 1: its word in reverse while on, as many blanks while off.
+void show_indicator(Designer& d, uint16_t x, std::string_view word, bool on) {
   if (on)
-    d.lib.Wrttxt(60, 1, Reverse, "GRAPHIC");
+    d.lib.Wrttxt(x, 1, Reverse, word);
   else
-    write_at(d, 60, 1, "       ");
+    write_at(d, x, 1, std::string(word.size(), ' '));
 }
 
-void show_erase(Designer& d, bool on) {
-  if (on)
-    d.lib.Wrttxt(40, 1, Reverse, "ERASE");
-  else
-    write_at(d, 40, 1, "     ");
-}
+void show_graphic(Designer& d, bool on) { show_indicator(d, 60, "GRAPHIC", on); }
 
-void show_paint(Designer& d, bool on) {
-  if (on)
-    d.lib.Wrttxt(30, 1, Reverse, "PAINT");
-  else
-    write_at(d, 30, 1, "     ");
-}
+void show_erase(Designer& d, bool on) { show_indicator(d, 40, "ERASE", on); }
+
+void show_paint(Designer& d, bool on) { show_indicator(d, 30, "PAINT", on); }
 
 // ---------------------------------------------------------------- movement
 
