@@ -14,16 +14,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::GenFixture;
+using testing::Golden;
 using testing::MakeField;
 using testing::read_file;
 using testing::RowOf;
 using testing::StockNames;
 using testing::StockTable;
 using testing::write_file;
-
-std::string Golden(const std::string& name) {
-  return read_file(fs::path(PC_SOURCE_DIR) / "generator/tests/golden" / name);
-}
 
 std::string TableBytes(const FieldTable& t) {
   const auto bytes = EncodeFieldTable(t);

@@ -5,8 +5,14 @@
 #include "generator/field_table.h"
 #include "generator/generator_names.h"
 #include "generator/unit_source.h"
+#include "platform/testing/run_program_for_test.h"
 
 namespace generator::testing {
+
+// A generated file as it must come out, kept beside the tests.
+inline std::string Golden(const std::string& name) {
+  return pc::testing::read_file(std::string(PC_SOURCE_DIR) + "/generator/tests/golden/" + name);
+}
 
 inline FieldDef MakeField(std::string_view letter, int x, int y, int len, int dec, std::string_view var,
                           std::string_view text_var = {}, std::string_view picture = {},

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -13,15 +11,11 @@ namespace generator {
 namespace {
 
 using testing::BlankScreen;
+using testing::Golden;
 using testing::MakeField;
 using testing::PutText;
 using testing::StockNames;
 using testing::StockTable;
-
-std::string ReadGolden(const std::string& name) {
-  std::ifstream in(std::string(PC_SOURCE_DIR) + "/generator/tests/golden/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -61,7 +55,7 @@ TEST(GenerateUnit, StockExampleWithEachScreenType) {
                {"F", "STOCK_O.Pas"}, {"W", "STOCK_W.Pas"}, {"w", "STOCK_W.Pas"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("screen type '") + c.screen_type + "'");
-    const std::string golden = ReadGolden(c.golden);
+    const std::string golden = Golden(c.golden);
     ASSERT_FALSE(golden.empty());
     EXPECT_EQ(GenerateUnit(StockTable(), StockNames(c.screen_type), StockScreen()), golden);
   }
