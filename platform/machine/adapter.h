@@ -31,6 +31,16 @@ struct AdapterInfo {
 };
 
 const AdapterInfo& adapter_info(AdapterKind kind);
+
+// Bytes of text memory the display controller counts within before its
+// addresses wrap: the adapter's own memory, whatever pages the BIOS offers.
+constexpr uint32_t text_memory_bytes(AdapterKind kind) {
+  switch (kind) {
+    case AdapterKind::mda: return 0x1000;
+    case AdapterKind::cga: return 0x4000;
+    default: return 0x8000;
+  }
+}
 std::optional<AdapterKind> parse_adapter(std::string_view name);
 std::string_view adapter_name(AdapterKind kind);
 

@@ -25,16 +25,6 @@ constexpr uint8_t kModeControlBlink = 0x20;  // bit 5 of the mode control byte
 // Palette 1, high intensity: what modes 4 and 5 show after a mode set.
 constexpr std::array<Rgb, 4> kCgaPalette1 = {rgb(0x000000), rgb(0x55FFFF), rgb(0xFF55FF), rgb(0xFFFFFF)};
 
-// Bytes of text memory before the addresses wrap: the display controller counts
-// within the adapter's own memory.
-uint32_t text_memory_bytes(AdapterKind adapter) {
-  switch (adapter) {
-    case AdapterKind::mda: return 0x1000;
-    case AdapterKind::cga: return 0x4000;
-    default: return 0x8000;
-  }
-}
-
 struct TextLayout {
   int columns;
   int cell_width;   // display pixels

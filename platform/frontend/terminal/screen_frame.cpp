@@ -6,16 +6,6 @@ namespace pc {
 
 namespace {
 
-// Bytes of text memory before addresses wrap: the display controller counts
-// within the adapter's own memory.
-uint32_t text_memory_bytes(AdapterKind adapter) {
-  switch (adapter) {
-    case AdapterKind::mda: return 0x1000;
-    case AdapterKind::cga: return 0x4000;
-    default: return 0x8000;
-  }
-}
-
 // Braille dot bits by dot column (0, 1) and dot row (0-3) within a cell.
 constexpr uint8_t kBrailleBit[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
 
