@@ -52,6 +52,20 @@ std::string HeadlessRun::text(int x1, int x2, int y) const {
   return s;
 }
 
+std::map<std::string, std::string> program_environment() {
+  std::string runtime = PC_SANITIZER_RUNTIME;
+  if (runtime.empty()) return {};
+  // Leaks are not checked: the program ends through Free Pascal's own exit, after
+  // the library has shut down, and what is still mapped then is not a leak.
+  return {{"LD_PRELOAD", runtime}, {"ASAN_OPTIONS", "detect_leaks=0"}};
+}
+
+std::string program_environment_words() {
+  std::string words;
+  for (const auto& [name, value] : program_environment()) words += name + "=" + value + " ";
+  return words;
+}
+
 HeadlessRun run_headless(const std::string& program, const std::string& dir, const std::string& keys,
                          const std::vector<std::string>& args) {
   HeadlessRun run;
@@ -60,7 +74,8 @@ HeadlessRun run_headless(const std::string& program, const std::string& dir, con
   options.args = args;
   const std::string screen_file = (fs::path(dir) / "screen.bin").string();
   fs::remove(screen_file);
-  options.env = {{"PC_FRONTEND", "headless"}, {"PC_KEYS", keys}, {"PC_SCREEN_OUT", screen_file}};
+  options.env = program_environment();
+  options.env.insert({{"PC_FRONTEND", "headless"}, {"PC_KEYS", keys}, {"PC_SCREEN_OUT", screen_file}});
   run.result = pc::testing::run_binary(program, options);
   std::string bytes = pc::testing::read_file(screen_file);
   run.screen.assign(bytes.begin(), bytes.end());

@@ -2,6 +2,7 @@
 // Pascal programs built with fpc against the Tessella and Crt units of this tree,
 // with the command line the README gives, and run headless.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,13 @@ std::string why_no_pascal();
 std::string compile(const std::string& dir, const std::string& source, std::string& log);
 // Compiles a unit (a generated .Pas file) in `dir`; false with `log` on failure.
 bool compile_unit(const std::string& dir, const std::string& source, std::string& log);
+
+// What a Pascal program needs in its environment to run in this build: in a
+// sanitizer build the instrumented library needs the sanitizer's run-time loaded
+// first, which an fpc-built program does not link; otherwise nothing.
+std::map<std::string, std::string> program_environment();
+// The same as `NAME=value ` words for a shell command line.
+std::string program_environment_words();
 
 // A program's source from screenlib/pascal/tests/programs, copied into `dir`.
 std::string copy_program(const std::string& dir, const std::string& name);

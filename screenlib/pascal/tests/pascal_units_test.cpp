@@ -209,7 +209,8 @@ TEST(PascalUnits, OnATerminalARunTimeErrorEndsThroughTheExitProcedures) {
   std::string exe = build(dir, "program_ends.pas");
   ASSERT_FALSE(exe.empty());
   const std::string tmux = "tmux -L pascal_units_test_" + std::to_string(getpid()) + " ";
-  const std::string script = "cd " + dir.path() + " && stty -a > before; " + exe +
+  const std::string script = "cd " + dir.path() + " && stty -a > before; " +
+                             pascal_test::program_environment_words() + exe +
                              " divide; echo rc=\\$?; stty -a > after; sleep 30";
   shell_output(tmux + "-f /dev/null new-session -d -x 100 -y 30 \"sh -c '" + script + "'\"");
   std::string screen;
@@ -256,7 +257,8 @@ TEST(PascalUnits, BadSettingsEndTheProgramBeforeItRuns) {
   ASSERT_FALSE(exe.empty());
   pc::testing::RunOptions options;
   options.working_dir = dir.path();
-  options.env = {{"PC_FRONTEND", "headless"}, {"PC_ADAPTER", "hercules"}};
+  options.env = pascal_test::program_environment();
+  options.env.insert({{"PC_FRONTEND", "headless"}, {"PC_ADAPTER", "hercules"}});
   auto run = pc::testing::run_binary(exe, options);
   EXPECT_EQ(run.exit_status, pc::run_status::kBadSettings);
   EXPECT_NE(run.err.find("PC_ADAPTER"), std::string::npos) << run.err;
