@@ -1,5 +1,5 @@
-// Generated units compiled with Free Pascal against a stand-in of the screen
-// library, when the compiler is installed.
+// Generated units compiled with Free Pascal against the suite's Tessella and Crt
+// units, when the compiler is installed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,21 +20,23 @@ using testing::PutText;
 using testing::StockNames;
 using testing::TempCurrentDir;
 
-bool HaveCompiler() { return std::system("command -v fpc >/dev/null 2>&1") == 0; }
+bool HaveCompiler() {
+  return std::string(PC_TESSELLA_UNITS_DIR).size() > 0 && std::system("command -v fpc >/dev/null 2>&1") == 0;
+}
 
 // Compiles `source` as `file` in the working directory; the compiler's output
 // comes back in `log`.
 bool Compiles(const std::string& file, const std::string& source, std::string& log) {
   testing::write_file(file, source);
-  const std::string stub = std::string(PC_SOURCE_DIR) + "/generator/tests/pascal";
-  const std::string command = "fpc -FU. -Fu'" + stub + "' '" + file + "' > fpc.log 2>&1";
+  const std::string units = PC_TESSELLA_UNITS_DIR;
+  const std::string command = "fpc -FU. -Fu'" + units + "' '" + file + "' > fpc.log 2>&1";
   const int status = std::system(command.c_str());
   log = testing::read_file("fpc.log");
   return status == 0 && log.find("lines compiled") != std::string::npos;
 }
 
 TEST(PascalCompile, UnitWithRecordDefinitionCompilesOnItsOwn) {
-  if (!HaveCompiler()) GTEST_SKIP() << "fpc is not installed";
+  if (!HaveCompiler()) GTEST_SKIP() << "fpc or the Tessella units are not built";
   TempCurrentDir dir;
   FieldTable t;
   const char* letters = "RBWSLIEGDTO";
@@ -55,7 +57,7 @@ TEST(PascalCompile, UnitWithRecordDefinitionCompilesOnItsOwn) {
 }
 
 TEST(PascalCompile, StockExampleCompilesWithItsVariablesDeclared) {
-  if (!HaveCompiler()) GTEST_SKIP() << "fpc is not installed";
+  if (!HaveCompiler()) GTEST_SKIP() << "fpc or the Tessella units are not built";
   TempCurrentDir dir;
   FieldTable t = testing::StockTable();
   GeneratorNames names = StockNames("O");
