@@ -57,8 +57,7 @@ class ProgramSession {
   // Reads the PC_ settings and starts the front-end and the virtual PC. On failure
   // the one-line reason is on stderr, `status` is the exit status and the result
   // is null.
-  static std::unique_ptr<ProgramSession> start(int argc, char** argv, const ProgramInfo& info,
-                                               int& status);
+  static std::unique_ptr<ProgramSession> start(int argc, char** argv, const ProgramInfo& info, int& status);
   ~ProgramSession();
   ProgramSession(const ProgramSession&) = delete;
   ProgramSession& operator=(const ProgramSession&) = delete;

@@ -26,10 +26,14 @@ SettingsResult read_settings(const std::vector<std::string>& environment) {
     std::string name = entry.substr(0, eq);
     std::string value = eq == std::string::npos ? std::string{} : entry.substr(eq + 1);
     if (name == "PC_FRONTEND") {
-      if (value == "terminal") s.frontend = FrontEndKind::terminal;
-      else if (value == "headless") s.frontend = FrontEndKind::headless;
-      else if (value == "sdl") fail("PC_FRONTEND: 'sdl' is not available in this build; use terminal or headless");
-      else fail("PC_FRONTEND: unknown value '" + value + "' (terminal or headless)");
+      if (value == "terminal")
+        s.frontend = FrontEndKind::terminal;
+      else if (value == "headless")
+        s.frontend = FrontEndKind::headless;
+      else if (value == "sdl")
+        fail("PC_FRONTEND: 'sdl' is not available in this build; use terminal or headless");
+      else
+        fail("PC_FRONTEND: unknown value '" + value + "' (terminal or headless)");
     } else if (name == "PC_KEYS") {
       std::string text = value;
       if (!value.empty() && value[0] == '@') {
@@ -51,17 +55,24 @@ SettingsResult read_settings(const std::vector<std::string>& environment) {
     } else if (name == "PC_SCREEN_OUT") {
       s.screen_out = value;
     } else if (name == "PC_ADAPTER") {
-      if (auto a = parse_adapter(value)) s.adapter = *a;
-      else fail("PC_ADAPTER: unknown value '" + value + "' (vga, ega, cga or mda)");
+      if (auto a = parse_adapter(value))
+        s.adapter = *a;
+      else
+        fail("PC_ADAPTER: unknown value '" + value + "' (vga, ega, cga or mda)");
     } else if (name == "PC_PRINTER") {
       s.printer = value;
     } else if (name == "PC_CODEPAGE") {
-      if (value == "utf8") s.raw_codepage = false;
-      else if (value == "cp437") s.raw_codepage = true;
-      else fail("PC_CODEPAGE: unknown value '" + value + "' (utf8 or cp437)");
+      if (value == "utf8")
+        s.raw_codepage = false;
+      else if (value == "cp437")
+        s.raw_codepage = true;
+      else
+        fail("PC_CODEPAGE: unknown value '" + value + "' (utf8 or cp437)");
     } else if (name.size() == 10 && name.rfind("PC_DRIVE_", 0) == 0 && name[9] >= 'A' && name[9] <= 'Z') {
-      if (value.empty()) fail(name + ": needs a host directory");
-      else s.drives[static_cast<size_t>(name[9] - 'A')] = value;
+      if (value.empty())
+        fail(name + ": needs a host directory");
+      else
+        s.drives[static_cast<size_t>(name[9] - 'A')] = value;
     } else {
       std::string known;
       for (const char* k : kKnown) known += std::string(known.empty() ? "" : ", ") + k;

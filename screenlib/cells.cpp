@@ -28,7 +28,8 @@ void ScreenLib::Wrtatr(uint16_t x, uint16_t y, uint16_t attr, uint16_t n) {
   int64_t limit = int64_t{PageCount} * int64_t{kPageBytes};
   for (uint16_t i = 0; i < n; ++i, at += 2) {
     if (at < 0 || at + 1 >= limit) continue;
-    machine_.memory().write8(ScreenOrigin.linear() + static_cast<uint32_t>(at + 1), static_cast<uint8_t>(attr));
+    machine_.memory().write8(ScreenOrigin.linear() + static_cast<uint32_t>(at + 1),
+                             static_cast<uint8_t>(attr));
   }
 }
 

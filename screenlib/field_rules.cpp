@@ -7,42 +7,45 @@ bool type_accepts(uint8_t type, uint8_t ch) {
   bool ascii = ch >= 32 && ch <= 127;
   bool upper = ch >= 161 && ch <= 254;
   switch (type) {
-    case 0: case 1: case 2: case 3: case 4:
-      return digit || ch == '-';
-    case 5:
-      return digit || ch == '-' || ch == '.';
-    case 6: case 7:
-      return ascii || upper;
-    case 8: case 9:
-      return ascii;
-    case 10: case 11:
-      return digit;
-    default:
-      return false;
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4: return digit || ch == '-';
+    case 5: return digit || ch == '-' || ch == '.';
+    case 6:
+    case 7: return ascii || upper;
+    case 8:
+    case 9: return ascii;
+    case 10:
+    case 11: return digit;
+    default: return false;
   }
 }
 
 bool is_placeholder(uint8_t pic) {
   switch (pic) {
-    case '9': case 'A': case 'a': case 'T': case 't': case 'X': case 'x':
-      return true;
-    default:
-      return false;
+    case '9':
+    case 'A':
+    case 'a':
+    case 'T':
+    case 't':
+    case 'X':
+    case 'x': return true;
+    default: return false;
   }
 }
 
 bool placeholder_accepts(uint8_t pic, uint8_t ch) {
   switch (pic) {
-    case '9':
-      return ch >= '0' && ch <= '9';
-    case 'A': case 'a':
-      return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
-    case 'T': case 't':
-      return ch >= 161 && ch <= 254;
-    case 'X': case 'x':
-      return ch >= 32 && ch <= 127;
-    default:
-      return false;
+    case '9': return ch >= '0' && ch <= '9';
+    case 'A':
+    case 'a': return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+    case 'T':
+    case 't': return ch >= 161 && ch <= 254;
+    case 'X':
+    case 'x': return ch >= 32 && ch <= 127;
+    default: return false;
   }
 }
 

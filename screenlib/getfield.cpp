@@ -15,17 +15,25 @@ constexpr uint16_t kHome = 327, kLeft = 331, kRight = 333, kEnd = 335, kDel = 33
 
 bool ends_edit(uint16_t k) {
   switch (k) {
-    case 9: case 13: case 27:     // Tab, Enter, Esc
-    case 328: case 336:           // Up, Down
-    case 5: case 24:              // Ctrl-E, Ctrl-X
-    case 371: case 372: case 373: case 375:  // Ctrl-Left, Ctrl-Right, Ctrl-End, Ctrl-Home
+    case 9:
+    case 13:
+    case 27:  // Tab, Enter, Esc
+    case 328:
+    case 336:  // Up, Down
+    case 5:
+    case 24:  // Ctrl-E, Ctrl-X
+    case 371:
+    case 372:
+    case 373:
+    case 375:  // Ctrl-Left, Ctrl-Right, Ctrl-End, Ctrl-Home
       return true;
-    default:
-      return k >= 315 && k <= 324;  // F1-F10
+    default: return k >= 315 && k <= 324;  // F1-F10
   }
 }
 
-uint8_t byte_at(const std::string& s, int pos) { return static_cast<uint8_t>(s[static_cast<size_t>(pos - 1)]); }
+uint8_t byte_at(const std::string& s, int pos) {
+  return static_cast<uint8_t>(s[static_cast<size_t>(pos - 1)]);
+}
 
 void trim_trailing_blanks(std::string& s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -117,7 +125,8 @@ void FieldEdit::write_mark(int col, int row, uint8_t ch) {
 
 void FieldEdit::show_whole() {
   size_t shown = plain_text() ? script::display_width(buf_) : buf_.size();
-  write_row(x_, buf_ + std::string(static_cast<size_t>(len_) - std::min(shown, static_cast<size_t>(len_)), ' '));
+  write_row(x_,
+            buf_ + std::string(static_cast<size_t>(len_) - std::min(shown, static_cast<size_t>(len_)), ' '));
 }
 
 void FieldEdit::step_over_literals(bool backward) {
@@ -207,20 +216,14 @@ void FieldEdit::act(uint16_t k) {
   }
   switch (k) {
     case key::kRight:
-    case key::kCtrlD:
-      move_right();
-      return;
+    case key::kCtrlD: move_right(); return;
     case key::kLeft:
-    case key::kCtrlS:
-      move_left();
-      return;
+    case key::kCtrlS: move_left(); return;
     case key::kHome:
       pos_ = 1;
       col_ = x_;
       return;
-    case key::kEnd:
-      go_end();
-      return;
+    case key::kEnd: go_end(); return;
     case key::kBackspace:
       if (has_pic() || pos_ <= 1)
         beep();
@@ -234,14 +237,9 @@ void FieldEdit::act(uint16_t k) {
       else
         delete_at_cursor();
       return;
-    case key::kCtrlR:
-      restore();
-      return;
-    case key::kCtrlY:
-      clear();
-      return;
-    default:
-      break;
+    case key::kCtrlR: restore(); return;
+    case key::kCtrlY: clear(); return;
+    default: break;
   }
   if (k >= 32 && k <= 255)
     type_char(static_cast<uint8_t>(k), k);
@@ -310,7 +308,8 @@ void FieldEdit::restore() {
 void FieldEdit::clear() {
   if (has_pic()) {
     for (int i = 0; i < size(); ++i)
-      if (rules::is_placeholder(static_cast<uint8_t>(pic_[static_cast<size_t>(i)]))) buf_[static_cast<size_t>(i)] = ' ';
+      if (rules::is_placeholder(static_cast<uint8_t>(pic_[static_cast<size_t>(i)])))
+        buf_[static_cast<size_t>(i)] = ' ';
     show_whole();
     return;
   }

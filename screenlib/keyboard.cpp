@@ -12,12 +12,9 @@ uint16_t ScreenLib::BiosKey(uint16_t fn) {
   regs.set_ah(static_cast<uint8_t>(fn));
   machine_.intr(0x16, regs);
   switch (fn) {
-    case 0:
-      return regs.ax;
-    case 1:
-      return regs.flags;
-    default:
-      return regs.al();
+    case 0: return regs.ax;
+    case 1: return regs.flags;
+    default: return regs.al();
   }
 }
 

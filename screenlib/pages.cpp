@@ -63,7 +63,8 @@ void ScreenLib::LoadPic(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint
 
 void ScreenLib::PutScreen(const uint8_t* image) {
   uint32_t base = segment_base(console_.last_mode() == 7 ? 0xB000 : 0xB800);
-  for (size_t i = 0; i < kScreenBytes; ++i) machine_.memory().write8(base + static_cast<uint32_t>(i), image[i]);
+  for (size_t i = 0; i < kScreenBytes; ++i)
+    machine_.memory().write8(base + static_cast<uint32_t>(i), image[i]);
 }
 
 void ScreenLib::Scroll(uint16_t dir, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t lines,

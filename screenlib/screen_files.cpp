@@ -87,7 +87,8 @@ void ScreenLib::SAVETXT(std::string_view name) {
   uint32_t screen = ScreenOrigin.linear();
   for (uint32_t row = 0; row < 25; ++row) {
     std::string line;
-    for (uint32_t col = 0; col < 80; ++col) line += static_cast<char>(machine_.memory().read8(screen + row * 160 + col * 2));
+    for (uint32_t col = 0; col < 80; ++col)
+      line += static_cast<char>(machine_.memory().read8(screen + row * 160 + col * 2));
     size_t last = line.find_last_not_of(' ');
     line.erase(last == std::string::npos ? 0 : last + 1);
     dos_.write_line(f, line);

@@ -74,16 +74,16 @@ class ScreenLib {
   ScreenLib& operator=(const ScreenLib&) = delete;
 
   // --- library state (public variables of the library)
-  bool ColorCard = true;          // false in monochrome text mode 7
-  uint16_t VideoSeg = 0xB800;     // B000h when ColorCard is false
-  pc::FarPtr ScreenOrigin{};      // VideoSeg:0, base of every direct cell access
-  uint16_t PageCount = 4;         // 4 on colour, 7 on monochrome
-  uint16_t Confirm = 324;         // F10
-  uint16_t Cancel = 27;           // Esc
-  bool KeyMapOn = false;          // second-script keyboard table in getfield
-  bool InsertOn = false;          // set by ShowStatus from the shift state
-  uint16_t LastLockFlags = 65535; // shift state at the last indicator drawing
-  uint16_t LastKey = 13;          // key that ended the previous getfield
+  bool ColorCard = true;                          // false in monochrome text mode 7
+  uint16_t VideoSeg = 0xB800;                     // B000h when ColorCard is false
+  pc::FarPtr ScreenOrigin{};                      // VideoSeg:0, base of every direct cell access
+  uint16_t PageCount = 4;                         // 4 on colour, 7 on monochrome
+  uint16_t Confirm = 324;                         // F10
+  uint16_t Cancel = 27;                           // Esc
+  bool KeyMapOn = false;                          // second-script keyboard table in getfield
+  bool InsertOn = false;                          // set by ShowStatus from the shift state
+  uint16_t LastLockFlags = 65535;                 // shift state at the last indicator drawing
+  uint16_t LastKey = 13;                          // key that ended the previous getfield
   std::array<uint8_t, kScreenBytes> ScreenBuf{};  // image passed by SAVE_SCN / LOAD_SCN
 
   // --- field editor

@@ -86,8 +86,10 @@ int main(int argc, char** argv) {
   double bare_rate = static_cast<double>(keys) / bare_s;
   double edit_rate = static_cast<double>(keys) / edit_s;
   std::printf("keys in script:        %zu (bare loop read %zu)\n", keys, read);
-  std::printf("bare GetKey loop:      %.0f keys/s (%.2f us/key)\n", bare_rate, 1e6 * bare_s / static_cast<double>(keys));
-  std::printf("getfield:              %.0f keys/s (%.2f us/key)\n", edit_rate, 1e6 * edit_s / static_cast<double>(keys));
+  std::printf("bare GetKey loop:      %.0f keys/s (%.2f us/key)\n", bare_rate,
+              1e6 * bare_s / static_cast<double>(keys));
+  std::printf("getfield:              %.0f keys/s (%.2f us/key)\n", edit_rate,
+              1e6 * edit_s / static_cast<double>(keys));
   std::printf("getfield / bare ratio: %.2f (editor's own cost %.2f us/key)\n", edit_s / bare_s,
               1e6 * (edit_s - bare_s) / static_cast<double>(keys));
   return 0;

@@ -69,7 +69,8 @@ void Console::wait_retrace_disable_interrupts() {
 
 void Console::put_cell(int column, int row, uint8_t ch, uint8_t attr) {
   int columns = std::max<int>(1, machine_.bda16(bda::kColumns));
-  uint32_t at = (uint32_t{machine_.text_segment()} << 4) + static_cast<uint32_t>((row * columns + column) * 2);
+  uint32_t at =
+      (uint32_t{machine_.text_segment()} << 4) + static_cast<uint32_t>((row * columns + column) * 2);
   if (check_snow_) {
     wait_retrace_disable_interrupts();
     machine_.memory().write8(at, ch);
@@ -173,18 +174,20 @@ void Console::write(std::string_view text) {
         if (c.column > win_left_) --c.column;
         continue;
       case 10:
-        if (c.row < win_bottom_) ++c.row;
-        else scroll_window_up(1);
+        if (c.row < win_bottom_)
+          ++c.row;
+        else
+          scroll_window_up(1);
         continue;
-      case 13:
-        c.column = win_left_;
-        continue;
+      case 13: c.column = win_left_; continue;
       default:
         put_cell(c.column, c.row, ch, text_attr_);
         if (++c.column > win_right_) {
           c.column = win_left_;
-          if (c.row < win_bottom_) ++c.row;
-          else scroll_window_up(1);
+          if (c.row < win_bottom_)
+            ++c.row;
+          else
+            scroll_window_up(1);
         }
     }
   }

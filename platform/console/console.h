@@ -10,10 +10,9 @@ namespace pc {
 
 // Colour numbers of the text attribute, in the PC's order.
 namespace colour {
-inline constexpr int kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5,
-                     kBrown = 6, kLightGray = 7, kDarkGray = 8, kLightBlue = 9, kLightGreen = 10,
-                     kLightCyan = 11, kLightRed = 12, kLightMagenta = 13, kYellow = 14, kWhite = 15,
-                     kBlink = 128;
+inline constexpr int kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5, kBrown = 6,
+                     kLightGray = 7, kDarkGray = 8, kLightBlue = 9, kLightGreen = 10, kLightCyan = 11,
+                     kLightRed = 12, kLightMagenta = 13, kYellow = 14, kWhite = 15, kBlink = 128;
 }
 
 // The text console programs write through: a cursor, a current attribute and a

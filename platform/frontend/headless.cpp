@@ -34,12 +34,8 @@ void HeadlessFrontEnd::input_wanted(Machine& m, bool blocking) {
   ScriptItem item = std::move(items_.front());
   items_.pop_front();
   switch (item.kind) {
-    case ScriptItem::Kind::keys:
-      m.keyboard().push(item.bytes);
-      break;
-    case ScriptItem::Kind::wait:
-      m.delay_ms(item.wait_ms);
-      break;
+    case ScriptItem::Kind::keys: m.keyboard().push(item.bytes); break;
+    case ScriptItem::Kind::wait: m.delay_ms(item.wait_ms); break;
     case ScriptItem::Kind::snap: {
       std::string error = write_screen(m, item.file);
       if (!error.empty() && snap_error_.empty()) snap_error_ = error;

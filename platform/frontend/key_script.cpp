@@ -46,10 +46,14 @@ std::optional<Chord> parse_chord(std::string_view name) {
     size_t dash = name.find('-');
     if (dash == std::string_view::npos || dash + 1 >= name.size()) return std::nullopt;
     std::string_view mod = name.substr(0, dash);
-    if (iequals(mod, "shift")) mods.shift = true;
-    else if (iequals(mod, "ctrl")) mods.ctrl = true;
-    else if (iequals(mod, "alt")) mods.alt = true;
-    else return std::nullopt;
+    if (iequals(mod, "shift"))
+      mods.shift = true;
+    else if (iequals(mod, "ctrl"))
+      mods.ctrl = true;
+    else if (iequals(mod, "alt"))
+      mods.alt = true;
+    else
+      return std::nullopt;
     name = name.substr(dash + 1);
   }
 }
@@ -64,9 +68,17 @@ void add_stroke(std::vector<ScriptItem>& items, const Chord& chord, size_t posit
   if (chord.mods.alt) press_size += make_bytes(key::kLeftAlt).size();
   if (chord.mods.shift) press_size += make_bytes(key::kLeftShift).size();
   press_size += make_bytes(chord.key).size();
-  ScriptItem press{ScriptItem::Kind::keys, {bytes.begin(), bytes.begin() + static_cast<long>(press_size)}, 0, {}, position};
-  ScriptItem release{ScriptItem::Kind::keys, {bytes.begin() + static_cast<long>(press_size), bytes.end()}, 0, {},
-                     position, true};
+  ScriptItem press{ScriptItem::Kind::keys,
+                   {bytes.begin(), bytes.begin() + static_cast<long>(press_size)},
+                   0,
+                   {},
+                   position};
+  ScriptItem release{ScriptItem::Kind::keys,
+                     {bytes.begin() + static_cast<long>(press_size), bytes.end()},
+                     0,
+                     {},
+                     position,
+                     true};
   items.push_back(std::move(press));
   items.push_back(std::move(release));
 }
@@ -88,7 +100,8 @@ ParsedScript parse_key_script(std::string_view text) {
     }
     if (c != '<') {
       auto code = static_cast<unsigned char>(c);
-      if (code < 32 || code > 126) return fail(position, "only printable ASCII can be typed directly; use <#n>");
+      if (code < 32 || code > 126)
+        return fail(position, "only printable ASCII can be typed directly; use <#n>");
       auto chord = chord_for_char(c);
       if (!chord) return fail(position, std::string("no key types '") + c + "'");
       add_stroke(out.items, *chord, position);
@@ -97,7 +110,8 @@ ParsedScript parse_key_script(std::string_view text) {
     }
     size_t close = text.find('>', i + 1);
     // "<>>" would be ambiguous; a name never starts with '>' so "<" must be <lt>.
-    if (close == std::string_view::npos) return fail(position, "'<' without a closing '>' (write <lt> for '<')");
+    if (close == std::string_view::npos)
+      return fail(position, "'<' without a closing '>' (write <lt> for '<')");
     std::string_view body = text.substr(i + 1, close - i - 1);
     i = close + 1;
     if (body.empty()) return fail(position, "empty <>");
@@ -113,7 +127,8 @@ ParsedScript parse_key_script(std::string_view text) {
     } else if (starts_with_ci(body, "make:") || starts_with_ci(body, "break:")) {
       bool make = starts_with_ci(body, "make:");
       auto value = parse_number(body.substr(make ? 5 : 6), 16);
-      if (!value || *value > 0xFF) return fail(position, "<Make:xx> and <Break:xx> need one hexadecimal byte");
+      if (!value || *value > 0xFF)
+        return fail(position, "<Make:xx> and <Break:xx> need one hexadecimal byte");
       // Make:2A sends 2A; Break:2A sends the release AA.
       uint8_t byte = static_cast<uint8_t>(*value);
       item.bytes = {make ? byte : static_cast<uint8_t>(byte | 0x80)};

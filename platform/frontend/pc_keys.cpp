@@ -47,6 +47,7 @@ struct TypingRow {
   char plain;
   char shifted;
 };
+// clang-format off
 constexpr std::array<TypingRow, 47> kTyping = {{
     {0x02, '1', '!'},  {0x03, '2', '@'}, {0x04, '3', '#'}, {0x05, '4', '$'}, {0x06, '5', '%'},
     {0x07, '6', '^'},  {0x08, '7', '&'}, {0x09, '8', '*'}, {0x0A, '9', '('}, {0x0B, '0', ')'},
@@ -59,6 +60,7 @@ constexpr std::array<TypingRow, 47> kTyping = {{
     {0x2F, 'v', 'V'},  {0x30, 'b', 'B'}, {0x31, 'n', 'N'}, {0x32, 'm', 'M'}, {0x33, ',', '<'},
     {0x34, '.', '>'},  {0x35, '/', '?'},
 }};
+// clang-format on
 
 std::string lower(std::string_view s) {
   std::string out(s);
@@ -81,6 +83,7 @@ std::optional<PcKey> key_by_name(std::string_view name) {
     const char* name;
     PcKey key;
   };
+  // clang-format off
   static constexpr Named kNames[] = {
       {"enter", key::kEnter},       {"esc", key::kEsc},           {"tab", key::kTab},
       {"bs", key::kBackspace},      {"backspace", key::kBackspace}, {"space", key::kSpace},
@@ -98,6 +101,7 @@ std::optional<PcKey> key_by_name(std::string_view name) {
       {"lalt", key::kLeftAlt},      {"ralt", key::kRightAlt},     {"capslock", key::kCapsLock},
       {"numlock", key::kNumLock},   {"scrolllock", key::kScrollLock}, {"break", key::kBreak},
   };
+  // clang-format on
   std::string n = lower(name);
   for (const Named& entry : kNames) {
     if (n == entry.name) return entry.key;

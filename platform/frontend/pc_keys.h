@@ -16,16 +16,16 @@ struct PcKey {
 
 namespace key {
 inline constexpr PcKey kEsc{0x01}, kBackspace{0x0E}, kTab{0x0F}, kEnter{0x1C}, kLeftCtrl{0x1D},
-    kLeftShift{0x2A}, kRightShift{0x36}, kLeftAlt{0x38}, kSpace{0x39}, kCapsLock{0x3A},
-    kNumLock{0x45}, kScrollLock{0x46}, kF1{0x3B}, kF11{0x57}, kF12{0x58};
+    kLeftShift{0x2A}, kRightShift{0x36}, kLeftAlt{0x38}, kSpace{0x39}, kCapsLock{0x3A}, kNumLock{0x45},
+    kScrollLock{0x46}, kF1{0x3B}, kF11{0x57}, kF12{0x58};
 inline constexpr PcKey kRightCtrl{0x1D, true}, kRightAlt{0x38, true}, kKeypadEnter{0x1C, true},
-    kKeypadSlash{0x35, true}, kHome{0x47, true}, kUp{0x48, true}, kPgUp{0x49, true},
-    kLeft{0x4B, true}, kRight{0x4D, true}, kEnd{0x4F, true}, kDown{0x50, true},
-    kPgDn{0x51, true}, kIns{0x52, true}, kDel{0x53, true}, kBreak{0x46, true};
+    kKeypadSlash{0x35, true}, kHome{0x47, true}, kUp{0x48, true}, kPgUp{0x49, true}, kLeft{0x4B, true},
+    kRight{0x4D, true}, kEnd{0x4F, true}, kDown{0x50, true}, kPgDn{0x51, true}, kIns{0x52, true},
+    kDel{0x53, true}, kBreak{0x46, true};
 // Keypad keys without the prefix: 7 8 9 - 4 5 6 + 1 2 3 0 . and *.
-inline constexpr PcKey kKeypad0{0x52}, kKeypad1{0x4F}, kKeypad2{0x50}, kKeypad3{0x51},
-    kKeypad4{0x4B}, kKeypad5{0x4C}, kKeypad6{0x4D}, kKeypad7{0x47}, kKeypad8{0x48},
-    kKeypad9{0x49}, kKeypadMinus{0x4A}, kKeypadPlus{0x4E}, kKeypadDot{0x53}, kKeypadStar{0x37};
+inline constexpr PcKey kKeypad0{0x52}, kKeypad1{0x4F}, kKeypad2{0x50}, kKeypad3{0x51}, kKeypad4{0x4B},
+    kKeypad5{0x4C}, kKeypad6{0x4D}, kKeypad7{0x47}, kKeypad8{0x48}, kKeypad9{0x49}, kKeypadMinus{0x4A},
+    kKeypadPlus{0x4E}, kKeypadDot{0x53}, kKeypadStar{0x37};
 constexpr PcKey function_key(int n) {  // F1-F12
   return n <= 10 ? PcKey{static_cast<uint8_t>(0x3A + n)} : PcKey{static_cast<uint8_t>(0x4C + n)};
 }

@@ -17,7 +17,8 @@ std::string screen_text(const Machine& m) {
   std::vector<uint8_t> cells = screen_cells(m);
   std::string out;
   for (int row = 0; row < 25; ++row) {
-    for (int col = 0; col < 80; ++col) append_utf8(out, cp437_glyph(cells[static_cast<size_t>((row * 80 + col) * 2)]));
+    for (int col = 0; col < 80; ++col)
+      append_utf8(out, cp437_glyph(cells[static_cast<size_t>((row * 80 + col) * 2)]));
     out += '\n';
   }
   return out;

@@ -19,14 +19,14 @@ struct RasterTiming {
 
 struct AdapterInfo {
   AdapterKind kind;
-  uint8_t text_mode;          // mode set at power-on: 3, or 7 for MDA
-  uint16_t text_segment;      // B800 or B000
-  int text_pages;             // 4096-byte pages of text memory
-  uint16_t equipment_video;   // bits 4-5 of the equipment word
-  uint16_t crtc_port;         // 3D4 or 3B4
-  uint16_t status_port;       // 3DA or 3BA
-  bool snow;                  // writes outside retrace disturb the display
-  bool has_colour_graphics;   // CGA modes 4-6 available
+  uint8_t text_mode;         // mode set at power-on: 3, or 7 for MDA
+  uint16_t text_segment;     // B800 or B000
+  int text_pages;            // 4096-byte pages of text memory
+  uint16_t equipment_video;  // bits 4-5 of the equipment word
+  uint16_t crtc_port;        // 3D4 or 3B4
+  uint16_t status_port;      // 3DA or 3BA
+  bool snow;                 // writes outside retrace disturb the display
+  bool has_colour_graphics;  // CGA modes 4-6 available
   RasterTiming timing;
 };
 

@@ -14,6 +14,7 @@ struct KeyRow {
   uint16_t normal, shifted, ctrl, alt;
 };
 
+// clang-format off
 constexpr std::array<KeyRow, 0x59> kKeys = {{
     {0, 0, 0, 0},                                  // 00
     {0x011B, 0x011B, 0x011B, 0x0100},              // 01 Esc
@@ -105,6 +106,7 @@ constexpr std::array<KeyRow, 0x59> kKeys = {{
     {0x8500, 0x8700, 0x8900, 0x8B00},              // 57 F11
     {0x8600, 0x8800, 0x8A00, 0x8C00},              // 58 F12
 }};
+// clang-format on
 
 // Grey cursor keys (after E0): words with E0 as the character, as the enhanced
 // BIOS stores them; function 0 turns the E0 into 0.
@@ -112,6 +114,7 @@ struct GreyRow {
   uint8_t scan;
   uint16_t normal, ctrl, alt;
 };
+// clang-format off
 constexpr std::array<GreyRow, 10> kGrey = {{
     {0x47, 0x47E0, 0x77E0, 0x9700},
     {0x48, 0x48E0, 0x8DE0, 0x9800},
@@ -124,14 +127,12 @@ constexpr std::array<GreyRow, 10> kGrey = {{
     {0x52, 0x52E0, 0x92E0, 0xA200},
     {0x53, 0x53E0, 0x93E0, 0xA300},
 }};
+// clang-format on
 
 bool is_letter(uint8_t scan) {
-  return (scan >= 0x10 && scan <= 0x19) || (scan >= 0x1E && scan <= 0x26) ||
-         (scan >= 0x2C && scan <= 0x32);
+  return (scan >= 0x10 && scan <= 0x19) || (scan >= 0x1E && scan <= 0x26) || (scan >= 0x2C && scan <= 0x32);
 }
-bool is_keypad_digit(uint8_t scan) {
-  return scan >= 0x47 && scan <= 0x53 && scan != 0x4A && scan != 0x4E;
-}
+bool is_keypad_digit(uint8_t scan) { return scan >= 0x47 && scan <= 0x53 && scan != 0x4A && scan != 0x4E; }
 int keypad_digit_value(uint8_t scan) {
   switch (scan) {
     case 0x47: return 7;
@@ -253,7 +254,8 @@ void keyboard_interrupt(Machine& m, Registers& regs) {
     case 0x1D: {
       // Left Ctrl in 0040:0018 bit 0, right Ctrl in 0040:0096 bit 2.
       if (extended)
-        m.set_bda8(bda::kKbdFlags3, static_cast<uint8_t>(release ? (flags3_now & ~0x04) : (flags3_now | 0x04)));
+        m.set_bda8(bda::kKbdFlags3,
+                   static_cast<uint8_t>(release ? (flags3_now & ~0x04) : (flags3_now | 0x04)));
       else
         set_held(release ? (held & ~0x01) : (held | 0x01));
       bool any = (m.bda8(bda::kShiftState2) & 0x01) || (m.bda8(bda::kKbdFlags3) & 0x04);
@@ -263,7 +265,8 @@ void keyboard_interrupt(Machine& m, Registers& regs) {
     }
     case 0x38: {
       if (extended)
-        m.set_bda8(bda::kKbdFlags3, static_cast<uint8_t>(release ? (flags3_now & ~0x08) : (flags3_now | 0x08)));
+        m.set_bda8(bda::kKbdFlags3,
+                   static_cast<uint8_t>(release ? (flags3_now & ~0x08) : (flags3_now | 0x08)));
       else
         set_held(release ? (held & ~0x02) : (held | 0x02));
       bool any = (m.bda8(bda::kShiftState2) & 0x02) || (m.bda8(bda::kKbdFlags3) & 0x08);
@@ -309,8 +312,7 @@ void keyboard_interrupt(Machine& m, Registers& regs) {
       finish();
       return;
     }
-    default:
-      break;
+    default: break;
   }
 
   if (release) {
@@ -354,8 +356,10 @@ void keyboard_interrupt(Machine& m, Registers& regs) {
 uint16_t standard_form(uint16_t word) {
   uint8_t ch = static_cast<uint8_t>(word);
   uint8_t scan = static_cast<uint8_t>(word >> 8);
-  if (scan == 0xE0) scan = ch == 0x2F ? 0x35 : 0x1C;
-  else if (ch == 0xE0 && scan != 0) ch = 0;
+  if (scan == 0xE0)
+    scan = ch == 0x2F ? 0x35 : 0x1C;
+  else if (ch == 0xE0 && scan != 0)
+    ch = 0;
   return static_cast<uint16_t>((scan << 8) | ch);
 }
 
@@ -426,33 +430,26 @@ void bios_keyboard_service(Machine& m, Registers& regs) {
         regs.set_flag(Registers::kZero, false);
         return;
       }
-    case 0x02:
-      regs.set_al(m.bda8(bda::kShiftState));
-      return;
+    case 0x02: regs.set_al(m.bda8(bda::kShiftState)); return;
     case 0x12: {
       uint8_t held = m.bda8(bda::kShiftState2);
       uint8_t f3 = m.bda8(bda::kKbdFlags3);
-      uint8_t high = static_cast<uint8_t>((held & 0x03) | ((f3 & 0x04) ? 0x04 : 0) | ((f3 & 0x08) ? 0x08 : 0) |
-                                          (held & 0xF0));
+      uint8_t high = static_cast<uint8_t>((held & 0x03) | ((f3 & 0x04) ? 0x04 : 0) |
+                                          ((f3 & 0x08) ? 0x08 : 0) | (held & 0xF0));
       regs.ax = static_cast<uint16_t>((high << 8) | m.bda8(bda::kShiftState));
       return;
     }
-    case 0x05:
-      regs.set_al(bios_store_key(m, regs.cx) ? 0 : 1);
-      return;
-    default:
-      return;
+    case 0x05: regs.set_al(bios_store_key(m, regs.cx) ? 0 : 1); return;
+    default: return;
   }
 }
 
 void install_bios_keyboard(Machine& m) {
-  FarPtr irq = m.vectors().register_bios("keyboard interrupt", [&m](Registers& regs) {
-    keyboard_interrupt(m, regs);
-  });
+  FarPtr irq =
+      m.vectors().register_bios("keyboard interrupt", [&m](Registers& regs) { keyboard_interrupt(m, regs); });
   m.vectors().set(0x09, irq);
-  FarPtr service = m.vectors().register_bios("keyboard service", [&m](Registers& regs) {
-    bios_keyboard_service(m, regs);
-  });
+  FarPtr service = m.vectors().register_bios("keyboard service",
+                                             [&m](Registers& regs) { bios_keyboard_service(m, regs); });
   m.vectors().set(0x16, service);
 }
 

@@ -60,8 +60,10 @@ void bios_set_video_mode(Machine& m, uint8_t request) {
   uint8_t mode = request & 0x7F;
   const AdapterInfo& a = m.adapter();
   // A monochrome adapter knows only mode 7; colour adapters know 0-6.
-  if (a.kind == AdapterKind::mda) mode = 7;
-  else if (mode > 6) mode = 3;
+  if (a.kind == AdapterKind::mda)
+    mode = 7;
+  else if (mode > 6)
+    mode = 3;
   m.set_bda8(bda::kVideoMode, mode);
   bool graphics = mode >= 4 && mode <= 6;
   int cols = (mode <= 1 || mode == 4 || mode == 5) ? 40 : 80;
@@ -77,8 +79,10 @@ void bios_set_video_mode(Machine& m, uint8_t request) {
   for (int p = 0; p < 8; ++p) m.set_bda16(static_cast<uint16_t>(bda::kCursorPos + 2 * p), 0);
   m.crtc().set_reg(12, 0);
   m.crtc().set_reg(13, 0);
-  if (mode == 7) bios_set_cursor_shape(m, 0x0B, 0x0C);
-  else bios_set_cursor_shape(m, 0x06, 0x07);
+  if (mode == 7)
+    bios_set_cursor_shape(m, 0x0B, 0x0C);
+  else
+    bios_set_cursor_shape(m, 0x06, 0x07);
   update_crtc_cursor(m);
   if (keep) return;
   m.set_display_enabled(false);
@@ -126,18 +130,12 @@ void bios_teletype(Machine& m, uint8_t ch) {
   Memory& mem = m.memory();
   uint32_t base = page_base(m, page);
   switch (ch) {
-    case 7:
-      beep(m);
-      return;
+    case 7: beep(m); return;
     case 8:
       if (c.column > 0) --c.column;
       break;
-    case 10:
-      ++c.row;
-      break;
-    case 13:
-      c.column = 0;
-      break;
+    case 10: ++c.row; break;
+    case 13: c.column = 0; break;
     default:
       mem.write8(base + static_cast<uint32_t>((c.row * cols + c.column) * 2), ch);
       if (++c.column >= cols) {
@@ -158,15 +156,9 @@ void bios_teletype(Machine& m, uint8_t ch) {
 void bios_video_service(Machine& m, Registers& regs) {
   Memory& mem = m.memory();
   switch (regs.ah()) {
-    case 0x00:
-      bios_set_video_mode(m, regs.al());
-      return;
-    case 0x01:
-      bios_set_cursor_shape(m, regs.ch(), regs.cl());
-      return;
-    case 0x02:
-      bios_set_cursor(m, regs.dl(), regs.dh(), regs.bh());
-      return;
+    case 0x00: bios_set_video_mode(m, regs.al()); return;
+    case 0x01: bios_set_cursor_shape(m, regs.ch(), regs.cl()); return;
+    case 0x02: bios_set_cursor(m, regs.dl(), regs.dh(), regs.bh()); return;
     case 0x03: {
       CursorPlace c = bios_cursor(m, regs.bh());
       regs.set_dh(static_cast<uint8_t>(c.row));
@@ -208,23 +200,19 @@ void bios_video_service(Machine& m, Registers& regs) {
       }
       return;
     }
-    case 0x0E:
-      bios_teletype(m, regs.al());
-      return;
+    case 0x0E: bios_teletype(m, regs.al()); return;
     case 0x0F:
       regs.set_al(m.video_mode());
       regs.set_ah(static_cast<uint8_t>(columns(m)));
       regs.set_bh(static_cast<uint8_t>(active_page(m)));
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
 void install_bios_video(Machine& m) {
-  FarPtr service = m.vectors().register_bios("video service", [&m](Registers& regs) {
-    bios_video_service(m, regs);
-  });
+  FarPtr service =
+      m.vectors().register_bios("video service", [&m](Registers& regs) { bios_video_service(m, regs); });
   m.vectors().set(0x10, service);
 }
 

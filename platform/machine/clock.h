@@ -19,8 +19,7 @@ class Clock {
   uint64_t now_us() const {
     if (is_virtual()) return virtual_us_;
     auto elapsed = std::chrono::steady_clock::now() - start_;
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
   }
 
   // Virtual time only: lets time pass. Real time passes by itself.

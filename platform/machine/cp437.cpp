@@ -6,6 +6,7 @@
 namespace pc {
 
 namespace {
+// clang-format off
 constexpr std::array<char32_t, 256> kGlyphs = {
     U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
     U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
@@ -34,6 +35,7 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
 };
+// clang-format on
 }  // namespace
 
 char32_t cp437_glyph(uint8_t code) { return kGlyphs[code]; }
@@ -73,8 +75,10 @@ std::string cp437_text_to_utf8(std::string_view bytes) {
   out.reserve(bytes.size());
   for (char c : bytes) {
     auto code = static_cast<uint8_t>(c);
-    if (code < 32 || code == 127) out += c;
-    else append_utf8(out, kGlyphs[code]);
+    if (code < 32 || code == 127)
+      out += c;
+    else
+      append_utf8(out, kGlyphs[code]);
   }
   return out;
 }

@@ -27,9 +27,7 @@ Machine::Machine(const MachineConfig& config)
 
 Machine::~Machine() = default;
 
-void Machine::set_frontend(FrontEnd* frontend) {
-  frontend_ = frontend ? frontend : &null_frontend_;
-}
+void Machine::set_frontend(FrontEnd* frontend) { frontend_ = frontend ? frontend : &null_frontend_; }
 
 void Machine::install_ports() {
   ports_.on_write(port::kPicCommand, [this](uint8_t v) {
@@ -41,9 +39,8 @@ void Machine::install_ports() {
   ports_.on_write(port::kPicMask, [this](uint8_t v) { pic_.set_mask(v); });
 
   ports_.on_read(port::kKeyboardData, [this] { return keyboard_.data(); });
-  ports_.on_read(port::kKeyboardStatus, [this] {
-    return static_cast<uint8_t>(0x1C | (keyboard_.has_pending() ? 1 : 0));
-  });
+  ports_.on_read(port::kKeyboardStatus,
+                 [this] { return static_cast<uint8_t>(0x1C | (keyboard_.has_pending() ? 1 : 0)); });
   ports_.on_read(port::kSystemControl, [this] {
     // Bit 4 toggles with memory refresh (every 15 us); bit 5 is timer 2's output.
     uint64_t now = clock_.now_us();

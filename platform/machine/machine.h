@@ -109,7 +109,10 @@ class Machine {
 
   // Shown video mode and where its memory is.
   uint8_t video_mode() const { return bda8(bda::kVideoMode); }
-  bool graphics_mode() const { uint8_t m = video_mode(); return m >= 4 && m <= 6; }
+  bool graphics_mode() const {
+    uint8_t m = video_mode();
+    return m >= 4 && m <= 6;
+  }
   uint16_t text_segment() const { return video_mode() == 7 ? 0xB000 : 0xB800; }
 
  private:

@@ -19,9 +19,7 @@ class Memory {
   uint16_t read16(uint32_t linear) const {
     return static_cast<uint16_t>(read8(linear) | (read8(linear + 1) << 8));
   }
-  uint32_t read32(uint32_t linear) const {
-    return read16(linear) | (uint32_t{read16(linear + 2)} << 16);
-  }
+  uint32_t read32(uint32_t linear) const { return read16(linear) | (uint32_t{read16(linear + 2)} << 16); }
   void write8(uint32_t linear, uint8_t value) {
     linear %= kSize;
     if (watch_ && linear >= watch_begin_ && linear < watch_end_) watch_(linear);

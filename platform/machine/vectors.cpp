@@ -4,8 +4,7 @@
 
 namespace pc {
 
-FarPtr InterruptVectors::add(uint16_t seg, uint16_t& next_off, std::string name,
-                             InterruptHandler handler) {
+FarPtr InterruptVectors::add(uint16_t seg, uint16_t& next_off, std::string name, InterruptHandler handler) {
   FarPtr at{seg, next_off};
   next_off = static_cast<uint16_t>(next_off + 0x10);
   handlers_[at.linear()] = Entry{std::move(name), std::move(handler)};
@@ -35,8 +34,7 @@ void InterruptVectors::call(FarPtr target, Registers& regs) const {
   auto it = handlers_.find(target.linear());
   if (it == handlers_.end()) {
     char text[80];
-    std::snprintf(text, sizeof text, "jump to %04X:%04X, where no code is loaded", target.seg,
-                  target.off);
+    std::snprintf(text, sizeof text, "jump to %04X:%04X, where no code is loaded", target.seg, target.off);
     throw MachineFault{text};
   }
   // Copy the callable: a handler may replace vectors (and so the map is not touched),

@@ -7,7 +7,8 @@
 namespace pc {
 
 FarPtr Runtime::register_exit_proc(std::string name, std::function<void()> proc) {
-  return machine_.vectors().register_program(std::move(name), [proc = std::move(proc)](Registers&) { proc(); });
+  return machine_.vectors().register_program(std::move(name),
+                                             [proc = std::move(proc)](Registers&) { proc(); });
 }
 
 FarPtr Runtime::location_of(const void* code_address) {

@@ -1,6 +1,7 @@
+#include "platform/machine/bios_keyboard.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/machine/bios_keyboard.h"
 #include "platform/machine/bios_data.h"
 #include "platform/tests/machine_fixture.h"
 
@@ -20,15 +21,15 @@ TEST(TranslateMakeCode, DecisionTable) {
   const uint8_t L = shift::kLeftShift, C = shift::kCtrl, A = shift::kAlt, CAPS = shift::kCapsLock,
                 NUM = shift::kNumLock;
   const TranslateCase cases[] = {
-      {0x1E, false, 0, 0x1E61},          {0x1E, false, L, 0x1E41},         {0x1E, false, CAPS, 0x1E41},
-      {0x1E, false, CAPS | L, 0x1E61},   {0x02, false, CAPS, 0x0231},      {0x02, false, L, 0x0221},
-      {0x15, false, C, 0x1519},          {0x21, false, A, 0x2100},         {0x14, false, A, 0x1400},
-      {0x3B, false, 0, 0x3B00},          {0x3B, false, A, 0x6800},         {0x44, false, A, 0x7100},
-      {0x47, false, 0, 0x4700},          {0x47, false, NUM, 0x4737},       {0x47, false, NUM | L, 0x4700},
-      {0x47, true, NUM, 0x47E0},         {0x4B, true, C, 0x73E0},          {0x4F, true, C, 0x75E0},
-      {0x03, false, C, 0x0300},          {0x04, false, C, -1},             {0x1C, false, 0, 0x1C0D},
-      {0x1C, true, 0, 0xE00D},           {0x0F, false, L, 0x0F00},         {0x2A, false, 0, -1},
-      {0x53, true, 0, 0x53E0},           {0x52, false, 0, 0x5200},         {0x39, false, A, 0x3920},
+      {0x1E, false, 0, 0x1E61},        {0x1E, false, L, 0x1E41},    {0x1E, false, CAPS, 0x1E41},
+      {0x1E, false, CAPS | L, 0x1E61}, {0x02, false, CAPS, 0x0231}, {0x02, false, L, 0x0221},
+      {0x15, false, C, 0x1519},        {0x21, false, A, 0x2100},    {0x14, false, A, 0x1400},
+      {0x3B, false, 0, 0x3B00},        {0x3B, false, A, 0x6800},    {0x44, false, A, 0x7100},
+      {0x47, false, 0, 0x4700},        {0x47, false, NUM, 0x4737},  {0x47, false, NUM | L, 0x4700},
+      {0x47, true, NUM, 0x47E0},       {0x4B, true, C, 0x73E0},     {0x4F, true, C, 0x75E0},
+      {0x03, false, C, 0x0300},        {0x04, false, C, -1},        {0x1C, false, 0, 0x1C0D},
+      {0x1C, true, 0, 0xE00D},         {0x0F, false, L, 0x0F00},    {0x2A, false, 0, -1},
+      {0x53, true, 0, 0x53E0},         {0x52, false, 0, 0x5200},    {0x39, false, A, 0x3920},
   };
   for (const TranslateCase& c : cases) {
     auto word = translate_make_code(c.scan, c.extended, c.state);

@@ -34,8 +34,7 @@ TEST(Headless, SnapshotsShowEverythingDoneBeforeThem) {
 TEST(Headless, AProgramThatOnlyPollsCountsAsWaiting) {
   MachineFixture f;
   f.type("");
-  EXPECT_THROW(
-      for (;;) f.console.key_pressed(), ScriptEnd);
+  EXPECT_THROW(for (;;) f.console.key_pressed(), ScriptEnd);
 }
 
 TEST(Headless, WaitLetsVirtualTimePass) {

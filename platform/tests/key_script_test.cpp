@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/frontend/key_script.h"
+
+#include <gtest/gtest.h>
 
 namespace pc {
 namespace {
@@ -66,8 +66,8 @@ TEST(KeyScript, ErrorsNameThePosition) {
     const char* script;
     size_t position;
   };
-  const Case cases[] = {{"ab<Foo>", 3}, {"<Enter", 1}, {"x<Make:1FF>", 2}, {"<#0>", 1}, {"<Wait:x>", 1},
-                        {"\t", 1},      {"<>", 1},     {"<Hyper-A>", 1}};
+  const Case cases[] = {{"ab<Foo>", 3},  {"<Enter", 1}, {"x<Make:1FF>", 2}, {"<#0>", 1},
+                        {"<Wait:x>", 1}, {"\t", 1},     {"<>", 1},          {"<Hyper-A>", 1}};
   for (const Case& c : cases) {
     ParsedScript parsed = parse_key_script(c.script);
     ASSERT_TRUE(parsed.error) << c.script;

@@ -14,7 +14,9 @@ namespace pc::testing {
 // A machine with the layers most platform tests need, keys typed by a script.
 struct MachineFixture {
   explicit MachineFixture(AdapterKind adapter = AdapterKind::vga)
-      : machine(MachineConfig{adapter, Clock::Kind::virtual_time}), runtime(machine), console(machine, runtime) {}
+      : machine(MachineConfig{adapter, Clock::Kind::virtual_time}),
+        runtime(machine),
+        console(machine, runtime) {}
 
   void type(const std::string& script) {
     ParsedScript parsed = parse_key_script(script);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/settings.h"
+
+#include <gtest/gtest.h>
 
 namespace pc {
 namespace {

@@ -15,8 +15,10 @@ TEST(Video, AdaptersSetModeSegmentAndEquipmentBits) {
     uint16_t segment;
     int equipment_video;
   };
-  const Case cases[] = {{AdapterKind::vga, 3, 0xB800, 2}, {AdapterKind::ega, 3, 0xB800, 2},
-                        {AdapterKind::cga, 3, 0xB800, 2}, {AdapterKind::mda, 7, 0xB000, 3}};
+  const Case cases[] = {{AdapterKind::vga, 3, 0xB800, 2},
+                        {AdapterKind::ega, 3, 0xB800, 2},
+                        {AdapterKind::cga, 3, 0xB800, 2},
+                        {AdapterKind::mda, 7, 0xB000, 3}};
   for (const Case& c : cases) {
     Machine m(MachineConfig{c.adapter});
     EXPECT_EQ(m.video_mode(), c.mode);
@@ -56,7 +58,8 @@ TEST(Video, TeletypeKeepsTheCellsAttributesAndScrolls) {
 
 TEST(Video, WindowScrollUpDownAndBlank) {
   Machine m;
-  for (int row = 0; row < 5; ++row) m.memory().write8(0xB8000 + static_cast<uint32_t>(row * 160), static_cast<uint8_t>('A' + row));
+  for (int row = 0; row < 5; ++row)
+    m.memory().write8(0xB8000 + static_cast<uint32_t>(row * 160), static_cast<uint8_t>('A' + row));
   bios_scroll(m, true, 1, 0x17, 1, 0, 3, 79);
   EXPECT_EQ(m.memory().read8(0xB8000 + 160), 'C');
   EXPECT_EQ(m.memory().read8(0xB8000 + 3 * 160), ' ');

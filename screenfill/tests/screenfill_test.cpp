@@ -59,7 +59,9 @@ TEST(FastVideo, OverlappingMovesInOneSegmentShiftCleanly) {
   for (bool snow : {false, true}) {
     MachineFixture f(snow ? pc::AdapterKind::cga : pc::AdapterKind::vga);
     FastVideo video(f.machine, f.console);
-    for (int i = 0; i < 8; ++i) f.machine.memory().write16(0xB8000 + static_cast<uint32_t>(i * 2), static_cast<uint16_t>(0x0700 + 'a' + i));
+    for (int i = 0; i < 8; ++i)
+      f.machine.memory().write16(0xB8000 + static_cast<uint32_t>(i * 2),
+                                 static_cast<uint16_t>(0x0700 + 'a' + i));
     // Destination two bytes above the source: copied downwards, one word shift.
     video.MoveToScreen(pc::FarPtr{0xB800, 0}, pc::FarPtr{0xB800, 2}, 16);
     EXPECT_EQ(pc::testing::rtrim(f.row_text(1)), "aabcdefgh") << "snow " << snow;
