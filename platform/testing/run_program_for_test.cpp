@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,6 +58,17 @@ RunResult run_binary(const std::string& program, const RunOptions& options) {
   result.err = read_file(err_path);
   if (!screen_path.empty()) result.screen = read_file(screen_path);
   return result;
+}
+
+std::string shell_output(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
 }
 
 std::string program_path(const std::string& name) { return std::string(PC_TEST_BIN_DIR) + "/" + name; }

@@ -28,6 +28,10 @@ struct RunOptions {
 // Runs `program` (a path) with fork/exec, never through a shell.
 RunResult run_binary(const std::string& program, const RunOptions& options);
 
+// Runs a shell command line (tests that drive tmux need a shell) and returns
+// what it wrote on standard output.
+std::string shell_output(const std::string& command);
+
 // The path of a program built by this tree.
 std::string program_path(const std::string& name);
 

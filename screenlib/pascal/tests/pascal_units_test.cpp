@@ -188,16 +188,7 @@ TEST(PascalUnits, BreakAndRunTimeErrorsAreReportedAsOnThePc) {
   EXPECT_EQ(divided.result.err, "");
 }
 
-std::string shell_output(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
+using pc::testing::shell_output;
 
 // On a real terminal the front-end watches the fault signals to restore the
 // terminal; a Pascal program's own run-time errors must still end through its

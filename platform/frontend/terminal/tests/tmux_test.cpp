@@ -16,16 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
+using pc::testing::shell_output;
 
 // One private tmux server per test, so nothing of the user's tmux is touched.
 class TmuxPane : public ::testing::Test {
@@ -37,7 +28,7 @@ class TmuxPane : public ::testing::Test {
     socket_ = "pc_terminal_test_" + std::to_string(getpid());
   }
   void TearDown() override {
-    if (!socket_.empty()) run(tmux("kill-server") + " 2>/dev/null");
+    if (!socket_.empty()) shell_output(tmux("kill-server") + " 2>/dev/null");
   }
 
   std::string tmux(const std::string& args) const { return "tmux -L " + socket_ + " " + args; }
@@ -47,9 +38,9 @@ class TmuxPane : public ::testing::Test {
     std::string d = dir_.path();
     std::string script = "cd " + d + " && stty -a > before; " + program_.string() +
                          "; echo rc=\\$?; stty -a > after; sleep 30";
-    run(tmux("-f /dev/null new-session -d -x 100 -y 30 \"sh -c '" + script + "'\""));
+    shell_output(tmux("-f /dev/null new-session -d -x 100 -y 30 \"sh -c '" + script + "'\""));
   }
-  std::string screen() const { return run(tmux("capture-pane -p")); }
+  std::string screen() const { return shell_output(tmux("capture-pane -p")); }
   // Waits (up to a generous limit) for the pane to show `text`.
   bool wait_for(const std::string& text) const {
     for (int i = 0; i < 200; ++i) {
@@ -78,21 +69,21 @@ class TmuxPane : public ::testing::Test {
 TEST_F(TmuxPane, KeyEndsTheProgramAndThePromptFollows) {
   start();
   ASSERT_TRUE(wait_for("Press any key to continue.")) << screen();
-  run(tmux("send-keys x"));
+  shell_output(tmux("send-keys x"));
   expect_terminal_restored("rc=0");
 }
 
 TEST_F(TmuxPane, SigtermRestoresTheTerminal) {
   start();
   ASSERT_TRUE(wait_for("Press any key to continue.")) << screen();
-  run("pkill -TERM -P $(" + tmux("list-panes -F '#{pane_pid}'") + ") -x squaredemo");
+  shell_output("pkill -TERM -P $(" + tmux("list-panes -F '#{pane_pid}'") + ") -x squaredemo");
   expect_terminal_restored("rc=143");
 }
 
 TEST_F(TmuxPane, CtrlCIsCtrlBreakNotAnInterrupt) {
   start();
   ASSERT_TRUE(wait_for("Press any key to continue.")) << screen();
-  run(tmux("send-keys C-c"));
+  shell_output(tmux("send-keys C-c"));
   // The program sees a key (Ctrl-Break), not SIGINT: it ends through its own
   // path, and the shell never reports an interrupt (rc=130).
   ASSERT_TRUE(wait_for("rc=")) << screen();
