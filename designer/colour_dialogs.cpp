@@ -6,12 +6,12 @@
 #include "designer/cp437_text.h"
 #include "designer/work_screen.h"
 #include "platform/pc.h"
+#include "screenlib/key_codes.h"
 
 namespace designer {
 namespace {
 
 constexpr uint16_t kSavePage = 3;
-constexpr uint16_t kEnter = 13;
 
 constexpr std::array<Cp437Text, 16> kColourMenu = {
     cp437("┌────────────────────────────────────┐"), cp437("│      COLOR SELECTION MENU          │"),
@@ -60,7 +60,7 @@ void write_lines(Designer& d, int x, int first_row, const std::array<Cp437Text, 
 // ending key returns to the same field.
 void read_until_enter(Designer& d, uint16_t x, uint16_t y, uint16_t len, std::string_view picture,
                       screenlib::BoundedString& entry) {
-  while (d.lib.getfield(x, y, screenlib::Reverse, len, screenlib::INTEGERS, picture, entry) != kEnter) {
+  while (d.lib.getfield(x, y, screenlib::Reverse, len, screenlib::INTEGERS, picture, entry) != screenlib::key::kEnter) {
   }
 }
 

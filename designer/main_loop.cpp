@@ -7,15 +7,16 @@
 #include "designer/colour_dialogs.h"
 #include "designer/file_commands.h"
 #include "designer/help_pages.h"
-#include "designer/keys.h"
 #include "designer/line_styles.h"
 #include "designer/work_screen.h"
 #include "generator/commands.h"
 #include "platform/pc.h"
+#include "screenlib/key_codes.h"
 
 namespace designer {
 namespace {
 
+namespace key = screenlib::key;
 using screenlib::Reverse;
 
 // ---------------------------------------------------------------- indicators
@@ -81,7 +82,7 @@ void select_next_style(Designer& d) {
 void draw_piece(Designer& d, uint16_t key) {
   DesignerState& s = d.state;
   if (!s.graphic) return;
-  Piece piece = piece_for(s.style_letter, static_cast<PieceKey>(key - keys::kF1));
+  Piece piece = piece_for(s.style_letter, static_cast<PieceKey>(key - key::kF1));
   for (int i = 0; i < piece.count; ++i) {
     const PieceCell& cell = piece.cells[static_cast<size_t>(i)];
     put_pen_char(d, s.cursor_x + cell.dx, s.cursor_y + cell.dy, cell.ch);
@@ -153,50 +154,50 @@ void handle_key(Designer& d, uint16_t key) {
     type_char(d, static_cast<uint8_t>(key));
     return;
   }
-  if (key >= keys::kF1 && key <= keys::kF9) {
+  if (key >= key::kF1 && key <= key::kF9) {
     draw_piece(d, key);
     return;
   }
   switch (key) {
-    case keys::kBackspace: backspace(d); break;
-    case keys::kTab: select_next_style(d); break;
-    case keys::kIns:
+    case key::kBackspace: backspace(d); break;
+    case key::kTab: select_next_style(d); break;
+    case key::kIns:
       s.graphic = !s.graphic;
       show_graphic(d, s.graphic);
       break;
-    case keys::kDel:
+    case key::kDel:
       s.erase = !s.erase;
       show_erase(d, s.erase);
       break;
-    case keys::kF10:
+    case key::kF10:
       s.paint = !s.paint;
       show_paint(d, s.paint);
       break;
-    case keys::kUp: move(d, Direction::up); break;
-    case keys::kDown: move(d, Direction::down); break;
-    case keys::kLeft: move(d, Direction::left); break;
-    case keys::kRight: move(d, Direction::right); break;
-    case keys::kHome:
+    case key::kUp: move(d, Direction::up); break;
+    case key::kDown: move(d, Direction::down); break;
+    case key::kLeft: move(d, Direction::left); break;
+    case key::kRight: move(d, Direction::right); break;
+    case key::kHome:
       s.cursor_x = 1;
       s.cursor_y = 2;
       break;
-    case keys::kEnd:
+    case key::kEnd:
       s.cursor_x = 1;
       s.cursor_y = 23;
       break;
-    case keys::kCtrlY: delete_row(d); break;
-    case keys::kCtrlN: insert_row(d); break;
-    case keys::kCtrlT: text_entry(d); break;
-    case keys::kCtrlF: foreground_dialog(d); break;
-    case keys::kCtrlB: background_dialog(d); break;
-    case keys::kAltC: paint_colour_chart(d); break;
-    case keys::kAltH: help_command(d); break;
-    case keys::kAltF1: save_screen_command(d); break;
-    case keys::kAltF2: load_screen_command(d); break;
-    case keys::kAltT: save_ascii_command(d); break;
-    case keys::kAltL: load_ascii_command(d); break;
-    case keys::kAltF: define_field(d); break;
-    case keys::kAltG: generate(d); break;
+    case key::kCtrlY: delete_row(d); break;
+    case key::kCtrlN: insert_row(d); break;
+    case key::kCtrlT: text_entry(d); break;
+    case key::kCtrlF: foreground_dialog(d); break;
+    case key::kCtrlB: background_dialog(d); break;
+    case key::kAltC: paint_colour_chart(d); break;
+    case key::kAltH: help_command(d); break;
+    case key::kAltF1: save_screen_command(d); break;
+    case key::kAltF2: load_screen_command(d); break;
+    case key::kAltT: save_ascii_command(d); break;
+    case key::kAltL: load_ascii_command(d); break;
+    case key::kAltF: define_field(d); break;
+    case key::kAltG: generate(d); break;
     default: break;  // keys without a command, '|' and '}' among them
   }
 }
@@ -242,7 +243,7 @@ void run_designer(Designer& d) {
     console.goto_xy(s.cursor_x, s.cursor_y);
     s.key = d.lib.GetKey();
     handle_key(d, s.key);
-  } while (s.key != keys::kAltF10);
+  } while (s.key != key::kAltF10);
 }
 
 void end_designer(Designer& d) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <span>
 
+#include "screenlib/key_codes.h"
+
 namespace pc {
 class Console;
 }
@@ -10,10 +12,10 @@ class Console;
 namespace generator {
 
 // The keys the generator's dialogs answer to, as getfield returns them.
-inline constexpr std::uint16_t kEnter = 13;
-inline constexpr std::uint16_t kEsc = 27;
-inline constexpr std::uint16_t kUp = 328;
-inline constexpr std::uint16_t kDown = 336;
+using screenlib::key::kDown;
+using screenlib::key::kEnter;
+using screenlib::key::kEsc;
+using screenlib::key::kUp;
 
 // The attribute of an answer being typed.
 inline constexpr std::uint16_t kAnswerAttr = 112;

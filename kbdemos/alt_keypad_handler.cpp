@@ -1,15 +1,17 @@
 #include "kbdemos/alt_keypad_handler.h"
 
+#include "platform/machine/scan_codes.h"
+
 namespace kbdemos {
 
 namespace {
 
-constexpr uint8_t kFirstKeypadScan = 0x47;  // 7 / Home
-constexpr uint8_t kLastKeypadScan = 0x53;   // . / Del
-constexpr uint8_t kCodeOffset = 103;        // 0x47 + 103 = 174
+constexpr uint8_t kFirstKeypadScan = pc::scan::kKeypad7;  // 7 / Home
+constexpr uint8_t kLastKeypadScan = pc::scan::kKeypadDot;  // . / Del
+constexpr uint8_t kCodeOffset = 103;                       // 0x47 + 103 = 174
 
 bool TakesKey(uint8_t scan, uint8_t shift_state) {
-  return (shift_state & pc::shift::kAlt) != 0 && (shift_state & pc::shift::kLeftShift) == 0 && scan < 0x80 &&
+  return (shift_state & pc::shift::kAlt) != 0 && (shift_state & pc::shift::kLeftShift) == 0 && scan < pc::scan::kRelease &&
          scan >= kFirstKeypadScan && scan <= kLastKeypadScan;
 }
 
@@ -31,7 +33,7 @@ void StoreAtTail(pc::Machine& machine, uint16_t word) {
 void AltKeypadHandler(pc::Machine& machine, const KeyHook& hook, pc::Registers& regs) {
   machine.sti();
   bool flags = SaveFlags(machine);
-  uint8_t scan = machine.in(kKeyboardDataPort);
+  uint8_t scan = machine.in(pc::port::kKeyboardData);
   uint8_t shift_state = machine.memory().read8(BiosData(pc::bda::kShiftState));
   if (!TakesKey(scan, shift_state)) {
     RestoreFlags(machine, flags);

@@ -16,11 +16,6 @@ struct KeyHook {
 // Linear address of a byte of the BIOS data area, 0040:off.
 constexpr uint32_t BiosData(uint16_t off) { return (uint32_t{pc::bda::kSegment} << 4) + off; }
 
-inline constexpr uint16_t kKeyboardDataPort = 0x60;
-inline constexpr uint16_t kKeyboardAckPort = 0x61;
-inline constexpr uint16_t kPicCommandPort = 0x20;
-inline constexpr uint8_t kEndOfInterrupt = 0x20;
-
 // Saves vector 9 in OldKeyVector and points it at hook.Handler.
 void InstallKeyHook(pc::Machine& machine, KeyHook& hook);
 // Puts OldKeyVector back into vector 9, whoever stands there now.

@@ -1,18 +1,18 @@
 #include "kbdemos/no_reboot_handler.h"
 
+#include "platform/machine/scan_codes.h"
+
 namespace kbdemos {
 
 namespace {
-constexpr uint8_t kDelScan = 0x53;
-// Bit 1 of 0040:0096: the BIOS has seen an E0 prefix and applies it to the next byte.
-constexpr uint8_t kPrefixE0 = 0x02;
+constexpr uint8_t kDelScan = pc::scan::kDel;
 }  // namespace
 
 void NoRebootHandler(pc::Machine& machine, const KeyHook& hook, pc::Registers& regs) {
   machine.sti();
   bool flags = SaveFlags(machine);
-  uint8_t byte = machine.in(kKeyboardDataPort);
-  if ((byte & 0x7F) != kDelScan) {
+  uint8_t byte = machine.in(pc::port::kKeyboardData);
+  if ((byte & ~pc::scan::kRelease) != kDelScan) {
     RestoreFlags(machine, flags);
     ChainKeyInterrupt(machine, hook, regs);
     return;
@@ -23,7 +23,7 @@ void NoRebootHandler(pc::Machine& machine, const KeyHook& hook, pc::Registers& r
   // of Ctrl+Alt+Del that is the Alt release, read as the other Alt key, and Alt
   // would stay down. The prefix goes with the byte it belonged to.
   uint8_t flags3 = machine.memory().read8(BiosData(pc::bda::kKbdFlags3));
-  machine.memory().write8(BiosData(pc::bda::kKbdFlags3), static_cast<uint8_t>(flags3 & ~kPrefixE0));
+  machine.memory().write8(BiosData(pc::bda::kKbdFlags3), static_cast<uint8_t>(flags3 & ~pc::kbd3::kLastE0));
   EndKeyInterrupt(machine, flags);
 }
 

@@ -1,5 +1,7 @@
 #include "kbdemos/shift_key_handler.h"
 
+#include "platform/machine/scan_codes.h"
+
 namespace kbdemos {
 
 namespace {
@@ -7,13 +9,13 @@ namespace {
 // Press codes of Left Shift, Right Shift, Ctrl, Alt, Num Lock, Scroll Lock, Caps Lock.
 bool IsShiftPress(uint8_t byte) {
   switch (byte) {
-    case 0x2A:
-    case 0x36:
-    case 0x1D:
-    case 0x38:
-    case 0x45:
-    case 0x46:
-    case 0x3A: return true;
+    case pc::scan::kLeftShift:
+    case pc::scan::kRightShift:
+    case pc::scan::kCtrl:
+    case pc::scan::kAlt:
+    case pc::scan::kNumLock:
+    case pc::scan::kScrollLock:
+    case pc::scan::kCapsLock: return true;
     default: return false;
   }
 }
@@ -24,7 +26,7 @@ void ShiftKeyHandler(pc::Machine& machine, const KeyHook& hook, ShiftKeyData& da
   // Interrupts stay disabled as the hardware delivered them: the flag and the scan
   // code are written as one step as far as the main program can tell.
   bool flags = SaveFlags(machine);
-  uint8_t byte = machine.in(kKeyboardDataPort);
+  uint8_t byte = machine.in(pc::port::kKeyboardData);
   // An E0 prefix is a byte like any other; the byte after it is judged by itself.
   if (IsShiftPress(byte)) {
     data.ShiftKeyFlag = 1;

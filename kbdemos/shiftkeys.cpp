@@ -1,5 +1,7 @@
 #include "kbdemos/shiftkeys.h"
 
+#include "platform/machine/scan_codes.h"
+
 namespace kbdemos {
 
 namespace {
@@ -20,13 +22,13 @@ void ShowScreen(pc::Console& console) {
 
 const char* ShiftKeyName(uint8_t scan) {
   switch (scan) {
-    case 0x2A: return "Left Shift";
-    case 0x36: return "Right Shift";
-    case 0x1D: return "Control Shift";
-    case 0x38: return "Alt Shift";
-    case 0x45: return "Num Lock";
-    case 0x46: return "Scroll Lock";
-    case 0x3A: return "Caps Lock";
+    case pc::scan::kLeftShift: return "Left Shift";
+    case pc::scan::kRightShift: return "Right Shift";
+    case pc::scan::kCtrl: return "Control Shift";
+    case pc::scan::kAlt: return "Alt Shift";
+    case pc::scan::kNumLock: return "Num Lock";
+    case pc::scan::kScrollLock: return "Scroll Lock";
+    case pc::scan::kCapsLock: return "Caps Lock";
     default: return nullptr;
   }
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontend/key_script.h"
+#include "platform/input/key_script.h"
 #include "platform/machine/adapter.h"
 
 namespace pc {

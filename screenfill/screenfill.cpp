@@ -18,7 +18,7 @@ struct ScreenFillState {
 std::optional<uint16_t> ScreenSeg(pc::Machine& machine) {
   pc::Registers regs;
   regs.set_ah(0x0F);
-  machine.intr(0x10, regs);
+  machine.intr(pc::vec::kVideoService, regs);
   uint8_t mode = regs.al();
   if (mode <= 6) return 0xB800;
   if (mode == 7) return 0xB000;

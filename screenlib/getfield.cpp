@@ -2,32 +2,27 @@
 
 #include "platform/pc.h"
 #include "screenlib/field_rules.h"
+#include "screenlib/key_codes.h"
 #include "screenlib/screenlib.h"
 #include "screenlib/second_script.h"
 
 namespace screenlib {
 namespace {
 
-namespace key {
-constexpr uint16_t kCtrlD = 4, kCtrlG = 7, kBackspace = 8, kCtrlR = 18, kCtrlS = 19, kCtrlY = 25;
-constexpr uint16_t kHome = 327, kLeft = 331, kRight = 333, kEnd = 335, kDel = 339;
-}  // namespace key
-
 bool ends_edit(uint16_t k) {
   switch (k) {
-    case 9:
-    case 13:
-    case 27:  // Tab, Enter, Esc
-    case 328:
-    case 336:  // Up, Down
-    case 5:
-    case 24:  // Ctrl-E, Ctrl-X
-    case 371:
-    case 372:
-    case 373:
-    case 375:  // Ctrl-Left, Ctrl-Right, Ctrl-End, Ctrl-Home
-      return true;
-    default: return k >= 315 && k <= 324;  // F1-F10
+    case key::kTab:
+    case key::kEnter:
+    case key::kEsc:
+    case key::kUp:
+    case key::kDown:
+    case key::kCtrlE:
+    case key::kCtrlX:
+    case key::kCtrlLeft:
+    case key::kCtrlRight:
+    case key::kCtrlEnd:
+    case key::kCtrlHome: return true;
+    default: return k >= key::kF1 && k <= key::kF10;
   }
 }
 
@@ -102,7 +97,7 @@ void FieldEdit::place_cursor() {
   regs.set_bh(0);
   regs.set_dh(static_cast<uint8_t>(y_ - 1));
   regs.set_dl(static_cast<uint8_t>(std::clamp(col_, 1, 80) - 1));
-  lib_.machine().intr(0x10, regs);
+  lib_.machine().intr(pc::vec::kVideoService, regs);
 }
 
 void FieldEdit::write_row(int col, std::string_view text) {

@@ -1,4 +1,5 @@
 #include "platform/pc.h"
+#include "screenlib/key_codes.h"
 #include "screenlib/screenlib.h"
 
 namespace screenlib {
@@ -10,7 +11,7 @@ uint16_t ScreenLib::BiosKey(uint16_t fn) {
   }
   pc::Registers regs;
   regs.set_ah(static_cast<uint8_t>(fn));
-  machine_.intr(0x16, regs);
+  machine_.intr(pc::vec::kKeyboardService, regs);
   switch (fn) {
     case 0: return regs.ax;
     case 1: return regs.flags;
@@ -25,11 +26,10 @@ uint16_t ScreenLib::GetKey() {
 }
 
 uint16_t ScreenLib::WaitKey() {
-  constexpr uint16_t kIns = 338;
   for (;;) {
     while (!console_.key_pressed()) ShowStatus();
     uint16_t k = GetKey();
-    if (k != kIns) return k;
+    if (k != key::kIns) return k;
   }
 }
 
@@ -63,7 +63,7 @@ void ScreenLib::ReportError(std::string_view msg) {
   DoubleBeep();
   Wrttxt(1, 25, 240, "ERROR:");
   Wrttxt(8, 25, 15, msg);
-  while (WaitKey() != 27) {
+  while (WaitKey() != key::kEsc) {
   }
   Scroll(6, 1, 25, 55, 25, 0, 7);
   CursorOn();

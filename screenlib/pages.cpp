@@ -81,7 +81,7 @@ void ScreenLib::Scroll(uint16_t dir, uint16_t x1, uint16_t y1, uint16_t x2, uint
   regs.set_cl(static_cast<uint8_t>(x1 - 1));
   regs.set_dh(static_cast<uint8_t>(y2 - 1));
   regs.set_dl(static_cast<uint8_t>(x2 - 1));
-  machine_.intr(0x10, regs);
+  machine_.intr(pc::vec::kVideoService, regs);
 }
 
 std::string ScreenLib::Space(uint16_t n) { return std::string(std::min<uint16_t>(n, 80), ' '); }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/machine/far_ptr.h"
+#include "screenlib/key_codes.h"
 
 namespace pc {
 class Machine;
@@ -78,8 +79,8 @@ class ScreenLib {
   uint16_t VideoSeg = 0xB800;                     // B000h when ColorCard is false
   pc::FarPtr ScreenOrigin{};                      // VideoSeg:0, base of every direct cell access
   uint16_t PageCount = 4;                         // 4 on colour, 7 on monochrome
-  uint16_t Confirm = 324;                         // F10
-  uint16_t Cancel = 27;                           // Esc
+  uint16_t Confirm = key::kF10;
+  uint16_t Cancel = key::kEsc;
   bool KeyMapOn = false;                          // second-script keyboard table in getfield
   bool InsertOn = false;                          // set by ShowStatus from the shift state
   uint16_t LastLockFlags = 65535;                 // shift state at the last indicator drawing

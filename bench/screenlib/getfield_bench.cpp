@@ -8,7 +8,7 @@
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "platform/frontend/headless.h"
-#include "platform/frontend/key_script.h"
+#include "platform/input/key_script.h"
 #include "platform/machine/machine.h"
 #include "platform/runtime/runtime.h"
 #include "platform/settings.h"

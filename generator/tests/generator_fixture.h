@@ -10,7 +10,7 @@
 #include "generator/commands.h"
 #include "generator/field_file.h"
 #include "platform/frontend/headless.h"
-#include "platform/frontend/key_script.h"
+#include "platform/input/key_script.h"
 #include "platform/pc.h"
 #include "platform/testing/run_program_for_test.h"
 #include "screenlib/screenlib.h"

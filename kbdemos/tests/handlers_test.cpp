@@ -167,7 +167,7 @@ TEST(NoRebootHandler, OnceRemovedCtrlAltDelResetsTheMachineAgain) {
   NoRebootFixture f;
   f.send({kCtrl, kAlt, 0x53, 0xD3, kAltUp, kCtrlUp});
   RemoveKeyHook(f.machine, f.hook);
-  EXPECT_EQ(f.machine.vectors().get(9), f.bios_vector);
+  EXPECT_EQ(f.machine.vectors().get(pc::vec::kKeyboard), f.bios_vector);
   EXPECT_THROW(f.send({kCtrl, kAlt, 0x53}), pc::MachineReset);
 }
 

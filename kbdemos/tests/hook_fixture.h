@@ -14,7 +14,7 @@ namespace kbdemos::test {
 struct HookFixture {
   pc::Machine machine{pc::MachineConfig{pc::AdapterKind::vga, pc::Clock::Kind::virtual_time}};
   KeyHook hook;
-  pc::FarPtr bios_vector = machine.vectors().get(9);
+  pc::FarPtr bios_vector = machine.vectors().get(pc::vec::kKeyboard);
 
   void send(const std::vector<uint8_t>& bytes) {
     machine.keyboard().push(bytes);

@@ -60,16 +60,16 @@ TEST(Trap, EveryEndPutsTheKeyboardVectorBackFirst) {
     noreboot = {};
     DemoRun run(c.script);
     pc::Machine& machine = run.pc.machine;
-    pc::FarPtr vector_before = machine.vectors().get(9);
+    pc::FarPtr vector_before = machine.vectors().get(pc::vec::kKeyboard);
     // An exit procedure installed before the program's own: it runs after the trap.
     pc::FarPtr vector_seen{};
     pc::FarPtr chain_before = run.pc.runtime.register_exit_proc(
-        "earlier exit procedure", [&] { vector_seen = machine.vectors().get(9); });
+        "earlier exit procedure", [&] { vector_seen = machine.vectors().get(pc::vec::kKeyboard); });
     run.pc.runtime.set_exit_proc(chain_before);
 
     EXPECT_EQ(run.run(c.program), c.status);
     EXPECT_EQ(vector_seen, vector_before);
-    EXPECT_EQ(machine.vectors().get(9), vector_before);
+    EXPECT_EQ(machine.vectors().get(pc::vec::kKeyboard), vector_before);
     EXPECT_TRUE(run.pc.runtime.exit_proc().is_nil());
 
     machine.keyboard().push({0x1D, 0x38, 0x53});

@@ -10,14 +10,14 @@ namespace pc {
 Console::Console(Machine& machine, Runtime& runtime) : machine_(machine), runtime_(runtime) {
   // Ctrl-Break arrives through vector 1Bh: remember it and act at the next key read
   // or console write, where it is safe to end the program.
-  old_break_vector_ = machine_.vectors().get(0x1B);
+  old_break_vector_ = machine_.vectors().get(vec::kCtrlBreak);
   // The handler chains to the one it displaced, so every console in the program
   // (a separately built module has its own) hears the break.
   FarPtr handler = machine_.vectors().register_program("console break", [this](Registers& regs) {
     break_pending_ = true;
     if (!old_break_vector_.is_nil()) machine_.vectors().call(old_break_vector_, regs);
   });
-  machine_.vectors().set(0x1B, handler);
+  machine_.vectors().set(vec::kCtrlBreak, handler);
 
   last_mode_ = machine_.video_mode();
   check_snow_ = machine_.adapter().snow && last_mode_ <= 3;
@@ -28,7 +28,7 @@ Console::Console(Machine& machine, Runtime& runtime) : machine_(machine), runtim
 }
 
 Console::~Console() {
-  if (machine_.vectors().get(0x1B) != old_break_vector_) machine_.vectors().set(0x1B, old_break_vector_);
+  if (machine_.vectors().get(vec::kCtrlBreak) != old_break_vector_) machine_.vectors().set(vec::kCtrlBreak, old_break_vector_);
 }
 
 void Console::reset_window() {
@@ -42,7 +42,7 @@ Console::Cursor Console::cursor() {
   Registers r;
   r.set_ah(0x03);
   r.set_bh(0);
-  machine_.intr(0x10, r);
+  machine_.intr(vec::kVideoService, r);
   return Cursor{r.dl(), r.dh()};
 }
 
@@ -52,7 +52,7 @@ void Console::set_cursor(int column, int row) {
   r.set_bh(0);
   r.set_dh(static_cast<uint8_t>(row));
   r.set_dl(static_cast<uint8_t>(column));
-  machine_.intr(0x10, r);
+  machine_.intr(vec::kVideoService, r);
 }
 
 void Console::wait_retrace_disable_interrupts() {
@@ -94,10 +94,10 @@ void Console::check_for_break() {
   Registers r;
   for (;;) {
     r.set_ah(0x01);
-    machine_.vectors().invoke(0x16, r);
+    machine_.vectors().invoke(vec::kKeyboardService, r);
     if (r.flag(Registers::kZero)) break;
     r.set_ah(0x00);
-    machine_.vectors().invoke(0x16, r);
+    machine_.vectors().invoke(vec::kKeyboardService, r);
   }
   pending_scan_ = 0;
   check_break_ = false;  // the ^C itself must not trip the check again
@@ -167,7 +167,7 @@ void Console::write(std::string_view text) {
         Registers r;
         r.set_ah(0x0E);
         r.set_al(7);
-        machine_.intr(0x10, r);
+        machine_.intr(vec::kVideoService, r);
         continue;
       }
       case 8:
@@ -209,7 +209,7 @@ bool Console::key_pressed() {
   if (pending_scan_ != 0) return true;
   Registers r;
   r.set_ah(0x01);
-  machine_.intr(0x16, r);
+  machine_.intr(vec::kKeyboardService, r);
   check_for_break();
   return !r.flag(Registers::kZero);
 }
@@ -223,7 +223,7 @@ char Console::read_key() {
   }
   Registers r;
   r.set_ah(0x00);
-  machine_.intr(0x16, r);
+  machine_.intr(vec::kKeyboardService, r);
   check_for_break();
   if (r.al() == 0) pending_scan_ = static_cast<char>(r.ah());
   // A Ctrl-Break word (0000) ends the wait without a key to deliver.
@@ -277,7 +277,7 @@ void Console::text_mode(uint8_t mode) {
   Registers r;
   r.set_ah(0x00);
   r.set_al(mode);
-  machine_.intr(0x10, r);
+  machine_.intr(vec::kVideoService, r);
   last_mode_ = machine_.video_mode();
   check_snow_ = machine_.adapter().snow && last_mode_ <= 3;
   reset_window();

@@ -3,7 +3,7 @@
 #include <deque>
 #include <string>
 
-#include "platform/frontend/key_script.h"
+#include "platform/input/key_script.h"
 #include "platform/machine/frontend.h"
 
 namespace pc {

@@ -1,5 +1,7 @@
 #include "platform/machine/adapter.h"
 
+#include "platform/machine/ports.h"
+
 namespace pc {
 
 namespace {
@@ -7,13 +9,13 @@ namespace {
 // lines (15.7 kHz, 60 Hz); EGA 21.85 kHz, 364 lines; VGA 31.47 kHz, 449 lines
 // (70 Hz text); MDA 18.43 kHz, 370 lines (50 Hz).
 constexpr AdapterInfo kVga{
-    AdapterKind::vga, 3, 0xB800, 8, 2, 0x3D4, 0x3DA, false, true, {31.778, 0.794, 449, 400, 412, 413}};
+    AdapterKind::vga, 3, 0xB800, 8, 2, port::kColourCrtcIndex, port::kColourStatus, false, true, {31.778, 0.794, 449, 400, 412, 413}};
 constexpr AdapterInfo kEga{
-    AdapterKind::ega, 3, 0xB800, 8, 2, 0x3D4, 0x3DA, false, true, {45.76, 0.78, 364, 350, 354, 355}};
+    AdapterKind::ega, 3, 0xB800, 8, 2, port::kColourCrtcIndex, port::kColourStatus, false, true, {45.76, 0.78, 364, 350, 354, 355}};
 constexpr AdapterInfo kCga{
-    AdapterKind::cga, 3, 0xB800, 4, 2, 0x3D4, 0x3DA, true, true, {63.695, 0.702, 262, 200, 224, 239}};
+    AdapterKind::cga, 3, 0xB800, 4, 2, port::kColourCrtcIndex, port::kColourStatus, true, true, {63.695, 0.702, 262, 200, 224, 239}};
 constexpr AdapterInfo kMda{
-    AdapterKind::mda, 7, 0xB000, 7, 3, 0x3B4, 0x3BA, false, false, {54.25, 0.815, 370, 350, 354, 369}};
+    AdapterKind::mda, 7, 0xB000, 7, 3, port::kMonoCrtcIndex, port::kMonoStatus, false, false, {54.25, 0.815, 370, 350, 354, 369}};
 }  // namespace
 
 const AdapterInfo& adapter_info(AdapterKind kind) {

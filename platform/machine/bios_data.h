@@ -47,4 +47,22 @@ inline constexpr uint8_t kCapsLock = 0x40;
 inline constexpr uint8_t kInsert = 0x80;
 }  // namespace shift
 
+// Bits of 0040:0018, the keys held down.
+namespace held {
+inline constexpr uint8_t kLeftCtrl = 0x01;
+inline constexpr uint8_t kLeftAlt = 0x02;
+inline constexpr uint8_t kScrollLock = 0x10;
+inline constexpr uint8_t kNumLock = 0x20;
+inline constexpr uint8_t kCapsLock = 0x40;
+inline constexpr uint8_t kInsert = 0x80;
+}  // namespace held
+
+// Bits of 0040:0096, the enhanced keyboard's flags.
+namespace kbd3 {
+inline constexpr uint8_t kLastE1 = 0x01;  // the last byte was the E1 prefix (Pause)
+inline constexpr uint8_t kLastE0 = 0x02;  // the last byte was the E0 prefix: it applies to the next
+inline constexpr uint8_t kRightCtrl = 0x04;
+inline constexpr uint8_t kRightAlt = 0x08;
+}  // namespace kbd3
+
 }  // namespace pc

@@ -213,7 +213,7 @@ void bios_video_service(Machine& m, Registers& regs) {
 void install_bios_video(Machine& m) {
   FarPtr service =
       m.vectors().register_bios("video service", [&m](Registers& regs) { bios_video_service(m, regs); });
-  m.vectors().set(0x10, service);
+  m.vectors().set(vec::kVideoService, service);
 }
 
 }  // namespace pc

@@ -133,13 +133,13 @@ void Machine::deliver_hardware_interrupts() {
   auto ticks_due = static_cast<uint64_t>(static_cast<double>(clock_.now_us()) * kTicksPerUs);
   if (ticks_due > ticks_delivered_ && pic_.can_deliver(Pic::kTimerIrq)) {
     ++ticks_delivered_;
-    raise_irq(Pic::kTimerIrq, 0x08);
+    raise_irq(Pic::kTimerIrq, vec::kTimer);
   }
   if (keyboard_.has_pending() && !keyboard_byte_this_call_ && pic_.can_deliver(Pic::kKeyboardIrq) &&
       interrupts_enabled_) {
     keyboard_byte_this_call_ = true;
     keyboard_.latch_next();
-    raise_irq(Pic::kKeyboardIrq, 0x09);
+    raise_irq(Pic::kKeyboardIrq, vec::kKeyboard);
   }
 }
 
@@ -210,10 +210,10 @@ void Machine::boot() {
       set_bda8(bda::kMidnight, 1);
     }
     set_bda32(bda::kTicks, ticks);
-    vectors_.invoke(0x1C, regs);
-    ports_.out(port::kPicCommand, 0x20);
+    vectors_.invoke(vec::kUserTick, regs);
+    ports_.out(port::kPicCommand, Pic::kEndOfInterrupt);
   });
-  vectors_.set(0x08, timer);
+  vectors_.set(vec::kTimer, timer);
 
   // Equipment: one floppy drive, a math-free 8088 board, the adapter's video bits.
   set_bda16(bda::kEquipment, static_cast<uint16_t>(0x0001 | (adapter_->equipment_video << 4)));

@@ -11,6 +11,8 @@ class Pic {
  public:
   static constexpr int kTimerIrq = 0;
   static constexpr int kKeyboardIrq = 1;
+  // The non-specific end of interrupt, written to port 0x20.
+  static constexpr uint8_t kEndOfInterrupt = 0x20;
 
   bool can_deliver(int irq) const {
     if (mask_ & (1u << irq)) return false;

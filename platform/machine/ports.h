@@ -21,6 +21,8 @@ inline constexpr uint16_t kMonoStatus = 0x3BA;
 inline constexpr uint16_t kColourCrtcIndex = 0x3D4;
 inline constexpr uint16_t kColourCrtcData = 0x3D5;
 inline constexpr uint16_t kColourStatus = 0x3DA;
+// Bit 7 of port 0x61, pulsed to take a byte off the keyboard.
+inline constexpr uint8_t kKeyboardAcknowledge = 0x80;
 }  // namespace port
 
 // The I/O port space as registered handlers. An unregistered port reads 0xFF and

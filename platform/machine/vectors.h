@@ -10,6 +10,16 @@
 
 namespace pc {
 
+// The interrupt vectors the BIOS, the console and the programs use.
+namespace vec {
+inline constexpr uint8_t kTimer = 0x08;     // IRQ 0, the 18.2 Hz tick
+inline constexpr uint8_t kKeyboard = 0x09;  // IRQ 1, one byte from port 0x60
+inline constexpr uint8_t kVideoService = 0x10;
+inline constexpr uint8_t kKeyboardService = 0x16;
+inline constexpr uint8_t kCtrlBreak = 0x1B;  // called by the keyboard interrupt on Ctrl-Break
+inline constexpr uint8_t kUserTick = 0x1C;   // called by the timer interrupt on every tick
+}  // namespace vec
+
 // Code the machine can jump to. A handler is a C++ callable registered at a
 // synthetic far address; the interrupt vector table in low memory holds those
 // addresses, so a program can save a vector, install its own, chain to the old one

@@ -30,7 +30,7 @@ TEST(BiosKeyboardService, Function0PassesCodesStoredByProgramsAndHidesEnhancedKe
     ASSERT_TRUE(bios_store_key(machine, 0x1E61));
     Registers r;
     r.set_ah(0x00);
-    machine.intr(0x16, r);
+    machine.intr(vec::kKeyboardService, r);
     EXPECT_EQ(r.ax, c.delivered ? c.stored : 0x1E61);
   }
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/frontend/headless.h"
-#include "platform/frontend/key_script.h"
+#include "platform/input/key_script.h"
 #include "platform/machine/machine.h"
 
 namespace pc {
@@ -10,7 +10,7 @@ namespace {
 bool key_waiting(Machine& machine) {
   Registers r;
   r.set_ah(0x01);
-  machine.intr(0x16, r);
+  machine.intr(vec::kKeyboardService, r);
   return !r.flag(Registers::kZero);
 }
 

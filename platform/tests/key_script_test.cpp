@@ -1,4 +1,4 @@
-#include "platform/frontend/key_script.h"
+#include "platform/input/key_script.h"
 
 #include <gtest/gtest.h>
 

@@ -35,7 +35,7 @@ TEST(Video, CursorPlaceAndShapeReachTheDisplayController) {
   Registers r;
   r.set_ah(0x01);
   r.cx = 0x2000;
-  m.intr(0x10, r);
+  m.intr(vec::kVideoService, r);
   EXPECT_TRUE(m.crtc().cursor_hidden());
   // A program may also program the controller itself through the BIOS's port.
   m.out(m.bda16(bda::kCrtcPort), 10);
@@ -79,7 +79,7 @@ TEST(Video, StatusPortFollowsTheRasterOfTheAdapter) {
   int blank_edges = 0, retrace_reads = 0;
   uint8_t last = 0;
   for (int i = 0; i < 17000; ++i) {
-    uint8_t s = m.in(0x3DA);
+    uint8_t s = m.in(port::kColourStatus);
     if ((s & 1) && !(last & 1)) ++blank_edges;
     if (s & 8) ++retrace_reads;
     last = s;

@@ -12,10 +12,10 @@ using pc::testing::MachineFixture;
 TEST(FastVideo, SynchronisedFillOnACgaWritesOnlyInTheRetrace) {
   MachineFixture f(pc::AdapterKind::cga);
   FastVideo video(f.machine, f.console);
-  uint64_t status_reads = f.machine.ports().read_count(0x3DA);
+  uint64_t status_reads = f.machine.ports().read_count(pc::port::kColourStatus);
   video.FastFill(pc::FarPtr{0xB800, 0}, 0x172A, 2000);
   EXPECT_EQ(f.machine.snow_writes(), 0u);
-  EXPECT_GT(f.machine.ports().read_count(0x3DA), status_reads + 2000);
+  EXPECT_GT(f.machine.ports().read_count(pc::port::kColourStatus), status_reads + 2000);
   EXPECT_EQ(f.char_at(80, 25), '*');
   EXPECT_EQ(f.attr_at(80, 25), 0x17);
   EXPECT_TRUE(f.machine.interrupts_enabled());
@@ -36,10 +36,10 @@ TEST(FastVideo, ASynchronisedFillTakesAboutWhatTheRasterAllows) {
 TEST(FastVideo, WithoutTheSnowCheckNothingReadsTheStatusPort) {
   MachineFixture f(pc::AdapterKind::vga);
   FastVideo video(f.machine, f.console);
-  uint64_t status_reads = f.machine.ports().read_count(0x3DA);
+  uint64_t status_reads = f.machine.ports().read_count(pc::port::kColourStatus);
   video.FastFill(pc::FarPtr{0xB800, 0}, 0x1F2A, 2000);
   video.MoveToScreen(pc::FarPtr{0xB800, 0}, pc::FarPtr{0xB800, 160}, 160);
-  EXPECT_EQ(f.machine.ports().read_count(0x3DA), status_reads);
+  EXPECT_EQ(f.machine.ports().read_count(pc::port::kColourStatus), status_reads);
 }
 
 TEST(FastVideo, CountsThatMoveNothing) {

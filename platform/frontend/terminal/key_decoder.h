@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/frontend/pc_keys.h"
+#include "platform/machine/scan_codes.h"
 
 namespace pc {
 

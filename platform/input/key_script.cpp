@@ -1,9 +1,10 @@
-#include "platform/frontend/key_script.h"
+#include "platform/input/key_script.h"
 
 #include <cctype>
 #include <charconv>
 
-#include "platform/frontend/pc_keys.h"
+#include "platform/input/key_names.h"
+#include "platform/machine/scan_codes.h"
 
 namespace pc {
 
