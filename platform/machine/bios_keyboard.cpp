@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/machine/machine.h"
+#include "platform/machine/scan_codes.h"
 
 namespace pc {
 
@@ -132,49 +133,52 @@ constexpr std::array<GreyRow, 10> kGrey = {{
 bool is_letter(uint8_t scan) {
   return (scan >= 0x10 && scan <= 0x19) || (scan >= 0x1E && scan <= 0x26) || (scan >= 0x2C && scan <= 0x32);
 }
-bool is_keypad_digit(uint8_t scan) { return scan >= 0x47 && scan <= 0x53 && scan != 0x4A && scan != 0x4E; }
-int keypad_digit_value(uint8_t scan) {
-  switch (scan) {
-    case 0x47: return 7;
-    case 0x48: return 8;
-    case 0x49: return 9;
-    case 0x4B: return 4;
-    case 0x4C: return 5;
-    case 0x4D: return 6;
-    case 0x4F: return 1;
-    case 0x50: return 2;
-    case 0x51: return 3;
-    case 0x52: return 0;
+bool is_keypad_digit(uint8_t code) {
+  return code >= scan::kKeypad7 && code <= scan::kKeypadDot && code != scan::kKeypadMinus &&
+         code != scan::kKeypadPlus;
+}
+int keypad_digit_value(uint8_t code) {
+  switch (code) {
+    case scan::kKeypad7: return 7;
+    case scan::kKeypad8: return 8;
+    case scan::kKeypad9: return 9;
+    case scan::kKeypad4: return 4;
+    case scan::kKeypad5: return 5;
+    case scan::kKeypad6: return 6;
+    case scan::kKeypad1: return 1;
+    case scan::kKeypad2: return 2;
+    case scan::kKeypad3: return 3;
+    case scan::kKeypad0: return 0;
     default: return -1;
   }
 }
 
 }  // namespace
 
-std::optional<uint16_t> translate_make_code(uint8_t scan, bool extended, uint8_t shift_state) {
+std::optional<uint16_t> translate_make_code(uint8_t code, bool extended, uint8_t shift_state) {
   bool alt = shift_state & shift::kAlt;
   bool ctrl = shift_state & shift::kCtrl;
   bool shifted = shift_state & (shift::kLeftShift | shift::kRightShift);
   if (extended) {
-    if (scan == 0x1C) return alt ? uint16_t{0xA600} : ctrl ? uint16_t{0xE00A} : uint16_t{0xE00D};
-    if (scan == 0x35) return alt ? uint16_t{0xA400} : ctrl ? uint16_t{0x9500} : uint16_t{0xE02F};
+    if (code == scan::kEnter) return alt ? uint16_t{0xA600} : ctrl ? uint16_t{0xE00A} : uint16_t{0xE00D};
+    if (code == scan::kSlash) return alt ? uint16_t{0xA400} : ctrl ? uint16_t{0x9500} : uint16_t{0xE02F};
     for (const GreyRow& row : kGrey) {
-      if (row.scan == scan) return alt ? row.alt : ctrl ? row.ctrl : row.normal;
+      if (row.scan == code) return alt ? row.alt : ctrl ? row.ctrl : row.normal;
     }
     return std::nullopt;
   }
-  if (scan >= kKeys.size()) return std::nullopt;
-  const KeyRow& row = kKeys[scan];
+  if (code >= kKeys.size()) return std::nullopt;
+  const KeyRow& row = kKeys[code];
   uint16_t word;
   if (alt) {
     word = row.alt;
   } else if (ctrl) {
     word = row.ctrl;
-  } else if (scan >= 0x47 && scan <= 0x53 && scan != 0x4A && scan != 0x4E) {
+  } else if (is_keypad_digit(code)) {
     // Num Lock and Shift cancel each other on the keypad.
     bool digits = ((shift_state & shift::kNumLock) != 0) != shifted;
     word = digits ? row.shifted : row.normal;
-  } else if (is_letter(scan)) {
+  } else if (is_letter(code)) {
     bool upper = ((shift_state & shift::kCapsLock) != 0) != shifted;
     word = upper ? row.shifted : row.normal;
   } else {
@@ -194,163 +198,171 @@ bool bios_store_key(Machine& m, uint16_t word) {
   return true;
 }
 
-namespace {
-
-void flush_buffer(Machine& m) { m.set_bda16(bda::kKbdHead, m.bda16(bda::kKbdTail)); }
-
-// The BIOS keyboard interrupt: one byte from port 0x60 per call.
-void keyboard_interrupt(Machine& m, Registers& regs) {
-  uint8_t byte = m.ports().in(port::kKeyboardData);
-  // Acknowledge as the PC/XT BIOS does: pulse bit 7 of port 0x61.
-  uint8_t control = m.ports().in(port::kSystemControl);
-  m.ports().out(port::kSystemControl, static_cast<uint8_t>(control | 0x80));
-  m.ports().out(port::kSystemControl, control);
-
-  auto finish = [&] { m.ports().out(port::kPicCommand, 0x20); };
-  uint8_t flags3 = m.bda8(bda::kKbdFlags3);
-  if (byte == 0xE0 || byte == 0xE1) {
-    m.set_bda8(bda::kKbdFlags3, static_cast<uint8_t>((flags3 & ~0x03) | (byte == 0xE0 ? 0x02 : 0x01)));
-    finish();
-    return;
+KeyboardStep keyboard_step(KeyboardState s, uint8_t byte) {
+  KeyboardStep out;
+  if (byte == scan::kPrefixE0 || byte == scan::kPrefixE1) {
+    s.flags3 = static_cast<uint8_t>((s.flags3 & ~(kbd3::kLastE0 | kbd3::kLastE1)) |
+                                    (byte == scan::kPrefixE0 ? kbd3::kLastE0 : kbd3::kLastE1));
+    out.state = s;
+    return out;
   }
-  bool extended = flags3 & 0x02;
-  bool pause_sequence = flags3 & 0x01;
-  m.set_bda8(bda::kKbdFlags3, static_cast<uint8_t>(flags3 & ~0x03));
-  if (pause_sequence) {  // E1 1D 45: the Pause key; the port does not pause
-    finish();
-    return;
-  }
+  bool extended = s.flags3 & kbd3::kLastE0;
+  bool pause_sequence = s.flags3 & kbd3::kLastE1;
+  s.flags3 = static_cast<uint8_t>(s.flags3 & ~(kbd3::kLastE0 | kbd3::kLastE1));
+  out.state = s;
+  // E1 1D 45: the Pause key; the port does not pause.
+  if (pause_sequence) return out;
 
-  bool release = byte & 0x80;
-  uint8_t scan = byte & 0x7F;
-  uint8_t state = m.bda8(bda::kShiftState);
-  uint8_t held = m.bda8(bda::kShiftState2);
-  uint8_t flags3_now = m.bda8(bda::kKbdFlags3);
-
-  auto set_state = [&](uint8_t s) {
-    state = s;
-    m.set_bda8(bda::kShiftState, s);
-  };
-  auto set_held = [&](uint8_t h) {
-    held = h;
-    m.set_bda8(bda::kShiftState2, h);
+  KeyboardState& st = out.state;
+  bool release = byte & scan::kRelease;
+  auto code = static_cast<uint8_t>(byte & ~scan::kRelease);
+  auto set = [](uint8_t& field, uint8_t bits, bool on) {
+    field = static_cast<uint8_t>(on ? (field | bits) : (field & ~bits));
   };
 
   // Fake shifts that enhanced keyboards wrap around grey keys carry no meaning.
-  if (extended && (scan == 0x2A || scan == 0x36)) {
-    finish();
-    return;
-  }
+  if (extended && (code == scan::kLeftShift || code == scan::kRightShift)) return out;
 
-  switch (scan) {
-    case 0x2A:
-      set_state(release ? (state & ~shift::kLeftShift) : (state | shift::kLeftShift));
-      finish();
-      return;
-    case 0x36:
-      set_state(release ? (state & ~shift::kRightShift) : (state | shift::kRightShift));
-      finish();
-      return;
-    case 0x1D: {
-      // Left Ctrl in 0040:0018 bit 0, right Ctrl in 0040:0096 bit 2.
+  switch (code) {
+    case scan::kLeftShift: set(st.shift, shift::kLeftShift, !release); return out;
+    case scan::kRightShift: set(st.shift, shift::kRightShift, !release); return out;
+    case scan::kCtrl:
+      // Left Ctrl in 0040:0018, right Ctrl in 0040:0096.
       if (extended)
-        m.set_bda8(bda::kKbdFlags3,
-                   static_cast<uint8_t>(release ? (flags3_now & ~0x04) : (flags3_now | 0x04)));
+        set(st.flags3, kbd3::kRightCtrl, !release);
       else
-        set_held(release ? (held & ~0x01) : (held | 0x01));
-      bool any = (m.bda8(bda::kShiftState2) & 0x01) || (m.bda8(bda::kKbdFlags3) & 0x04);
-      set_state(any ? (state | shift::kCtrl) : (state & ~shift::kCtrl));
-      finish();
-      return;
-    }
-    case 0x38: {
+        set(st.held, held::kLeftCtrl, !release);
+      set(st.shift, shift::kCtrl, (st.held & held::kLeftCtrl) || (st.flags3 & kbd3::kRightCtrl));
+      return out;
+    case scan::kAlt: {
       if (extended)
-        m.set_bda8(bda::kKbdFlags3,
-                   static_cast<uint8_t>(release ? (flags3_now & ~0x08) : (flags3_now | 0x08)));
+        set(st.flags3, kbd3::kRightAlt, !release);
       else
-        set_held(release ? (held & ~0x02) : (held | 0x02));
-      bool any = (m.bda8(bda::kShiftState2) & 0x02) || (m.bda8(bda::kKbdFlags3) & 0x08);
+        set(st.held, held::kLeftAlt, !release);
+      bool any = (st.held & held::kLeftAlt) || (st.flags3 & kbd3::kRightAlt);
       if (release) {
         // The Alt bit goes only when no Alt key is held; a handler may have
         // cleared it already, which is what makes it safe to test here.
-        if (!any) set_state(state & ~shift::kAlt);
-        uint8_t code = m.bda8(bda::kAltKeypad);
-        m.set_bda8(bda::kAltKeypad, 0);
-        if (!any && code != 0) bios_store_key(m, code);
+        if (!any) set(st.shift, shift::kAlt, false);
+        uint8_t typed = st.alt_keypad;
+        st.alt_keypad = 0;
+        if (!any && typed != 0) {
+          out.action = KeyboardAction::store;
+          out.word = typed;
+        }
       } else {
-        if (!(state & shift::kAlt)) m.set_bda8(bda::kAltKeypad, 0);
-        set_state(state | shift::kAlt);
+        if (!(st.shift & shift::kAlt)) st.alt_keypad = 0;
+        set(st.shift, shift::kAlt, true);
       }
-      finish();
-      return;
+      return out;
     }
-    case 0x3A:
-    case 0x45:
-    case 0x46: {
-      uint8_t lock = scan == 0x3A ? shift::kCapsLock : scan == 0x45 ? shift::kNumLock : shift::kScrollLock;
+    case scan::kCapsLock:
+    case scan::kNumLock:
+    case scan::kScrollLock: {
       // Ctrl+Scroll Lock (Break) and E0 46 are Ctrl-Break.
-      if (scan == 0x46 && !release && ((state & shift::kCtrl) || extended)) {
-        flush_buffer(m);
-        m.set_bda8(bda::kBreakFlag, 0x80);
-        finish();
-        Registers r = regs;
-        m.vectors().invoke(0x1B, r);
-        bios_store_key(m, 0x0000);
-        return;
+      if (code == scan::kScrollLock && !release && ((st.shift & shift::kCtrl) || extended)) {
+        out.action = KeyboardAction::ctrl_break;
+        return out;
       }
-      if (scan == 0x46 && extended) {  // the release of Break
-        finish();
-        return;
-      }
+      if (code == scan::kScrollLock && extended) return out;  // the release of Break
+      uint8_t lock = code == scan::kCapsLock ? shift::kCapsLock
+                     : code == scan::kNumLock ? shift::kNumLock
+                                              : shift::kScrollLock;
+      // The held bits of the locks sit where their toggles sit in the shift state.
       if (release) {
-        set_held(held & ~lock);
-      } else if (!(held & lock)) {
-        set_held(held | lock);
-        set_state(state ^ lock);
-        m.set_bda8(bda::kKbdLeds, static_cast<uint8_t>((m.bda8(bda::kShiftState) >> 4) & 7));
+        set(st.held, lock, false);
+      } else if (!(st.held & lock)) {
+        set(st.held, lock, true);
+        st.shift ^= lock;
+        st.leds = static_cast<uint8_t>((st.shift >> 4) & 7);
       }
-      finish();
-      return;
+      return out;
     }
     default: break;
   }
 
   if (release) {
-    if (scan == 0x52) set_held(held & ~shift::kInsert);
-    finish();
-    return;
+    if (code == scan::kIns) set(st.held, held::kInsert, false);
+    return out;
   }
 
   // Ctrl+Alt+Del restarts the machine.
-  if (scan == 0x53 && (state & shift::kCtrl) && (state & shift::kAlt)) {
-    finish();
-    m.reset();
+  if (code == scan::kDel && (st.shift & shift::kCtrl) && (st.shift & shift::kAlt)) {
+    out.action = KeyboardAction::reset;
+    return out;
   }
 
   // Alt with keypad digits builds a character code, delivered when Alt is let go.
-  if ((state & shift::kAlt) && !extended && is_keypad_digit(scan) && scan != 0x53) {
-    int digit = keypad_digit_value(scan);
-    if (digit >= 0) {
-      m.set_bda8(bda::kAltKeypad, static_cast<uint8_t>(m.bda8(bda::kAltKeypad) * 10 + digit));
-    }
-    finish();
-    return;
+  if ((st.shift & shift::kAlt) && !extended && is_keypad_digit(code) && code != scan::kKeypadDot) {
+    int digit = keypad_digit_value(code);
+    if (digit >= 0) st.alt_keypad = static_cast<uint8_t>(st.alt_keypad * 10 + digit);
+    return out;
   }
 
   // Ins toggles the insert state once per press (not per repeat) and is also a key.
-  bool insert_key = scan == 0x52 && !(state & (shift::kAlt | shift::kCtrl)) &&
-                    (extended || (((state & shift::kNumLock) != 0) ==
-                                  ((state & (shift::kLeftShift | shift::kRightShift)) != 0)));
+  bool shifted = (st.shift & (shift::kLeftShift | shift::kRightShift)) != 0;
+  bool insert_key = code == scan::kIns && !(st.shift & (shift::kAlt | shift::kCtrl)) &&
+                    (extended || ((st.shift & shift::kNumLock) != 0) == shifted);
   if (insert_key) {
-    if (!(held & shift::kInsert)) set_state(state ^ shift::kInsert);
-    set_held(held | shift::kInsert);
+    if (!(st.held & held::kInsert)) st.shift ^= shift::kInsert;
+    set(st.held, held::kInsert, true);
   }
 
-  if (auto word = translate_make_code(scan, extended, state)) {
-    // A full ring drops the key (the real BIOS also beeps; the port stays quiet).
-    bios_store_key(m, *word);
+  if (auto word = translate_make_code(code, extended, st.shift)) {
+    out.action = KeyboardAction::store;
+    out.word = *word;
   }
-  finish();
+  return out;
+}
+
+namespace {
+
+KeyboardState keyboard_state(const Machine& m) {
+  return KeyboardState{m.bda8(bda::kShiftState), m.bda8(bda::kShiftState2), m.bda8(bda::kAltKeypad),
+                       m.bda8(bda::kKbdFlags3), m.bda8(bda::kKbdLeds)};
+}
+
+void set_keyboard_state(Machine& m, const KeyboardState& s) {
+  m.set_bda8(bda::kShiftState, s.shift);
+  m.set_bda8(bda::kShiftState2, s.held);
+  m.set_bda8(bda::kAltKeypad, s.alt_keypad);
+  m.set_bda8(bda::kKbdFlags3, s.flags3);
+  m.set_bda8(bda::kKbdLeds, s.leds);
+}
+
+// The BIOS keyboard interrupt, one byte from port 0x60 per call: the ports and
+// the data area around keyboard_step.
+void keyboard_interrupt(Machine& m, Registers& regs) {
+  uint8_t byte = m.ports().in(port::kKeyboardData);
+  // Acknowledge as the PC/XT BIOS does: pulse bit 7 of port 0x61.
+  uint8_t control = m.ports().in(port::kSystemControl);
+  m.ports().out(port::kSystemControl, static_cast<uint8_t>(control | port::kKeyboardAcknowledge));
+  m.ports().out(port::kSystemControl, control);
+
+  KeyboardStep step = keyboard_step(keyboard_state(m), byte);
+  set_keyboard_state(m, step.state);
+  auto end_of_interrupt = [&] { m.ports().out(port::kPicCommand, Pic::kEndOfInterrupt); };
+  switch (step.action) {
+    case KeyboardAction::none: break;
+    case KeyboardAction::store:
+      // A full ring drops the key (the real BIOS also beeps; the port stays quiet).
+      (void)bios_store_key(m, step.word);
+      break;
+    case KeyboardAction::ctrl_break: {
+      m.set_bda16(bda::kKbdHead, m.bda16(bda::kKbdTail));
+      m.set_bda8(bda::kBreakFlag, 0x80);
+      // The break handler may call into the platform: the keyboard is free by then.
+      end_of_interrupt();
+      Registers r = regs;
+      m.vectors().invoke(vec::kCtrlBreak, r);
+      (void)bios_store_key(m, 0x0000);
+      return;
+    }
+    case KeyboardAction::reset:
+      end_of_interrupt();
+      m.reset();
+  }
+  end_of_interrupt();
 }
 
 uint16_t standard_form(uint16_t word) {
@@ -447,10 +459,10 @@ void bios_keyboard_service(Machine& m, Registers& regs) {
 void install_bios_keyboard(Machine& m) {
   FarPtr irq =
       m.vectors().register_bios("keyboard interrupt", [&m](Registers& regs) { keyboard_interrupt(m, regs); });
-  m.vectors().set(0x09, irq);
+  m.vectors().set(vec::kKeyboard, irq);
   FarPtr service = m.vectors().register_bios("keyboard service",
                                              [&m](Registers& regs) { bios_keyboard_service(m, regs); });
-  m.vectors().set(0x16, service);
+  m.vectors().set(vec::kKeyboardService, service);
 }
 
 }  // namespace pc

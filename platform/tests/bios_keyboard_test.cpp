@@ -44,10 +44,80 @@ TEST(TranslateMakeCode, DecisionTable) {
   }
 }
 
+// One byte into the keyboard interrupt's pure step: the state after it and what
+// the handler does besides.
+TEST(KeyboardStep, DecisionTable) {
+  using A = KeyboardAction;
+  const uint8_t CTRL = shift::kCtrl, ALT = shift::kAlt, LSH = shift::kLeftShift, RSH = shift::kRightShift,
+                CAPS = shift::kCapsLock, INS = shift::kInsert;
+  const uint8_t E0 = kbd3::kLastE0, E1 = kbd3::kLastE1, RCTRL = kbd3::kRightCtrl, RALT = kbd3::kRightAlt;
+  struct Case {
+    const char* what;
+    KeyboardState before;
+    uint8_t byte;
+    KeyboardState after;
+    KeyboardAction action;
+    uint16_t word;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"E0 is remembered for the next byte", {}, 0xE0, {0, 0, 0, E0, 0}, A::none, 0},
+      {"E1 starts Pause", {}, 0xE1, {0, 0, 0, E1, 0}, A::none, 0},
+      {"Pause's 1D after E1 is nothing", {0, 0, 0, E1, 0}, 0x1D, {}, A::none, 0},
+      {"a", {}, 0x1E, {}, A::store, 0x1E61},
+      {"a with left Shift", {LSH, 0, 0, 0, 0}, 0x1E, {LSH, 0, 0, 0, 0}, A::store, 0x1E41},
+      {"release of a", {}, 0x9E, {}, A::none, 0},
+      {"left Shift down", {}, 0x2A, {LSH, 0, 0, 0, 0}, A::none, 0},
+      {"right Shift down", {}, 0x36, {RSH, 0, 0, 0, 0}, A::none, 0},
+      {"right Shift up", {RSH | LSH, 0, 0, 0, 0}, 0xB6, {LSH, 0, 0, 0, 0}, A::none, 0},
+      {"fake shift around a grey key", {0, 0, 0, E0, 0}, 0x2A, {}, A::none, 0},
+      {"left Ctrl down", {}, 0x1D, {CTRL, held::kLeftCtrl, 0, 0, 0}, A::none, 0},
+      {"right Ctrl down", {0, 0, 0, E0, 0}, 0x1D, {CTRL, 0, 0, RCTRL, 0}, A::none, 0},
+      {"right Ctrl up", {CTRL, 0, 0, E0 | RCTRL, 0}, 0x9D, {}, A::none, 0},
+      {"right Ctrl up, left still down", {CTRL, held::kLeftCtrl, 0, E0 | RCTRL, 0}, 0x9D,
+       {CTRL, held::kLeftCtrl, 0, 0, 0}, A::none, 0},
+      {"right Alt down", {0, 0, 0, E0, 0}, 0x38, {ALT, 0, 0, RALT, 0}, A::none, 0},
+      {"right Alt up", {ALT, 0, 0, E0 | RALT, 0}, 0xB8, {}, A::none, 0},
+      {"right Alt up delivers the keypad number", {ALT, 0, 65, E0 | RALT, 0}, 0xB8, {}, A::store, 65},
+      {"left Alt up, right still down", {ALT, held::kLeftAlt, 65, RALT, 0}, 0xB8, {ALT, 0, 0, RALT, 0},
+       A::none, 0},
+      {"Alt down starts a new number", {0, 0, 7, 0, 0}, 0x38, {ALT, held::kLeftAlt, 0, 0, 0}, A::none, 0},
+      {"Alt and keypad 6", {ALT, held::kLeftAlt, 0, 0, 0}, 0x4D, {ALT, held::kLeftAlt, 6, 0, 0}, A::none, 0},
+      {"Alt and keypad 5 after 6", {ALT, held::kLeftAlt, 6, 0, 0}, 0x4C, {ALT, held::kLeftAlt, 65, 0, 0},
+       A::none, 0},
+      {"Alt and the grey Right is a key", {ALT, held::kLeftAlt, 0, E0, 0}, 0x4D, {ALT, held::kLeftAlt, 0, 0, 0},
+       A::store, 0x9D00},
+      {"Caps Lock down toggles", {}, 0x3A, {CAPS, held::kCapsLock, 0, 0, 4}, A::none, 0},
+      {"Caps Lock repeat does not", {CAPS, held::kCapsLock, 0, 0, 4}, 0x3A, {CAPS, held::kCapsLock, 0, 0, 4},
+       A::none, 0},
+      {"Caps Lock up", {CAPS, held::kCapsLock, 0, 0, 4}, 0xBA, {CAPS, 0, 0, 0, 4}, A::none, 0},
+      {"Ctrl and Scroll Lock is Break", {CTRL, held::kLeftCtrl, 0, 0, 0}, 0x46, {CTRL, held::kLeftCtrl, 0, 0, 0},
+       A::ctrl_break, 0},
+      {"E0 46 is Break", {CTRL, held::kLeftCtrl, 0, E0, 0}, 0x46, {CTRL, held::kLeftCtrl, 0, 0, 0},
+       A::ctrl_break, 0},
+      {"E0 C6 is Break's release", {CTRL, held::kLeftCtrl, 0, E0, 0}, 0xC6, {CTRL, held::kLeftCtrl, 0, 0, 0},
+       A::none, 0},
+      {"Ctrl Alt grey Del", {CTRL | ALT, 3, 0, E0, 0}, 0x53, {CTRL | ALT, 3, 0, 0, 0}, A::reset, 0},
+      {"Ctrl Alt keypad Del", {CTRL | ALT, 3, 0, 0, 0}, 0x53, {CTRL | ALT, 3, 0, 0, 0}, A::reset, 0},
+      {"grey Ins toggles insert", {0, 0, 0, E0, 0}, 0x52, {INS, held::kInsert, 0, 0, 0}, A::store, 0x52E0},
+      {"grey Ins repeat does not", {INS, held::kInsert, 0, E0, 0}, 0x52, {INS, held::kInsert, 0, 0, 0},
+       A::store, 0x52E0},
+      {"Ins up", {INS, held::kInsert, 0, E0, 0}, 0xD2, {INS, 0, 0, 0, 0}, A::none, 0},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeyboardStep step = keyboard_step(c.before, c.byte);
+    EXPECT_EQ(step.state, c.after);
+    EXPECT_EQ(step.action, c.action);
+    EXPECT_EQ(step.word, c.word);
+  }
+}
+
 uint16_t read_key(MachineFixture& f, uint8_t function = 0x00) {
   Registers r;
   r.set_ah(function);
-  f.machine.intr(0x16, r);
+  f.machine.intr(vec::kKeyboardService, r);
   return r.ax;
 }
 
@@ -75,9 +145,9 @@ TEST(BiosKeyboard, DeliversOneBytePerPollAndNeedsTheEndOfInterrupt) {
   // A handler that reads the byte but never ends the interrupt blocks the keyboard.
   FarPtr greedy = f.machine.vectors().register_program("greedy", [&](Registers&) {
     ++calls;
-    f.machine.in(0x60);
+    f.machine.in(port::kKeyboardData);
   });
-  f.machine.vectors().set(9, greedy);
+  f.machine.vectors().set(vec::kKeyboard, greedy);
   f.push_bytes({0x1E, 0x9E, 0x30});
   f.machine.poll();
   EXPECT_EQ(calls, 1);
@@ -85,7 +155,7 @@ TEST(BiosKeyboard, DeliversOneBytePerPollAndNeedsTheEndOfInterrupt) {
   EXPECT_EQ(calls, 1);
   ASSERT_EQ(f.machine.keyboard().log().size(), 1u);
   EXPECT_FALSE(f.machine.keyboard().log()[0].end_of_interrupt);
-  f.machine.out(0x20, 0x20);
+  f.machine.out(port::kPicCommand, Pic::kEndOfInterrupt);
   EXPECT_TRUE(f.machine.keyboard().log()[0].end_of_interrupt);
   f.machine.poll();
   EXPECT_EQ(calls, 2);
@@ -141,7 +211,7 @@ TEST(BiosKeyboard, AltWithKeypadDigitsComposesACharacter) {
 TEST(BiosKeyboard, CtrlBreakFlushesTheBufferAndCallsVector1B) {
   MachineFixture f;
   int breaks = 0;
-  f.machine.vectors().set(0x1B, f.machine.vectors().register_program("count", [&](Registers&) { ++breaks; }));
+  f.machine.vectors().set(vec::kCtrlBreak, f.machine.vectors().register_program("count", [&](Registers&) { ++breaks; }));
   f.push_bytes({0x1E, 0x9E, 0x1D, 0xE0, 0x46, 0xE0, 0xC6, 0x9D});
   f.settle();
   EXPECT_EQ(read_key(f), 0x0000);  // the typed 'a' is gone; the break word remains
@@ -164,10 +234,10 @@ TEST(BiosKeyboard, AFullRingKeepsItsFifteenKeys) {
   Registers r;
   for (;;) {
     r.set_ah(0x01);
-    f.machine.vectors().invoke(0x16, r);
+    f.machine.vectors().invoke(vec::kKeyboardService, r);
     if (r.flag(Registers::kZero)) break;
     r.set_ah(0x00);
-    f.machine.vectors().invoke(0x16, r);
+    f.machine.vectors().invoke(vec::kKeyboardService, r);
     ++count;
   }
   EXPECT_EQ(count, 15);
@@ -177,12 +247,12 @@ TEST(BiosKeyboard, ShiftStateFunctionAndKeyTest) {
   MachineFixture f;
   Registers r;
   r.set_ah(0x01);
-  f.machine.intr(0x16, r);
+  f.machine.intr(vec::kKeyboardService, r);
   EXPECT_TRUE(r.flag(Registers::kZero));
   f.push_bytes({0x1D, 0x38});
   f.settle();
   r.set_ah(0x02);
-  f.machine.intr(0x16, r);
+  f.machine.intr(vec::kKeyboardService, r);
   EXPECT_EQ(r.al(), shift::kCtrl | shift::kAlt);
 }
 
