@@ -14,7 +14,7 @@ Pc::Pc(const Settings& s, const ProgramInfo& info, std::vector<std::string> args
                                            ? Clock::Kind::virtual_time
                                            : Clock::Kind::real}),
       runtime(machine),
-      dos(machine, runtime, settings, std::move(args), info.uses_display),
+      dos(machine, runtime, settings.dos, std::move(args), info.uses_display),
       console(machine, runtime) {
   runtime.set_error_output([this](std::string_view text) { dos.write_stdout(text); });
   runtime.set_final_hook([this] { dos.flush_stdout(); });

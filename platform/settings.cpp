@@ -19,7 +19,7 @@ SettingsResult read_settings(const std::vector<std::string>& environment) {
     if (result.error.empty()) result.error = std::move(message);
   };
   // C: is the host's root unless mapped.
-  s.drives[2] = "/";
+  s.dos.drives[2] = "/";
   for (const std::string& entry : environment) {
     if (entry.rfind("PC_", 0) != 0) continue;
     size_t eq = entry.find('=');
@@ -60,19 +60,19 @@ SettingsResult read_settings(const std::vector<std::string>& environment) {
       else
         fail("PC_ADAPTER: unknown value '" + value + "' (vga, ega, cga or mda)");
     } else if (name == "PC_PRINTER") {
-      s.printer = value;
+      s.dos.printer = value;
     } else if (name == "PC_CODEPAGE") {
       if (value == "utf8")
-        s.raw_codepage = false;
+        s.dos.raw_codepage = false;
       else if (value == "cp437")
-        s.raw_codepage = true;
+        s.dos.raw_codepage = true;
       else
         fail("PC_CODEPAGE: unknown value '" + value + "' (utf8 or cp437)");
     } else if (name.size() == 10 && name.rfind("PC_DRIVE_", 0) == 0 && name[9] >= 'A' && name[9] <= 'Z') {
       if (value.empty())
         fail(name + ": needs a host directory");
       else
-        s.drives[static_cast<size_t>(name[9] - 'A')] = value;
+        s.dos.drives[static_cast<size_t>(name[9] - 'A')] = value;
     } else {
       std::string known;
       for (const char* k : kKnown) known += std::string(known.empty() ? "" : ", ") + k;

@@ -1,8 +1,8 @@
 #pragma once
-#include <array>
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos_config.h"
 #include "platform/input/key_script.h"
 #include "platform/machine/adapter.h"
 
@@ -17,9 +17,7 @@ struct Settings {
   std::vector<ScriptItem> keys;  // PC_KEYS, parsed
   std::string screen_out;        // PC_SCREEN_OUT
   AdapterKind adapter = AdapterKind::vga;
-  std::string printer;                 // PC_PRINTER: a file, or "|command"
-  bool raw_codepage = false;           // PC_CODEPAGE=cp437
-  std::array<std::string, 26> drives;  // PC_DRIVE_A..Z: host directories, "" unmapped
+  DosConfig dos;  // PC_PRINTER, PC_CODEPAGE=cp437, PC_DRIVE_A..Z
 };
 
 struct SettingsResult {

@@ -24,10 +24,10 @@ constexpr const char* kTextPart =
 constexpr const char* kRealPart = "-123.45<Home><Right>.<End><BS>7<Left><Left>1<Tab>";
 
 struct Rig {
-  pc::Settings settings;
+  pc::DosConfig dos_config;
   pc::Machine machine{pc::MachineConfig{pc::AdapterKind::vga, pc::Clock::Kind::virtual_time}};
   pc::Runtime runtime{machine};
-  pc::Dos dos{machine, runtime, settings, {}, true};
+  pc::Dos dos{machine, runtime, dos_config, {}, true};
   pc::Console console{machine, runtime};
   screenlib::ScreenLib lib{machine, console, dos, runtime};
 };

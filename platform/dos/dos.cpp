@@ -18,7 +18,7 @@ bool is_redirected(int fd) {
 }
 }  // namespace
 
-Dos::Dos(Machine& machine, Runtime& runtime, const Settings& settings, std::vector<std::string> args,
+Dos::Dos(Machine& machine, Runtime& runtime, const DosConfig& settings, std::vector<std::string> args,
          bool has_display)
     : machine_(machine),
       runtime_(runtime),

@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/dos_config.h"
 #include "platform/dos/dos_files.h"
 #include "platform/dos/dos_find.h"
 #include "platform/dos/dos_paths.h"
 #include "platform/machine/machine.h"
 #include "platform/runtime/runtime.h"
-#include "platform/settings.h"
 
 namespace pc {
 
@@ -31,7 +31,7 @@ struct DosTime {
 // error.
 class Dos {
  public:
-  Dos(Machine& machine, Runtime& runtime, const Settings& settings, std::vector<std::string> args,
+  Dos(Machine& machine, Runtime& runtime, const DosConfig& settings, std::vector<std::string> args,
       bool has_display);
   ~Dos();
   Dos(const Dos&) = delete;
@@ -151,7 +151,7 @@ class Dos {
 
   Machine& machine_;
   Runtime& runtime_;
-  const Settings& settings_;
+  const DosConfig& settings_;
   std::vector<std::string> args_;
   bool has_display_;
   bool stdout_redirected_ = false;

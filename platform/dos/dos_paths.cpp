@@ -77,7 +77,7 @@ bool list_host_dir(const std::string& host_dir, std::vector<HostEntry>& entries)
   return true;
 }
 
-DriveMap::DriveMap(const Settings& settings) : roots_(settings.drives) {
+DriveMap::DriveMap(const DosConfig& config) : roots_(config.drives) {
   if (roots_[2].empty()) roots_[2].assign(1, '/');
   for (std::string& root : roots_) {
     // A root is kept without its trailing "/" (the host's root stays "/").

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/settings.h"
+#include "platform/dos/dos_config.h"
 
 namespace pc {
 
@@ -45,7 +45,7 @@ struct ResolvedPath {
 // current directory is its root.
 class DriveMap {
  public:
-  explicit DriveMap(const Settings& settings);
+  explicit DriveMap(const DosConfig& config);
 
   int current_drive() const { return 2; }
   bool drive_exists(int drive) const;

@@ -11,11 +11,11 @@ TEST(Settings, ValuesAreRead) {
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(r.settings.frontend, FrontEndKind::headless);
   EXPECT_EQ(r.settings.adapter, AdapterKind::cga);
-  EXPECT_TRUE(r.settings.raw_codepage);
-  EXPECT_EQ(r.settings.drives[0], "/tmp");
-  EXPECT_EQ(r.settings.drives[2], "/");
+  EXPECT_TRUE(r.settings.dos.raw_codepage);
+  EXPECT_EQ(r.settings.dos.drives[0], "/tmp");
+  EXPECT_EQ(r.settings.dos.drives[2], "/");
   EXPECT_EQ(r.settings.keys.size(), 4u);  // a press and a release for each key
-  EXPECT_EQ(r.settings.printer, "|lp");
+  EXPECT_EQ(r.settings.dos.printer, "|lp");
 }
 
 TEST(Settings, BadInputIsOneLineNamingTheSetting) {

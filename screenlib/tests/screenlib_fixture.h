@@ -11,7 +11,6 @@
 #include "platform/input/key_script.h"
 #include "platform/machine/machine.h"
 #include "platform/runtime/runtime.h"
-#include "platform/settings.h"
 #include "screenlib/screenlib.h"
 
 namespace screenlib::testing {
@@ -21,7 +20,7 @@ struct LibFixture {
   explicit LibFixture(pc::AdapterKind adapter = pc::AdapterKind::vga)
       : machine(pc::MachineConfig{adapter, pc::Clock::Kind::virtual_time}),
         runtime(machine),
-        dos(machine, runtime, settings, {}, true),
+        dos(machine, runtime, dos_config, {}, true),
         console(machine, runtime),
         lib(machine, console, dos, runtime) {}
 
@@ -63,7 +62,7 @@ struct LibFixture {
     return n;
   }
 
-  pc::Settings settings;
+  pc::DosConfig dos_config;
   pc::Machine machine;
   pc::Runtime runtime;
   pc::Dos dos;

@@ -79,7 +79,7 @@ TEST(SortDirPattern, FixPatternCompletesPatterns) {
   char old_cwd[4096];
   ASSERT_NE(::getcwd(old_cwd, sizeof old_cwd), nullptr);
   ASSERT_EQ(::chdir(dir.path().c_str()), 0);
-  pc::Settings settings;
+  pc::DosConfig settings;
   settings.drives[2] = dir.path();
   settings.drives[0] = dir.path();
   pc::Machine machine;

@@ -110,7 +110,7 @@ TEST(DosDrives, CurrentDirectoryOfEachDrive) {
   char old_cwd[4096];
   ASSERT_NE(::getcwd(old_cwd, sizeof old_cwd), nullptr);
   ASSERT_EQ(::chdir((dir / "work/Long Directory").c_str()), 0);
-  Settings settings;
+  DosConfig settings;
   settings.drives[2] = dir.path();
   settings.drives[1] = dir / "work";
   Machine machine;

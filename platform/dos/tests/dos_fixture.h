@@ -24,7 +24,7 @@ struct DosFixture {
   }
 
   TempDir dir;
-  Settings settings;
+  DosConfig settings;
   Machine machine;
   Runtime runtime{machine};
   std::unique_ptr<Dos> dos;

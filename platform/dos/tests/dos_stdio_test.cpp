@@ -81,7 +81,7 @@ TEST(DosStdout, ScreenUntilReopenedIntoARedirection) {
   int null_fd = ::open("/dev/null", O_WRONLY);
   StdoutTo to_null(null_fd);
   ::close(null_fd);
-  Settings settings;
+  DosConfig settings;
   Machine machine;
   Runtime runtime(machine);
   Dos dos(machine, runtime, settings, {}, true);
