@@ -47,7 +47,6 @@ inline constexpr int kScriptUsedUp = 124;
 int run_program(int argc, char** argv, const ProgramInfo& info, const std::function<void(Pc&)>& body);
 
 class FrontEnd;
-class HeadlessFrontEnd;
 
 // run_program's start and end as two calls, for a program whose body is not one
 // C++ function (a Pascal program calls in and out of the platform through a C
@@ -74,7 +73,6 @@ class ProgramSession {
   ProgramSession() = default;
   std::string name_;
   std::unique_ptr<FrontEnd> frontend_;
-  HeadlessFrontEnd* headless_ = nullptr;
   std::unique_ptr<Pc> pc_;
   bool finished_ = false;
 };

@@ -35,18 +35,19 @@ std::unique_ptr<ProgramSession> ProgramSession::start(int argc, char** argv, con
 
   std::unique_ptr<ProgramSession> session(new ProgramSession);
   session->name_ = info.name;
+  // The script is held once, by the front-end that plays it.
+  KeyScript script = std::move(read.settings.keys);
+  read.settings.keys = KeyScript{};
   if (read.settings.frontend == FrontEndKind::terminal && info.uses_display) {
     std::string error;
-    session->frontend_ = make_terminal_frontend(read.settings.keys, error);
+    session->frontend_ = make_terminal_frontend(std::move(script), error);
     if (!session->frontend_) {
       std::fprintf(stderr, "%s: %s\n", info.name, error.c_str());
       status = run_status::kNoTerminal;
       return nullptr;
     }
   } else {
-    auto h = std::make_unique<HeadlessFrontEnd>(read.settings.keys);
-    session->headless_ = h.get();
-    session->frontend_ = std::move(h);
+    session->frontend_ = std::make_unique<HeadlessFrontEnd>(std::move(script));
   }
   session->pc_ = std::make_unique<Pc>(read.settings, info, std::move(args));
   session->pc_->machine.set_frontend(session->frontend_.get());
@@ -61,10 +62,8 @@ int ProgramSession::finish(int status, const std::string& message) {
   finished_ = true;
   pc_->dos.flush_stdout();
   // The last frame, then the front-end lets go of the terminal.
-  frontend_->present(pc_->machine);
+  std::vector<std::string> errors = frontend_->finish(pc_->machine);
   pc_->machine.set_frontend(nullptr);
-  std::string snap_error = headless_ ? headless_->snap_error() : std::string{};
-  headless_ = nullptr;
   frontend_.reset();
   if (!message.empty()) std::fprintf(stderr, "%s: %s\n", name_.c_str(), message.c_str());
   const std::string& screen_out = pc_->settings.screen_out;
@@ -72,7 +71,7 @@ int ProgramSession::finish(int status, const std::string& message) {
     std::string error = write_screen(pc_->machine, screen_out);
     if (!error.empty()) std::fprintf(stderr, "%s: PC_SCREEN_OUT: %s\n", name_.c_str(), error.c_str());
   }
-  if (!snap_error.empty()) std::fprintf(stderr, "%s: <Snap>: %s\n", name_.c_str(), snap_error.c_str());
+  for (const std::string& error : errors) std::fprintf(stderr, "%s: %s\n", name_.c_str(), error.c_str());
   return status;
 }
 

@@ -46,12 +46,13 @@ SettingsResult read_settings(const std::vector<std::string>& environment) {
         buffer << in.rdbuf();
         text = buffer.str();
       }
-      ParsedScript script = parse_key_script(text);
-      if (script.error) {
-        fail("PC_KEYS: at position " + std::to_string(script.error->position) + ": " + script.error->message);
+      std::optional<ScriptError> error;
+      KeyScript script = KeyScript::from_text(std::move(text), error);
+      if (error) {
+        fail("PC_KEYS: at position " + std::to_string(error->position) + ": " + error->message);
         continue;
       }
-      s.keys = std::move(script.items);
+      s.keys = std::move(script);
     } else if (name == "PC_SCREEN_OUT") {
       s.screen_out = value;
     } else if (name == "PC_ADAPTER") {

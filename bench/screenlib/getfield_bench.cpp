@@ -32,15 +32,26 @@ struct Rig {
   screenlib::ScreenLib lib{machine, console, dos, runtime};
 };
 
-size_t count_keys(const std::vector<pc::ScriptItem>& items) {
+// Keystrokes: a key going down that is not a modifier (a Shift around a capital
+// letter belongs to the letter's stroke).
+size_t count_keystrokes(const pc::KeyScript& script) {
   size_t n = 0;
-  for (const auto& item : items) n += item.kind == pc::ScriptItem::Kind::keys ? 1 : 0;
+  pc::KeyScriptReader reader = script.reader();
+  pc::ScriptStep step;
+  while (reader.next(step)) {
+    if (step.kind != pc::ScriptStep::Kind::keys || step.release) continue;
+    uint8_t code = step.keys.bytes[step.keys.size - 1];
+    bool modifier = code == pc::scan::kLeftShift || code == pc::scan::kRightShift || code == pc::scan::kCtrl ||
+                    code == pc::scan::kAlt;
+    n += modifier ? 0 : 1;
+  }
   return n;
 }
 
 template <typename Body>
-double seconds_until_script_ends(Rig& rig, const std::vector<pc::ScriptItem>& items, Body body) {
-  pc::HeadlessFrontEnd frontend(items);
+double seconds_until_script_ends(Rig& rig, const std::string& text, Body body) {
+  std::optional<pc::ScriptError> error;
+  pc::HeadlessFrontEnd frontend(pc::KeyScript::from_text(text, error));
   rig.machine.set_frontend(&frontend);
   auto start = std::chrono::steady_clock::now();
   try {
@@ -58,23 +69,24 @@ int main(int argc, char** argv) {
   int rounds = argc > 1 ? std::atoi(argv[1]) : 400;
   std::string script;
   for (int i = 0; i < rounds; ++i) script += std::string(kTextPart) + kRealPart;
-  pc::ParsedScript parsed = pc::parse_key_script(script);
-  if (parsed.error) {
-    std::fprintf(stderr, "bad script: %s\n", parsed.error->message.c_str());
+  std::optional<pc::ScriptError> error;
+  pc::KeyScript checked = pc::KeyScript::from_text(script, error);
+  if (error) {
+    std::fprintf(stderr, "bad script: %s\n", error->message.c_str());
     return 1;
   }
-  size_t keys = count_keys(parsed.items);
+  size_t keys = count_keystrokes(checked);
 
   Rig bare;
   size_t read = 0;
-  double bare_s = seconds_until_script_ends(bare, parsed.items, [&] {
+  double bare_s = seconds_until_script_ends(bare, script, [&] {
     bare.lib.GetKey();
     ++read;
   });
 
   Rig edit;
   bool text = true;
-  double edit_s = seconds_until_script_ends(edit, parsed.items, [&] {
+  double edit_s = seconds_until_script_ends(edit, script, [&] {
     screenlib::BoundedString s{40, ""};
     if (text)
       edit.lib.getfield(10, 5, screenlib::Reverse, 40, screenlib::STRINGS, "", s);
@@ -85,7 +97,7 @@ int main(int argc, char** argv) {
 
   double bare_rate = static_cast<double>(keys) / bare_s;
   double edit_rate = static_cast<double>(keys) / edit_s;
-  std::printf("keys in script:        %zu (bare loop read %zu)\n", keys, read);
+  std::printf("keystrokes in script:  %zu (bare loop read %zu keys)\n", keys, read);
   std::printf("bare GetKey loop:      %.0f keys/s (%.2f us/key)\n", bare_rate,
               1e6 * bare_s / static_cast<double>(keys));
   std::printf("getfield:              %.0f keys/s (%.2f us/key)\n", edit_rate,

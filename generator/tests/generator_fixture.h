@@ -11,6 +11,7 @@
 #include "generator/field_file.h"
 #include "platform/frontend/headless.h"
 #include "platform/input/key_script.h"
+#include "platform/testing/key_scripts.h"
 #include "platform/pc.h"
 #include "platform/testing/run_program_for_test.h"
 #include "screenlib/screenlib.h"
@@ -33,12 +34,10 @@ struct GenFixture {
   GenFixture() : pc(HeadlessSettings(), pc::ProgramInfo{"tessella"}, {}), lib(pc) {}
 
   void type(const std::string& script) {
-    pc::ParsedScript parsed = pc::parse_key_script(script);
-    if (parsed.error) throw std::runtime_error("bad test script: " + parsed.error->message);
-    frontend = std::make_unique<pc::HeadlessFrontEnd>(parsed.items);
+    frontend = std::make_unique<pc::HeadlessFrontEnd>(pc::testing::script_for_test(script));
     pc.machine.set_frontend(frontend.get());
   }
-  bool script_used_up() const { return frontend == nullptr || frontend->script_used_up(); }
+  bool script_used_up() { return frontend == nullptr || frontend->script_used_up(); }
 
   std::uint32_t video() const { return std::uint32_t{pc.machine.text_segment()} << 4; }
   std::uint8_t char_at(int x, int y) const {

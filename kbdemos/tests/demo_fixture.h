@@ -6,6 +6,7 @@
 
 #include "platform/frontend/headless.h"
 #include "platform/pc.h"
+#include "platform/testing/key_scripts.h"
 
 namespace kbdemos::test {
 
@@ -19,9 +20,7 @@ struct DemoRun {
   }
 
   explicit DemoRun(const std::string& script) {
-    pc::ParsedScript parsed = pc::parse_key_script(script);
-    if (parsed.error) throw std::runtime_error("bad test script: " + parsed.error->message);
-    frontend = std::make_unique<pc::HeadlessFrontEnd>(parsed.items);
+    frontend = std::make_unique<pc::HeadlessFrontEnd>(pc::testing::script_for_test(script));
     pc.machine.set_frontend(frontend.get());
   }
   ~DemoRun() { pc.machine.set_frontend(nullptr); }

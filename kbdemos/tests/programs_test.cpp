@@ -114,6 +114,14 @@ TEST(ShiftKeys, NamesEachShiftPressAndEndsOnCtrlBreak) {
                    "Control Shift", "^C"}));
 }
 
+// A person's Ctrl goes down before the Break key: the program names it first.
+TEST(ShiftKeys, AScriptedCtrlBreakIsStruckKeyByKey) {
+  DemoResult run = RunDemo("shiftkeys", "x<Ctrl-Break>");
+  EXPECT_EQ(run.status, 255) << run.err;
+  EXPECT_EQ(run.out, "\a\r\nUSER BREAK\r\n");
+  EXPECT_EQ(LinesFrom(run, 7), (Lines{"Control Shift", "^C"}));
+}
+
 TEST(ShiftKeys, CtrlAltDelResetsTheMachine) {
   DemoResult run = RunDemo("shiftkeys", "<Ctrl-Alt-Del>");
   EXPECT_EQ(run.status, 123) << run.err;

@@ -4,7 +4,6 @@
 #include <charconv>
 
 #include "platform/input/key_names.h"
-#include "platform/machine/scan_codes.h"
 
 namespace pc {
 
@@ -59,98 +58,136 @@ std::optional<Chord> parse_chord(std::string_view name) {
   }
 }
 
-// A key is struck as a person strikes it: the press (modifiers, then the key) is
-// one item and the release another, so the program has looked for input in
-// between, as it would while a finger rests on the key.
-void add_stroke(std::vector<ScriptItem>& items, const Chord& chord, size_t position) {
-  std::vector<uint8_t> bytes = chord_bytes(chord);
-  size_t press_size = 0;
-  if (chord.mods.ctrl) press_size += make_bytes(key::kLeftCtrl).size();
-  if (chord.mods.alt) press_size += make_bytes(key::kLeftAlt).size();
-  if (chord.mods.shift) press_size += make_bytes(key::kLeftShift).size();
-  press_size += make_bytes(chord.key).size();
-  ScriptItem press{ScriptItem::Kind::keys,
-                   {bytes.begin(), bytes.begin() + static_cast<long>(press_size)},
-                   0,
-                   {},
-                   position};
-  ScriptItem release{ScriptItem::Kind::keys,
-                     {bytes.begin() + static_cast<long>(press_size), bytes.end()},
-                     0,
-                     {},
-                     position,
-                     true};
-  items.push_back(std::move(press));
-  items.push_back(std::move(release));
-}
-
 }  // namespace
 
-ParsedScript parse_key_script(std::string_view text) {
-  ParsedScript out;
-  auto fail = [&](size_t pos, std::string message) {
-    out.error = ScriptError{pos, std::move(message)};
-    return out;
-  };
-  for (size_t i = 0; i < text.size();) {
-    size_t position = i + 1;
-    char c = text[i];
-    if (c == '\n' || c == '\r') {
-      ++i;
-      continue;
-    }
-    if (c != '<') {
-      auto code = static_cast<unsigned char>(c);
-      if (code < 32 || code > 126)
-        return fail(position, "only printable ASCII can be typed directly; use <#n>");
-      auto chord = chord_for_char(c);
-      if (!chord) return fail(position, std::string("no key types '") + c + "'");
-      add_stroke(out.items, *chord, position);
-      ++i;
-      continue;
-    }
-    size_t close = text.find('>', i + 1);
-    // "<>>" would be ambiguous; a name never starts with '>' so "<" must be <lt>.
-    if (close == std::string_view::npos)
-      return fail(position, "'<' without a closing '>' (write <lt> for '<')");
-    std::string_view body = text.substr(i + 1, close - i - 1);
-    i = close + 1;
-    if (body.empty()) return fail(position, "empty <>");
-    ScriptItem item;
-    item.position = position;
-    if (iequals(body, "lt")) {
-      add_stroke(out.items, *chord_for_char('<'), position);
-      continue;
-    } else if (body[0] == '#') {
-      auto code = parse_number(body.substr(1), 10);
-      if (!code || *code < 1 || *code > 255) return fail(position, "<#n> needs a character code 1-255");
-      item.bytes = alt_keypad_bytes(static_cast<uint8_t>(*code));
-    } else if (starts_with_ci(body, "make:") || starts_with_ci(body, "break:")) {
-      bool make = starts_with_ci(body, "make:");
-      auto value = parse_number(body.substr(make ? 5 : 6), 16);
-      if (!value || *value > 0xFF)
-        return fail(position, "<Make:xx> and <Break:xx> need one hexadecimal byte");
-      // Make:2A sends 2A; Break:2A sends the release AA.
-      uint8_t byte = static_cast<uint8_t>(*value);
-      item.bytes = {make ? byte : static_cast<uint8_t>(byte | 0x80)};
-    } else if (starts_with_ci(body, "wait:")) {
-      auto ms = parse_number(body.substr(5), 10);
-      if (!ms) return fail(position, "<Wait:ms> needs a number of milliseconds");
-      item.kind = ScriptItem::Kind::wait;
-      item.wait_ms = *ms;
-    } else if (starts_with_ci(body, "snap:")) {
-      item.kind = ScriptItem::Kind::snap;
-      item.file = std::string(body.substr(5));
-      if (item.file.empty()) return fail(position, "<Snap:file> needs a file name");
-    } else {
-      auto chord = parse_chord(body);
-      if (!chord) return fail(position, "unknown key <" + std::string(body) + ">");
-      add_stroke(out.items, *chord, position);
-      continue;
-    }
-    out.items.push_back(std::move(item));
+bool KeyScriptReader::fail(size_t position, std::string message) {
+  error_ = ScriptError{position, std::move(message)};
+  pending_next_ = pending_end_ = 0;
+  return false;
+}
+
+void KeyScriptReader::add_key(PcKey key, bool down, bool release, size_t position) {
+  ScriptStep& step = pending_[pending_end_++];
+  step = ScriptStep{};
+  step.keys = down ? make_code(key) : break_code(key);
+  step.release = release;
+  step.follows = pending_end_ > 1;
+  step.position = position;
+}
+
+// A key is struck as a person strikes it: every key of the chord goes down as a
+// step of its own, so the program looks for input in between (and sees Ctrl go
+// down before Break), then they come up in the reverse order.
+void KeyScriptReader::add_stroke(const Chord& chord, size_t position) {
+  ChordKeys keys = chord_keys(chord);
+  for (uint8_t i = 0; i < keys.size; ++i) add_key(keys.keys[i], true, false, position);
+  for (uint8_t i = keys.size; i-- > 0;) add_key(keys.keys[i], false, true, position);
+}
+
+void KeyScriptReader::skip_line_ends() {
+  while (at_ < text_.size() && (text_[at_] == '\n' || text_[at_] == '\r')) ++at_;
+}
+
+bool KeyScriptReader::next(ScriptStep& step) {
+  if (pending_next_ == pending_end_ && !read_item()) return false;
+  step = pending_[pending_next_++];
+  return true;
+}
+
+bool KeyScriptReader::has_next() {
+  if (pending_next_ < pending_end_) return true;
+  return read_item();
+}
+
+bool KeyScriptReader::only_releases_left() {
+  for (size_t i = pending_next_; i < pending_end_; ++i) {
+    if (!pending_[i].release) return false;
   }
-  return out;
+  if (error_) return true;
+  skip_line_ends();
+  return at_ >= text_.size();
+}
+
+bool KeyScriptReader::read_item() {
+  pending_next_ = pending_end_ = 0;
+  if (error_) return false;
+  skip_line_ends();
+  if (at_ >= text_.size()) return false;
+  size_t position = at_ + 1;
+  char c = text_[at_];
+  if (c != '<') {
+    auto code = static_cast<unsigned char>(c);
+    if (code < 32 || code > 126)
+      return fail(position, "only printable ASCII can be typed directly; use <#n>");
+    auto chord = chord_for_char(c);
+    if (!chord) return fail(position, std::string("no key types '") + c + "'");
+    add_stroke(*chord, position);
+    ++at_;
+    return true;
+  }
+  size_t close = text_.find('>', at_ + 1);
+  // "<>>" would be ambiguous; a name never starts with '>' so "<" must be <lt>.
+  if (close == std::string_view::npos)
+    return fail(position, "'<' without a closing '>' (write <lt> for '<')");
+  std::string_view body = text_.substr(at_ + 1, close - at_ - 1);
+  at_ = close + 1;
+  if (body.empty()) return fail(position, "empty <>");
+  ScriptStep step;
+  step.position = position;
+  if (iequals(body, "lt")) {
+    add_stroke(*chord_for_char('<'), position);
+    return true;
+  }
+  if (body[0] == '#') {
+    auto code = parse_number(body.substr(1), 10);
+    if (!code || *code < 1 || *code > 255) return fail(position, "<#n> needs a character code 1-255");
+    // Alt held while the digits are typed on the keypad.
+    add_key(key::kLeftAlt, true, false, position);
+    for (char d : std::to_string(*code)) {
+      add_key(key::keypad_digit(d - '0'), true, false, position);
+      add_key(key::keypad_digit(d - '0'), false, true, position);
+    }
+    add_key(key::kLeftAlt, false, true, position);
+    return true;
+  }
+  if (starts_with_ci(body, "make:") || starts_with_ci(body, "break:")) {
+    bool make = starts_with_ci(body, "make:");
+    auto value = parse_number(body.substr(make ? 5 : 6), 16);
+    if (!value || *value > 0xFF) return fail(position, "<Make:xx> and <Break:xx> need one hexadecimal byte");
+    // Make:2A sends 2A; Break:2A sends the release AA.
+    auto byte = static_cast<uint8_t>(*value);
+    step.keys = KeyBytes{{make ? byte : static_cast<uint8_t>(byte | scan::kRelease), 0}, 1};
+  } else if (starts_with_ci(body, "wait:")) {
+    auto ms = parse_number(body.substr(5), 10);
+    if (!ms) return fail(position, "<Wait:ms> needs a number of milliseconds");
+    step.kind = ScriptStep::Kind::wait;
+    step.wait_ms = *ms;
+  } else if (starts_with_ci(body, "snap:")) {
+    step.kind = ScriptStep::Kind::snap;
+    step.file = body.substr(5);
+    if (step.file.empty()) return fail(position, "<Snap:file> needs a file name");
+  } else {
+    auto chord = parse_chord(body);
+    if (!chord) return fail(position, "unknown key <" + std::string(body) + ">");
+    add_stroke(*chord, position);
+    return true;
+  }
+  pending_[pending_end_++] = step;
+  return true;
+}
+
+std::optional<ScriptError> check_key_script(std::string_view text) {
+  KeyScriptReader reader(text);
+  ScriptStep step;
+  while (reader.next(step)) {
+  }
+  return reader.error();
+}
+
+KeyScript KeyScript::from_text(std::string text, std::optional<ScriptError>& error) {
+  error = check_key_script(text);
+  if (error) return {};
+  return KeyScript(std::move(text));
 }
 
 }  // namespace pc

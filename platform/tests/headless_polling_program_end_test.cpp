@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/frontend/headless.h"
-#include "platform/input/key_script.h"
+#include "platform/testing/key_scripts.h"
 #include "platform/machine/machine.h"
 
 namespace pc {
@@ -18,7 +18,7 @@ bool key_waiting(Machine& machine) {
 // input, though the timer keeps counting its ticks in the BIOS data area.
 TEST(HeadlessFrontEnd, APollingProgramEndsWhenTheScriptIsUsedUpWhileTheTimerTicks) {
   Machine machine;
-  HeadlessFrontEnd frontend(parse_key_script("<Make:2A><Break:2A>").items);
+  HeadlessFrontEnd frontend(testing::script_for_test("<Make:2A><Break:2A>"));
   machine.set_frontend(&frontend);
   uint32_t ticks_before = machine.bda32(bda::kTicks);
   bool ended = false;
@@ -35,7 +35,7 @@ TEST(HeadlessFrontEnd, APollingProgramEndsWhenTheScriptIsUsedUpWhileTheTimerTick
 // Writing memory between key tests is work: the run goes on while it lasts.
 TEST(HeadlessFrontEnd, AProgramThatKeepsWritingIsNotWaiting) {
   Machine machine;
-  HeadlessFrontEnd frontend({});
+  HeadlessFrontEnd frontend{KeyScript{}};
   machine.set_frontend(&frontend);
   for (int i = 0; i < 3 * HeadlessFrontEnd::kIdlePollLimit; ++i) {
     machine.memory().write8(0xB8000, static_cast<uint8_t>(i));

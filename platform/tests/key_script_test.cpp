@@ -7,9 +7,18 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes all_bytes(const ParsedScript& script) {
+// Every step of a script, read to its end; an error stops the test.
+std::vector<ScriptStep> steps_of(std::string_view text) {
+  KeyScriptReader reader(text);
+  std::vector<ScriptStep> steps;
+  for (ScriptStep step; reader.next(step);) steps.push_back(step);
+  if (reader.error()) ADD_FAILURE() << text << ": " << reader.error()->message;
+  return steps;
+}
+
+Bytes all_bytes(const std::vector<ScriptStep>& steps) {
   Bytes out;
-  for (const ScriptItem& item : script.items) out.insert(out.end(), item.bytes.begin(), item.bytes.end());
+  for (const ScriptStep& step : steps) out.insert(out.end(), step.keys.begin(), step.keys.end());
   return out;
 }
 
@@ -39,26 +48,52 @@ TEST(KeyScript, KeysBecomeTheBytesAKeyboardSends) {
       {"<F10>", {0x44, 0xC4}},
       {"a\nb", {0x1E, 0x9E, 0x30, 0xB0}},
   };
+  for (const Case& c : cases) EXPECT_EQ(all_bytes(steps_of(c.script)), c.bytes) << c.script;
+}
+
+TEST(KeyScript, WaitsAndSnapshotsAreStepsOfTheirOwn) {
+  std::vector<ScriptStep> steps = steps_of("X<Wait:500><Snap:out.txt>");
+  ASSERT_EQ(steps.size(), 6u);
+  // Every key of a chord goes down and comes up as a step of its own, so the
+  // program looks for input in between.
+  std::vector<Bytes> keys;
+  for (size_t i = 0; i < 4; ++i) keys.emplace_back(steps[i].keys.begin(), steps[i].keys.end());
+  EXPECT_EQ(keys, (std::vector<Bytes>{{0x2A}, {0x2D}, {0xAD}, {0xAA}}));
+  EXPECT_FALSE(steps[0].release);
+  EXPECT_FALSE(steps[1].release);
+  EXPECT_TRUE(steps[2].release);
+  EXPECT_TRUE(steps[3].release);
+  EXPECT_EQ(steps[4].kind, ScriptStep::Kind::wait);
+  EXPECT_EQ(steps[4].wait_ms, 500u);
+  EXPECT_EQ(steps[5].kind, ScriptStep::Kind::snap);
+  EXPECT_EQ(steps[5].file, "out.txt");
+}
+
+TEST(KeyScript, ChordsAreStruckKeyByKey) {
+  struct Case {
+    const char* script;
+    std::vector<Bytes> steps;
+  };
+  const Case cases[] = {
+      {"<Ctrl-Break>", {{0x1D}, {0xE0, 0x46}, {0xE0, 0xC6}, {0x9D}}},
+      {"<Ctrl-Alt-Del>", {{0x1D}, {0x38}, {0xE0, 0x53}, {0xE0, 0xD3}, {0xB8}, {0x9D}}},
+      {"<#65>", {{0x38}, {0x4D}, {0xCD}, {0x4C}, {0xCC}, {0xB8}}},
+      {"<Make:E0><Make:48>", {{0xE0}, {0x48}}},
+  };
   for (const Case& c : cases) {
-    ParsedScript parsed = parse_key_script(c.script);
-    ASSERT_FALSE(parsed.error) << c.script << ": " << parsed.error->message;
-    EXPECT_EQ(all_bytes(parsed), c.bytes) << c.script;
+    std::vector<Bytes> steps;
+    for (const ScriptStep& step : steps_of(c.script)) steps.emplace_back(step.keys.begin(), step.keys.end());
+    EXPECT_EQ(steps, c.steps) << c.script;
   }
 }
 
-TEST(KeyScript, WaitsAndSnapshotsAreItemsOfTheirOwn) {
-  ParsedScript parsed = parse_key_script("X<Wait:500><Snap:out.txt>");
-  ASSERT_FALSE(parsed.error);
-  ASSERT_EQ(parsed.items.size(), 4u);
-  // A key is a press and a release, so the program looks for input in between.
-  EXPECT_EQ(parsed.items[0].bytes, (std::vector<uint8_t>{0x2A, 0x2D}));
-  EXPECT_FALSE(parsed.items[0].release);
-  EXPECT_EQ(parsed.items[1].bytes, (std::vector<uint8_t>{0xAD, 0xAA}));
-  EXPECT_TRUE(parsed.items[1].release);
-  EXPECT_EQ(parsed.items[2].kind, ScriptItem::Kind::wait);
-  EXPECT_EQ(parsed.items[2].wait_ms, 500u);
-  EXPECT_EQ(parsed.items[3].kind, ScriptItem::Kind::snap);
-  EXPECT_EQ(parsed.items[3].file, "out.txt");
+TEST(KeyScript, OnlyReleasesLeftOnceTheLastKeyIsDown) {
+  KeyScriptReader reader("a<Alt-F1>");
+  ScriptStep step;
+  std::vector<bool> releases_left;
+  while (reader.next(step)) releases_left.push_back(reader.only_releases_left());
+  // a down, a up, Alt down, F1 down, F1 up, Alt up.
+  EXPECT_EQ(releases_left, (std::vector<bool>{false, false, false, true, true, true}));
 }
 
 TEST(KeyScript, ErrorsNameThePosition) {
@@ -69,9 +104,9 @@ TEST(KeyScript, ErrorsNameThePosition) {
   const Case cases[] = {{"ab<Foo>", 3},  {"<Enter", 1}, {"x<Make:1FF>", 2}, {"<#0>", 1},
                         {"<Wait:x>", 1}, {"\t", 1},     {"<>", 1},          {"<Hyper-A>", 1}};
   for (const Case& c : cases) {
-    ParsedScript parsed = parse_key_script(c.script);
-    ASSERT_TRUE(parsed.error) << c.script;
-    EXPECT_EQ(parsed.error->position, c.position) << c.script;
+    std::optional<ScriptError> error = check_key_script(c.script);
+    ASSERT_TRUE(error) << c.script;
+    EXPECT_EQ(error->position, c.position) << c.script;
   }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/console/console.h"
 #include "platform/frontend/headless.h"
 #include "platform/input/key_script.h"
+#include "platform/testing/key_scripts.h"
 #include "platform/machine/machine.h"
 #include "platform/runtime/runtime.h"
 
@@ -19,9 +20,7 @@ struct MachineFixture {
         console(machine, runtime) {}
 
   void type(const std::string& script) {
-    ParsedScript parsed = parse_key_script(script);
-    if (parsed.error) throw std::runtime_error("bad test script: " + parsed.error->message);
-    frontend = std::make_unique<HeadlessFrontEnd>(parsed.items);
+    frontend = std::make_unique<HeadlessFrontEnd>(script_for_test(script));
     machine.set_frontend(frontend.get());
   }
   void push_bytes(const std::vector<uint8_t>& bytes) { machine.keyboard().push(bytes); }

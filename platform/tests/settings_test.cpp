@@ -14,7 +14,11 @@ TEST(Settings, ValuesAreRead) {
   EXPECT_TRUE(r.settings.dos.raw_codepage);
   EXPECT_EQ(r.settings.dos.drives[0], "/tmp");
   EXPECT_EQ(r.settings.dos.drives[2], "/");
-  EXPECT_EQ(r.settings.keys.size(), 4u);  // a press and a release for each key
+  // A press and a release for each key.
+  size_t steps = 0;
+  KeyScriptReader reader = r.settings.keys.reader();
+  for (ScriptStep step; reader.next(step);) ++steps;
+  EXPECT_EQ(steps, 4u);
   EXPECT_EQ(r.settings.dos.printer, "|lp");
 }
 

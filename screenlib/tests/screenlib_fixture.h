@@ -11,6 +11,7 @@
 #include "platform/input/key_script.h"
 #include "platform/machine/machine.h"
 #include "platform/runtime/runtime.h"
+#include "platform/testing/key_scripts.h"
 #include "screenlib/screenlib.h"
 
 namespace screenlib::testing {
@@ -25,9 +26,7 @@ struct LibFixture {
         lib(machine, console, dos, runtime) {}
 
   void type(const std::string& script) {
-    pc::ParsedScript parsed = pc::parse_key_script(script);
-    if (parsed.error) throw std::runtime_error("bad test script: " + parsed.error->message);
-    frontend = std::make_unique<pc::HeadlessFrontEnd>(parsed.items);
+    frontend = std::make_unique<pc::HeadlessFrontEnd>(pc::testing::script_for_test(script));
     machine.set_frontend(frontend.get());
   }
   // Insert mode as the keyboard flags and the library's copy of them show it

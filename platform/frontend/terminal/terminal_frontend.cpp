@@ -1,6 +1,5 @@
 #include <chrono>
 #include <cstdlib>
-#include <deque>
 #include <string_view>
 
 #include "platform/frontend/screen_dump.h"
@@ -10,6 +9,7 @@
 #include "platform/frontend/terminal/renderer.h"
 #include "platform/frontend/terminal/screen_frame.h"
 #include "platform/frontend/terminal/tty.h"
+#include "platform/input/key_input.h"
 #include "platform/machine/machine.h"
 
 namespace pc {
@@ -34,10 +34,8 @@ ColourDepth colour_depth_from_environment() {
 
 class TerminalFrontEnd final : public FrontEnd {
  public:
-  TerminalFrontEnd(std::unique_ptr<Tty> tty, std::vector<ScriptItem> script)
-      : tty_(std::move(tty)),
-        renderer_(colour_depth_from_environment()),
-        script_(script.begin(), script.end()) {
+  TerminalFrontEnd(std::unique_ptr<Tty> tty, KeyScript script)
+      : tty_(std::move(tty)), renderer_(colour_depth_from_environment()), input_(std::move(script), write_screen) {
     begin();
   }
 
@@ -53,10 +51,7 @@ class TerminalFrontEnd final : public FrontEnd {
   }
 
   void input_wanted(Machine& m, bool blocking) override {
-    if (!script_.empty()) {
-      play_script_item(m);
-      return;
-    }
+    if (input_.give_next(m, blocking) != KeyInput::Given::nothing) return;
     if (blocking) {
       present(m);
       int wait = kBlockingWaitMs;
@@ -75,6 +70,11 @@ class TerminalFrontEnd final : public FrontEnd {
     renderer_.render(capture_frame(m), out);
     if (!out.empty()) tty_->write_all(out);
     update_restore();
+  }
+
+  std::vector<std::string> finish(const Machine& m) override {
+    present(m);
+    return input_.end_of_run_errors();
   }
 
   void sound(uint32_t hz) override {
@@ -179,16 +179,6 @@ class TerminalFrontEnd final : public FrontEnd {
     keys_.clear();
   }
 
-  void play_script_item(Machine& m) {
-    ScriptItem item = std::move(script_.front());
-    script_.pop_front();
-    switch (item.kind) {
-      case ScriptItem::Kind::keys: m.keyboard().push(item.bytes); break;
-      case ScriptItem::Kind::wait: m.delay_ms(item.wait_ms); break;
-      case ScriptItem::Kind::snap: write_screen(m, item.file); break;
-    }
-  }
-
   void update_restore() {
     std::string restore;
     if (kitty_) restore += "\x1b[<u";
@@ -206,7 +196,10 @@ class TerminalFrontEnd final : public FrontEnd {
   TerminalRenderer renderer_;
   KeyDecoder decoder_;
   KeyMapper mapper_;
-  std::deque<ScriptItem> script_;
+  // The key script, then the keys typed here. Typed keys still go straight to
+  // the keyboard controller (deliver); the queue of input_ is where they are
+  // meant to wait for the program instead.
+  KeyInput input_;
   std::vector<uint8_t> keys_;  // PC keyboard bytes not yet handed to the machine
   std::string restore_;
   bool kitty_ = false;
@@ -218,7 +211,7 @@ class TerminalFrontEnd final : public FrontEnd {
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> make_terminal_frontend(std::vector<ScriptItem> script, std::string& error) {
+std::unique_ptr<FrontEnd> make_terminal_frontend(KeyScript script, std::string& error) {
   std::unique_ptr<Tty> tty = Tty::open(error);
   if (!tty) return nullptr;
   return std::make_unique<TerminalFrontEnd>(std::move(tty), std::move(script));

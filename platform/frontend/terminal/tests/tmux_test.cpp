@@ -1,5 +1,6 @@
 // The real program on a real terminal: squaredemo in a tmux pane, ended by a
-// key, by SIGTERM and by Ctrl-C. Skips itself where tmux is not installed.
+// key, by SIGTERM and by Ctrl-C; the platform's probe program for the ends that
+// must be reported. Skips itself where tmux is not installed.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/testing/run_program_for_test.h"
 
@@ -25,6 +27,7 @@ class TmuxPane : public ::testing::Test {
     if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
     program_ = pc::testing::program_path("squaredemo");
     if (!fs::exists(program_)) GTEST_SKIP() << "squaredemo is not built";
+    probe_ = pc::testing::program_path("platform_probe");
     socket_ = "pc_terminal_test_" + std::to_string(getpid());
   }
   void TearDown() override {
@@ -34,10 +37,13 @@ class TmuxPane : public ::testing::Test {
   std::string tmux(const std::string& args) const { return "tmux -L " + socket_ + " " + args; }
 
   // The pane runs: stty -a > before; squaredemo; echo rc=$?; stty -a > after.
-  void start() {
+  // `command` replaces squaredemo (words without quotes); its standard error
+  // goes to the file err.
+  void start(const std::string& command = {}) {
     std::string d = dir_.path();
-    std::string script = "cd " + d + " && stty -a > before; " + program_.string() +
-                         "; echo rc=\\$?; stty -a > after; sleep 30";
+    std::string run = command.empty() ? program_.string() : command;
+    std::string script = "cd " + d + " && stty -a > before; " + run +
+                         " 2> err; echo rc=\\$?; stty -a > after; sleep 30";
     shell_output(tmux("-f /dev/null new-session -d -x 100 -y 30 \"sh -c '" + script + "'\""));
   }
   std::string screen() const { return shell_output(tmux("capture-pane -p")); }
@@ -49,12 +55,13 @@ class TmuxPane : public ::testing::Test {
     }
     return false;
   }
-  void expect_terminal_restored(const std::string& rc) {
+  void expect_terminal_restored(const std::string& rc,
+                                std::vector<std::string> shown = {"The square of 4 is 16",
+                                                                  "Press any key to continue."}) {
     ASSERT_TRUE(wait_for(rc)) << screen();
     std::string s = screen();
     // The picture stays above what the shell writes next.
-    EXPECT_LT(s.find("The square of 4 is 16"), s.find(rc)) << s;
-    EXPECT_LT(s.find("Press any key to continue."), s.find(rc)) << s;
+    for (const std::string& text : shown) EXPECT_LT(s.find(text), s.find(rc)) << s;
     for (int i = 0; i < 100 && !fs::exists(dir_ / "after"); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(pc::testing::read_file(dir_ / "before"), pc::testing::read_file(dir_ / "after"))
@@ -62,6 +69,7 @@ class TmuxPane : public ::testing::Test {
   }
 
   fs::path program_;
+  fs::path probe_;
   pc::testing::TempDir dir_;
   std::string socket_;
 };
@@ -89,6 +97,15 @@ TEST_F(TmuxPane, CtrlCIsCtrlBreakNotAnInterrupt) {
   ASSERT_TRUE(wait_for("rc=")) << screen();
   EXPECT_EQ(screen().find("rc=130"), std::string::npos) << screen();
   expect_terminal_restored("rc=");
+}
+
+// The end-of-run errors of a terminal run reach standard error as they do
+// headless, once the terminal is given back.
+TEST_F(TmuxPane, ASnapshotThatCannotBeWrittenIsReportedInATerminalToo) {
+  start("PC_KEYS=\\<Snap:/nonexistent/x.txt\\>x " + probe_.string());
+  expect_terminal_restored("rc=0", {"Press a key to end the probe."});
+  EXPECT_EQ(pc::testing::read_file(dir_ / "err"),
+            "platform_probe: <Snap>: cannot write /nonexistent/x.txt: No such file or directory\n");
 }
 
 }  // namespace

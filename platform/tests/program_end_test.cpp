@@ -1,0 +1,31 @@
+// How a real program's run ends, as a person or a script sees it from outside:
+// the status, the lines on standard error and output, the screen file.
+#include <gtest/gtest.h>
+
+#include "platform/testing/run_program_for_test.h"
+
+namespace pc {
+namespace {
+
+using testing::program_path;
+using testing::run_binary;
+using testing::RunOptions;
+using testing::RunResult;
+
+RunResult run_probe(const std::string& keys, std::vector<std::string> args = {}) {
+  RunOptions options;
+  options.args = std::move(args);
+  options.env = {{"PC_FRONTEND", "headless"}, {"PC_KEYS", keys}};
+  options.screen_file = "screen.txt";
+  return run_binary(program_path("platform_probe"), options);
+}
+
+TEST(ProgramEnd, ASnapshotThatCannotBeWrittenIsReportedAtTheEnd) {
+  RunResult run = run_probe("<Snap:/nonexistent/x.txt>x");
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.err, "platform_probe: <Snap>: cannot write /nonexistent/x.txt: No such file or directory\n");
+  EXPECT_EQ(run.screen.substr(0, 29), "Press a key to end the probe.");
+}
+
+}  // namespace
+}  // namespace pc
