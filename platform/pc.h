@@ -39,11 +39,15 @@ inline constexpr int kNoTerminal = 2;
 inline constexpr int kMachineFault = 122;
 inline constexpr int kMachineReset = 123;
 inline constexpr int kScriptUsedUp = 124;
+// A C++ exception (std::out_of_range, ...) escaped the program: a fault in the
+// program, ended like a machine fault.
+inline constexpr int kInternalError = 125;
 }  // namespace run_status
 
 // Starts the platform from the PC_ settings, runs `body`, and shuts everything down
 // on every way out: the program's own end (exit code 0 or Halt's code), a run-time
-// error, Ctrl-Break, a reset, the key script running out. Returns the exit status.
+// error, Ctrl-Break, a reset, the key script running out, a machine fault, a C++
+// exception escaping the body. Returns the exit status.
 int run_program(int argc, char** argv, const ProgramInfo& info, const std::function<void(Pc&)>& body);
 
 class FrontEnd;
@@ -78,8 +82,10 @@ class ProgramSession {
 };
 
 // Inside a catch handler: the exit status of the way the program ended (its own
-// end or Halt, the key script used up, a reset, a machine fault), with the message
-// run_program prints for the last two. Any other exception is thrown on.
+// end or Halt, the key script used up, a reset, a machine fault, any other
+// exception), with the one line run_program prints for the last three. The one
+// policy for every way a program body is left by an exception, in C++ programs
+// and behind the C interface alike.
 int exit_status_of_current_exception(std::string& message);
 
 }  // namespace pc

@@ -1,5 +1,10 @@
+#include <cxxabi.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <memory>
+#include <typeinfo>
 
 #include "platform/frontend/headless.h"
 #include "platform/frontend/screen_dump.h"
@@ -75,6 +80,18 @@ int ProgramSession::finish(int status, const std::string& message) {
   return status;
 }
 
+namespace {
+// The name of a type as the source spells it (std::out_of_range).
+std::string readable_type_name(const std::type_info* type) {
+  if (type == nullptr) return "an unknown type";
+  int status = 0;
+  char* name = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
+  std::string readable = status == 0 && name != nullptr ? name : type->name();
+  std::free(name);
+  return readable;
+}
+}  // namespace
+
 int exit_status_of_current_exception(std::string& message) {
   try {
     throw;
@@ -88,6 +105,13 @@ int exit_status_of_current_exception(std::string& message) {
   } catch (const MachineFault& fault) {
     message = "machine fault: " + fault.message;
     return run_status::kMachineFault;
+  } catch (const std::exception& e) {
+    message = "internal error: " + readable_type_name(&typeid(e)) + ": " + e.what();
+    return run_status::kInternalError;
+  } catch (...) {
+    message =
+        "internal error: an exception of type " + readable_type_name(abi::__cxa_current_exception_type());
+    return run_status::kInternalError;
   }
 }
 
@@ -100,7 +124,6 @@ int run_program(int argc, char** argv, const ProgramInfo& info, const std::funct
     body(session->pc());
     session->pc().runtime.halt(0);
   } catch (...) {
-    // Any other exception goes on out of run_program, as it always did.
     status = exit_status_of_current_exception(message);
   }
   return session->finish(status, message);

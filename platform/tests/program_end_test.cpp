@@ -27,5 +27,16 @@ TEST(ProgramEnd, ASnapshotThatCannotBeWrittenIsReportedAtTheEnd) {
   EXPECT_EQ(run.screen.substr(0, 29), "Press a key to end the probe.");
 }
 
+// An ordinary C++ exception escaping the program ends it like a machine fault:
+// one line naming it, its own status, standard output and the screen file
+// written.
+TEST(ProgramEnd, AnExceptionEscapingTheProgramIsOneLineAndStatus125) {
+  RunResult run = run_probe("x", {"throw"});
+  EXPECT_EQ(run.exit_status, 125);
+  EXPECT_EQ(run.err, "platform_probe: internal error: std::out_of_range: probe\n");
+  EXPECT_EQ(run.out, "probe started\r\n");
+  EXPECT_EQ(run.screen.substr(0, 29), "Press a key to end the probe.");
+}
+
 }  // namespace
 }  // namespace pc

@@ -131,9 +131,11 @@ int32_t tessella_pc_start(int32_t interface_version, int32_t argc, char** argv, 
     session->users = 1;
     tessella_capi::install_session(std::move(session));
     return 0;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s: %s\n", name.c_str(), e.what());
-    return pc::run_status::kMachineFault;
+  } catch (...) {
+    std::string message;
+    status = pc::exit_status_of_current_exception(message);
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), message.c_str());
+    return status;
   }
 }
 

@@ -74,15 +74,7 @@ auto guarded(Body&& body) -> decltype(body(std::declval<PascalSession&>())) {
       program_end = true;
       status = end.exit_code;
     } catch (...) {
-      try {
-        status = pc::exit_status_of_current_exception(message);
-      } catch (const std::exception& e) {
-        status = pc::run_status::kMachineFault;
-        message = std::string("internal error: ") + e.what();
-      } catch (...) {
-        status = pc::run_status::kMachineFault;
-        message = "internal error";
-      }
+      status = pc::exit_status_of_current_exception(message);
     }
   }
   end_inside_call(program_end, status, message);

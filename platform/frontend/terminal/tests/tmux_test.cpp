@@ -42,8 +42,8 @@ class TmuxPane : public ::testing::Test {
   void start(const std::string& command = {}) {
     std::string d = dir_.path();
     std::string run = command.empty() ? program_.string() : command;
-    std::string script = "cd " + d + " && stty -a > before; " + run +
-                         " 2> err; echo rc=\\$?; stty -a > after; sleep 30";
+    std::string script =
+        "cd " + d + " && stty -a > before; " + run + " 2> err; echo rc=\\$?; stty -a > after; sleep 30";
     shell_output(tmux("-f /dev/null new-session -d -x 100 -y 30 \"sh -c '" + script + "'\""));
   }
   std::string screen() const { return shell_output(tmux("capture-pane -p")); }
@@ -106,6 +106,15 @@ TEST_F(TmuxPane, ASnapshotThatCannotBeWrittenIsReportedInATerminalToo) {
   expect_terminal_restored("rc=0", {"Press a key to end the probe."});
   EXPECT_EQ(pc::testing::read_file(dir_ / "err"),
             "platform_probe: <Snap>: cannot write /nonexistent/x.txt: No such file or directory\n");
+}
+
+TEST_F(TmuxPane, AnExceptionEscapingTheProgramRestoresTheTerminal) {
+  start(probe_.string() + " throw");
+  ASSERT_TRUE(wait_for("Press a key to end the probe.")) << screen();
+  shell_output(tmux("send-keys x"));
+  expect_terminal_restored("rc=125", {"Press a key to end the probe."});
+  EXPECT_EQ(pc::testing::read_file(dir_ / "err"),
+            "platform_probe: internal error: std::out_of_range: probe\n");
 }
 
 }  // namespace
