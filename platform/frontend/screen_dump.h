@@ -13,10 +13,12 @@ std::vector<uint8_t> screen_cells(const Machine& machine);
 std::string screen_text(const Machine& machine);
 
 // Writes the screen to `path` by its extension: .txt text, .png a picture, any other
-// name the cell image. Returns an error message, empty on success.
-std::string write_screen(const Machine& machine, const std::string& path);
+// name the cell image. Each is written beside `path` and renamed over it when
+// complete, so a failure leaves an older file whole. Returns an error message,
+// empty on success.
+[[nodiscard]] std::string write_screen(const Machine& machine, const std::string& path);
 
 // Picture writer; provided by the PNG module. Returns an error message or "".
-std::string write_screen_png(const Machine& machine, const std::string& path);
+[[nodiscard]] std::string write_screen_png(const Machine& machine, const std::string& path);
 
 }  // namespace pc

@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include "platform/frontend/screen_dump.h"
 #include "platform/testing/run_program_for_test.h"
@@ -43,6 +49,32 @@ TEST(Headless, WaitLetsVirtualTimePass) {
   uint32_t ticks = f.machine.bda32(bda::kTicks);
   f.console.read_key();
   EXPECT_NEAR(static_cast<double>(f.machine.bda32(bda::kTicks) - ticks), 18.2, 1.5);
+}
+
+// A dump that cannot be written whole (here: the file size limit, as a full disk
+// would) reports it and leaves the old file as it was, in every format.
+TEST(ScreenDump, AFailedDumpKeepsTheOldFile) {
+  for (const char* name : {"screen.txt", "screen.bin"}) {
+    SCOPED_TRACE(name);
+    testing::TempDir dir;
+    std::string path = dir.file(name);
+    testing::write_file(path, "old");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{100, 100};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      Machine m;
+      _exit(write_screen(m, path).rfind("cannot write " + path + ": ", 0) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "no error reported";
+    EXPECT_EQ(testing::read_file(path), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
+        << "a scratch file was left";
+  }
 }
 
 TEST(ScreenDump, CellImageAndTextLayout) {
