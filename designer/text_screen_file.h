@@ -18,6 +18,6 @@ void save_text_screen(Designer& d, std::string_view name);
 
 // The size in bytes of a file that can be opened, or nothing (with the failure
 // left pending) when it cannot.
-std::optional<int32_t> file_size_of(Designer& d, std::string_view name);
+[[nodiscard]] std::optional<int32_t> file_size_of(Designer& d, std::string_view name);
 
 }  // namespace designer

@@ -9,6 +9,6 @@ namespace generator {
 // appended. A name so long that the 14-character limit would cut into the
 // extension is refused, and so is a field file name that is the screen file's
 // own name (DOS compares names without regard to case).
-std::optional<std::string> FieldFileName(const std::string& screen_name, std::string& refusal);
+[[nodiscard]] std::optional<std::string> FieldFileName(const std::string& screen_name, std::string& refusal);
 
 }  // namespace generator

@@ -48,7 +48,7 @@ inline constexpr int kInternalError = 125;
 // on every way out: the program's own end (exit code 0 or Halt's code), a run-time
 // error, Ctrl-Break, a reset, the key script running out, a machine fault, a C++
 // exception escaping the body. Returns the exit status.
-int run_program(int argc, char** argv, const ProgramInfo& info, const std::function<void(Pc&)>& body);
+[[nodiscard]] int run_program(int argc, char** argv, const ProgramInfo& info, const std::function<void(Pc&)>& body);
 
 class FrontEnd;
 
@@ -60,7 +60,7 @@ class ProgramSession {
   // Reads the PC_ settings and starts the front-end and the virtual PC. On failure
   // the one-line reason is on stderr, `status` is the exit status and the result
   // is null.
-  static std::unique_ptr<ProgramSession> start(int argc, char** argv, const ProgramInfo& info, int& status);
+  [[nodiscard]] static std::unique_ptr<ProgramSession> start(int argc, char** argv, const ProgramInfo& info, int& status);
   ~ProgramSession();
   ProgramSession(const ProgramSession&) = delete;
   ProgramSession& operator=(const ProgramSession&) = delete;
@@ -86,6 +86,6 @@ class ProgramSession {
 // exception), with the one line run_program prints for the last three. The one
 // policy for every way a program body is left by an exception, in C++ programs
 // and behind the C interface alike.
-int exit_status_of_current_exception(std::string& message);
+[[nodiscard]] int exit_status_of_current_exception(std::string& message);
 
 }  // namespace pc

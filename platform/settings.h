@@ -27,8 +27,8 @@ struct SettingsResult {
 
 // Reads the PC_ variables of `environment` (NAME=value strings). An unknown PC_
 // name, an unknown value or a malformed key script is an error.
-SettingsResult read_settings(const std::vector<std::string>& environment);
+[[nodiscard]] SettingsResult read_settings(const std::vector<std::string>& environment);
 // The same from the process environment.
-SettingsResult read_settings_from_environment();
+[[nodiscard]] SettingsResult read_settings_from_environment();
 
 }  // namespace pc

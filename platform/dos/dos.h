@@ -116,8 +116,8 @@ class Dos {
   TextFile& printer();
 
   // --- directory search: 0 when an entry was found, else the DOS error (2, 3, 18).
-  int find_first(std::string_view pattern, uint8_t attr_mask, SearchRec& rec);
-  int find_next(SearchRec& rec);
+  [[nodiscard]] int find_first(std::string_view pattern, uint8_t attr_mask, SearchRec& rec);
+  [[nodiscard]] int find_next(SearchRec& rec);
 
   // --- drives and the clock
   const DriveMap& drives() const { return drives_; }
@@ -126,8 +126,8 @@ class Dos {
   // Size and free bytes of the current drive. DOS counts them in 32 bits: a
   // larger disk shows as 2 GiB - 1 with its free space scaled in proportion.
   // -1 when the drive cannot be read.
-  int32_t disk_size() const;
-  int32_t disk_free() const;
+  [[nodiscard]] int32_t disk_size() const;
+  [[nodiscard]] int32_t disk_free() const;
   DosDate get_date() const;
   DosTime get_time() const;
 
@@ -137,16 +137,17 @@ class Dos {
 
  private:
   friend struct DosFile;
-  bool io_begin(const DosFile& f);
+  [[nodiscard]] bool io_begin(const DosFile& f);
   void io_fail(const DosFile& f, uint16_t code);
   void io_end(const DosFile& f);
-  bool open_disk(DosFile& f, FileMode mode, bool create, bool truncate);
+  [[nodiscard]] bool open_disk(DosFile& f, FileMode mode, bool create, bool truncate);
   void release(DosFile& f);
-  bool fill_text(TextFile& f);
+  [[nodiscard]] bool fill_text(TextFile& f);
   int peek_text(TextFile& f);
-  bool write_bytes(DosFile& f, std::string_view bytes);
-  bool open_printer();
-  bool write_printer(std::string_view bytes);
+  // A failure is left pending in the run-time's I/O status.
+  void write_bytes(DosFile& f, std::string_view bytes);
+  [[nodiscard]] bool open_printer();
+  [[nodiscard]] bool write_printer(std::string_view bytes);
   void close_printer();
 
   Machine& machine_;

@@ -133,7 +133,8 @@ void Dos::close(DosFile& f) {
       if (f.device == FileDevice::std_out) flush_stdout();
       release(f);
     }
-    io_begin(f);
+    // A guarded file's pending failure becomes its run-time error here.
+    (void)io_begin(f);
     return;
   }
   if (f.mode == FileMode::closed) {

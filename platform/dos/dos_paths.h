@@ -19,7 +19,7 @@ struct HostEntry {
 // The entries of a host directory (without "." and ".."), in the order of their
 // host names so that aliases come out the same on every run. False when the
 // directory cannot be read.
-bool list_host_dir(const std::string& host_dir, std::vector<HostEntry>& entries);
+[[nodiscard]] bool list_host_dir(const std::string& host_dir, std::vector<HostEntry>& entries);
 
 // DOS marks a file read-only when it may not be written. The permission bits
 // that apply to the user decide, also for root, so that a read-only file stays

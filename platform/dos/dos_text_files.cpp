@@ -206,16 +206,13 @@ bool Dos::eoln(TextFile& f) {
   return c < 0 || c == '\r' || c == '\n';
 }
 
-bool Dos::write_bytes(DosFile& f, std::string_view bytes) {
+void Dos::write_bytes(DosFile& f, std::string_view bytes) {
   switch (f.device) {
-    case FileDevice::std_out: write_stdout(bytes); return runtime_.pending_io() == 0;
+    case FileDevice::std_out: write_stdout(bytes); return;
     case FileDevice::printer:
-      if (!write_printer(bytes)) {
-        runtime_.set_io_error(rterr::kDiskWrite);
-        return false;
-      }
-      return true;
-    case FileDevice::nul: return true;
+      if (!write_printer(bytes)) runtime_.set_io_error(rterr::kDiskWrite);
+      return;
+    case FileDevice::nul: return;
     default: break;
   }
   size_t done = 0;
@@ -224,11 +221,10 @@ bool Dos::write_bytes(DosFile& f, std::string_view bytes) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       runtime_.set_io_error(rterr::kDiskWrite);
-      return false;
+      return;
     }
     done += static_cast<size_t>(n);
   }
-  return true;
 }
 
 void Dos::write(TextFile& f, std::string_view text) {

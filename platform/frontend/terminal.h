@@ -10,6 +10,6 @@ namespace pc {
 // The terminal front-end on the controlling terminal (/dev/tty). Keys from
 // `script` are typed first, then the person at the keyboard takes over.
 // Returns nullptr with `error` set (one line) when there is no terminal to use.
-std::unique_ptr<FrontEnd> make_terminal_frontend(KeyScript script, std::string& error);
+[[nodiscard]] std::unique_ptr<FrontEnd> make_terminal_frontend(KeyScript script, std::string& error);
 
 }  // namespace pc

@@ -10,6 +10,6 @@ namespace pc {
 // Right Home End PgUp PgDn Ins Del F1-F12 KP0-KP9 KP. KP- KP+ KP* Space, the
 // modifier keys LShift RShift Ctrl RCtrl Alt RAlt CapsLock NumLock ScrollLock,
 // Break, and single letters and digits.
-std::optional<PcKey> key_by_name(std::string_view name);
+[[nodiscard]] std::optional<PcKey> key_by_name(std::string_view name);
 
 }  // namespace pc

@@ -76,7 +76,7 @@ class KeyScriptReader {
 };
 
 // The first error of a script read to its end, or nothing when it is sound.
-std::optional<ScriptError> check_key_script(std::string_view text);
+[[nodiscard]] std::optional<ScriptError> check_key_script(std::string_view text);
 
 // A key script that has been checked: its text, from which players read their
 // steps as they go.
@@ -84,7 +84,7 @@ class KeyScript {
  public:
   KeyScript() = default;
   // The script, or the first error in `text`.
-  static KeyScript from_text(std::string text, std::optional<ScriptError>& error);
+  [[nodiscard]] static KeyScript from_text(std::string text, std::optional<ScriptError>& error);
 
   KeyScriptReader reader() const { return KeyScriptReader(text_); }
 

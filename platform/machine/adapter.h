@@ -41,7 +41,7 @@ constexpr uint32_t text_memory_bytes(AdapterKind kind) {
     default: return 0x8000;
   }
 }
-std::optional<AdapterKind> parse_adapter(std::string_view name);
+[[nodiscard]] std::optional<AdapterKind> parse_adapter(std::string_view name);
 std::string_view adapter_name(AdapterKind kind);
 
 }  // namespace pc

@@ -61,7 +61,7 @@ class Runtime {
   [[noreturn]] void run_error(uint16_t code);
 
   // Pending status of unguarded I/O (IOResult): read-and-clear, and the raw value.
-  uint16_t io_result() {
+  [[nodiscard]] uint16_t io_result() {
     uint16_t r = in_out_res_;
     in_out_res_ = 0;
     return r;

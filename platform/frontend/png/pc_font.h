@@ -33,6 +33,6 @@ std::vector<std::string> console_font_names(int height);
 
 // Loads the character generator for cells `height` lines high (14 or 16) from
 // the fonts in `font_dir`. Returns an error message, empty on success.
-std::string load_pc_font(int height, const std::string& font_dir, PcFont& font);
+[[nodiscard]] std::string load_pc_font(int height, const std::string& font_dir, PcFont& font);
 
 }  // namespace pc

@@ -8,6 +8,6 @@ namespace pc {
 // Writes `picture` as an 8-bit RGB PNG. The file is written beside `path` and
 // renamed over it only when complete, so a failed write leaves any earlier file
 // as it was. Returns an error message, empty on success.
-std::string write_png(const Picture& picture, const std::string& path);
+[[nodiscard]] std::string write_png(const Picture& picture, const std::string& path);
 
 }  // namespace pc

@@ -26,9 +26,9 @@ struct PsfFont {
 
 // Parses an uncompressed PSF image. Returns an error message, empty on success;
 // a damaged image never reads outside `bytes`.
-std::string parse_psf(std::span<const uint8_t> bytes, PsfFont& font);
+[[nodiscard]] std::string parse_psf(std::span<const uint8_t> bytes, PsfFont& font);
 
 // Reads a PSF file, gzip-compressed or not, and parses it.
-std::string load_psf_file(const std::string& path, PsfFont& font);
+[[nodiscard]] std::string load_psf_file(const std::string& path, PsfFont& font);
 
 }  // namespace pc

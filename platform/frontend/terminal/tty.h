@@ -16,7 +16,7 @@ namespace pc {
 class Tty {
  public:
   // nullptr with `error` set when there is no terminal to open.
-  static std::unique_ptr<Tty> open(std::string& error);
+  [[nodiscard]] static std::unique_ptr<Tty> open(std::string& error);
   ~Tty();
   Tty(const Tty&) = delete;
   Tty& operator=(const Tty&) = delete;
@@ -26,7 +26,7 @@ class Tty {
   // What the terminal sent, waiting up to timeout_ms for the first byte.
   std::string read_available(int timeout_ms);
   // Columns and rows; false when the terminal does not say.
-  bool size(int& cols, int& rows) const;
+  [[nodiscard]] bool size(int& cols, int& rows) const;
 
   // Kept ready for the signal handlers; must stay short (under kRestoreMax).
   void set_restore(std::string_view bytes);
