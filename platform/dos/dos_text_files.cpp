@@ -86,9 +86,14 @@ void Dos::append(TextFile& f) {
   if (::fstat(f.fd, &st) == 0 && st.st_size > 0) {
     int probe = ::open(drives_.resolve(f.name).host_path().c_str(), O_RDONLY | O_CLOEXEC);
     char last = 0;
-    if (probe >= 0 && ::pread(probe, &last, 1, st.st_size - 1) == 1 && last == kCtrlZ)
-      (void)!::ftruncate(f.fd, st.st_size - 1);
+    bool ends_in_ctrl_z = probe >= 0 && ::pread(probe, &last, 1, st.st_size - 1) == 1 && last == kCtrlZ;
     if (probe >= 0) ::close(probe);
+    // Text written after a Ctrl-Z that stays would be invisible to every reader.
+    if (ends_in_ctrl_z && ::ftruncate(f.fd, st.st_size - 1) != 0) {
+      release(f);
+      io_fail(f, rterr::kDiskWrite);
+      return;
+    }
   }
   ::lseek(f.fd, 0, SEEK_END);
   io_end(f);

@@ -116,7 +116,6 @@ class Machine {
   uint16_t text_segment() const { return video_mode() == 7 ? 0xB000 : 0xB800; }
 
  private:
-  friend class MachineTestAccess;
   // Marks one call a program makes into the platform. However many times the
   // platform polls inside it, the keyboard delivers at most one byte per call, as
   // a person's fingers would: a key's make and break never arrive inside one key

@@ -9,12 +9,12 @@
 namespace tessella_capi {
 namespace {
 
-PascalSession*& session_slot() {
-  static PascalSession* session = nullptr;
+std::unique_ptr<PascalSession>& session_slot() {
+  static std::unique_ptr<PascalSession> session;
   return session;
 }
 
-void install_session(std::unique_ptr<PascalSession> session) { session_slot() = session.release(); }
+void install_session(std::unique_ptr<PascalSession> session) { session_slot() = std::move(session); }
 
 // The processor's fault signals. A Pascal run-time turns them into run-time
 // errors (200 for a division by zero) that end the program through its exit
@@ -27,8 +27,10 @@ struct FaultHandlers {
 
 FaultHandlers callers_fault_handlers() {
   FaultHandlers saved;
-  for (size_t i = 0; i < std::size(kFaultSignals); ++i)
-    sigaction(kFaultSignals[i], nullptr, &saved.handlers[i]);
+  for (size_t i = 0; i < std::size(kFaultSignals); ++i) {
+    // A handler that cannot be read counts as none: the front-end's stays.
+    if (sigaction(kFaultSignals[i], nullptr, &saved.handlers[i]) != 0) saved.handlers[i] = {};
+  }
   return saved;
 }
 
@@ -38,7 +40,9 @@ void hand_back_fault_handlers(const FaultHandlers& saved) {
   for (size_t i = 0; i < std::size(kFaultSignals); ++i) {
     const struct sigaction& h = saved.handlers[i];
     bool own = (h.sa_flags & SA_SIGINFO) != 0 || (h.sa_handler != SIG_DFL && h.sa_handler != SIG_IGN);
-    if (own) sigaction(kFaultSignals[i], &h, nullptr);
+    // Only a signal number the system does not know makes this fail, and these
+    // are the processor's own.
+    if (own && sigaction(kFaultSignals[i], &h, nullptr) != 0) std::perror("sigaction");
   }
 }
 
@@ -52,8 +56,7 @@ std::string program_name(int32_t argc, char** argv) {
 // Ends the run and drops the session: later calls find none and do nothing.
 int shut_down(PascalSession& session, int status, const std::string& message) {
   int result = session.run->finish(status, message);
-  delete session_slot();
-  session_slot() = nullptr;
+  session_slot().reset();
   std::fflush(stdout);
   std::fflush(stderr);
   return result;
@@ -78,7 +81,7 @@ void run_platform_exit(pc::Runtime& runtime, int32_t code, const void* error_add
 
 }  // namespace
 
-PascalSession* current_session() { return session_slot(); }
+PascalSession* current_session() { return session_slot().get(); }
 
 void end_inside_call(bool program_end, int status, const std::string& message) {
   PascalSession* session = current_session();

@@ -35,7 +35,9 @@ ColourDepth colour_depth_from_environment() {
 class TerminalFrontEnd final : public FrontEnd {
  public:
   TerminalFrontEnd(std::unique_ptr<Tty> tty, KeyScript script)
-      : tty_(std::move(tty)), renderer_(colour_depth_from_environment()), input_(std::move(script), write_screen) {
+      : tty_(std::move(tty)),
+        renderer_(colour_depth_from_environment()),
+        input_(std::move(script), write_screen) {
     begin();
   }
 
@@ -88,7 +90,6 @@ class TerminalFrontEnd final : public FrontEnd {
 
  private:
   void begin() {
-    tty_->enter_raw();
     int cols = 80;
     int rows = 25;
     if (tty_->size(cols, rows)) renderer_.set_terminal_size(cols, rows);
@@ -107,8 +108,9 @@ class TerminalFrontEnd final : public FrontEnd {
   }
 
   void resume() {
-    // Back from a stop: the shell had the terminal and set it as it likes.
-    tty_->enter_raw();
+    // Back from a stop: the shell had the terminal and set it as it likes. A
+    // terminal that refuses raw mode now is asked again at the next look.
+    raw_wanted_ = !tty_->enter_raw();
     std::string again = "\x1b[?7l";
     if (kitty_) again += "\x1b[>31u";
     if (fallback_modes_) again += "\x1b[?9001h\x1b[>4;2m";
@@ -117,6 +119,7 @@ class TerminalFrontEnd final : public FrontEnd {
   }
 
   void check_signals() {
+    if (raw_wanted_) raw_wanted_ = !tty_->enter_raw();
     if (tty_->take_resumed()) resume();
     if (tty_->take_resized()) {
       int cols = 0;
@@ -204,6 +207,7 @@ class TerminalFrontEnd final : public FrontEnd {
   std::string restore_;
   bool kitty_ = false;
   bool fallback_modes_ = false;
+  bool raw_wanted_ = false;
   int idle_tests_ = 0;
   Clock::time_point last_byte_{};
   Clock::time_point last_bell_{};

@@ -34,7 +34,16 @@ constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGSEGV, SIGA
 struct sigaction g_previous[sizeof(kFatalSignals) / sizeof(int)];
 struct sigaction g_previous_tstp, g_previous_cont, g_previous_winch;
 
-// Async-signal-safe: write(2) and tcsetattr(3) only.
+// tcsetattr, again when a signal interrupts it. Async-signal-safe.
+bool set_terminal(int fd, const termios& settings) {
+  while (tcsetattr(fd, TCSANOW, &settings) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+// Async-signal-safe: write(2) and tcsetattr(3) only. A terminal that refuses its
+// settings back is gone or broken; the handler has nothing better to do.
 void restore_terminal_now() {
   int which = g_restore.current;
   const char* p = g_restore.text[which];
@@ -46,7 +55,7 @@ void restore_terminal_now() {
     p += n;
     left -= static_cast<size_t>(n);
   }
-  tcsetattr(g_restore.fd, TCSANOW, &g_restore.saved);
+  (void)set_terminal(g_restore.fd, g_restore.saved);
 }
 
 // The signal is blocked while its handler runs; let the raised one through now.
@@ -73,12 +82,13 @@ void on_stop_signal(int) {
   signal(SIGTSTP, SIG_DFL);
   unblock(SIGTSTP);
   raise(SIGTSTP);
-  // Here again after the continue.
+  // Here again after the continue. Installing a handler fails only for a signal
+  // number the system does not know.
   struct sigaction sa {};
   sa.sa_handler = on_stop_signal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
-  sigaction(SIGTSTP, &sa, nullptr);
+  (void)sigaction(SIGTSTP, &sa, nullptr);
   g_restore.resumed = 1;
   errno = saved_errno;
 }
@@ -86,12 +96,22 @@ void on_stop_signal(int) {
 void on_continue(int) { g_restore.resumed = 1; }
 void on_resize(int) { g_restore.resized = 1; }
 
-void install(int sig, void (*handler)(int), int flags, struct sigaction* previous) {
+[[nodiscard]] bool install(int sig, void (*handler)(int), int flags, struct sigaction* previous) {
   struct sigaction sa {};
   sa.sa_handler = handler;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = flags;
-  sigaction(sig, &sa, previous);
+  return sigaction(sig, &sa, previous) == 0;
+}
+
+// Puts back the handlers open() displaced, the first `installed` of the fatal
+// signals and, with `all`, the stop, continue and resize ones.
+void uninstall(size_t installed, bool all) {
+  for (size_t i = 0; i < installed; ++i) (void)sigaction(kFatalSignals[i], &g_previous[i], nullptr);
+  if (!all) return;
+  (void)sigaction(SIGTSTP, &g_previous_tstp, nullptr);
+  (void)sigaction(SIGCONT, &g_previous_cont, nullptr);
+  (void)sigaction(SIGWINCH, &g_previous_winch, nullptr);
 }
 
 }  // namespace
@@ -127,11 +147,26 @@ std::unique_ptr<Tty> Tty::open(std::string& error) {
   g_restore.resized = 0;
   g_restore.resumed = 0;
 
-  for (size_t i = 0; i < std::size(kFatalSignals); ++i)
-    install(kFatalSignals[i], on_fatal_signal, SA_RESETHAND, &g_previous[i]);
-  install(SIGTSTP, on_stop_signal, SA_RESTART, &g_previous_tstp);
-  install(SIGCONT, on_continue, SA_RESTART, &g_previous_cont);
-  install(SIGWINCH, on_resize, SA_RESTART, &g_previous_winch);
+  // Without its handlers a signal would leave the terminal raw; without raw mode
+  // the keys would not come. Either way the terminal cannot be used.
+  size_t installed = 0;
+  while (installed < std::size(kFatalSignals) &&
+         install(kFatalSignals[installed], on_fatal_signal, SA_RESETHAND, &g_previous[installed]))
+    ++installed;
+  bool fatal = installed == std::size(kFatalSignals);
+  bool handlers = fatal && install(SIGTSTP, on_stop_signal, SA_RESTART, &g_previous_tstp) &&
+                  install(SIGCONT, on_continue, SA_RESTART, &g_previous_cont) &&
+                  install(SIGWINCH, on_resize, SA_RESTART, &g_previous_winch);
+  if (!handlers)
+    error = std::string("cannot watch the terminal's signals: ") + std::strerror(errno);
+  else if (!set_terminal(fd, raw))
+    error = std::string("cannot put the terminal in raw mode: ") + std::strerror(errno);
+  if (!error.empty()) {
+    uninstall(installed, fatal);
+    ::close(fd);
+    g_restore.fd = -1;
+    return nullptr;
+  }
   return std::unique_ptr<Tty>(new Tty(fd));
 }
 
@@ -149,17 +184,16 @@ Tty::~Tty() {
     if (left.count() <= 0) break;
     read_available(static_cast<int>(left.count()));
   }
-  tcsetattr(fd_, TCSANOW, &g_restore.saved);
+  // A terminal that refuses its settings back has gone away; nothing is left to
+  // restore on it.
+  (void)set_terminal(fd_, g_restore.saved);
   // Only now, with the terminal given back, may a signal take its default action.
-  for (size_t i = 0; i < std::size(kFatalSignals); ++i) sigaction(kFatalSignals[i], &g_previous[i], nullptr);
-  sigaction(SIGTSTP, &g_previous_tstp, nullptr);
-  sigaction(SIGCONT, &g_previous_cont, nullptr);
-  sigaction(SIGWINCH, &g_previous_winch, nullptr);
+  uninstall(std::size(kFatalSignals), true);
   ::close(fd_);
   g_restore.fd = -1;
 }
 
-void Tty::enter_raw() { tcsetattr(fd_, TCSANOW, &g_restore.raw); }
+bool Tty::enter_raw() { return set_terminal(fd_, g_restore.raw); }
 
 void Tty::write_all(std::string_view bytes) {
   const char* p = bytes.data();

@@ -15,13 +15,16 @@ namespace pc {
 // raw mode again and redraw.
 class Tty {
  public:
-  // nullptr with `error` set when there is no terminal to open.
+  // The terminal in raw mode, or nullptr with `error` set when there is no
+  // terminal to use.
   [[nodiscard]] static std::unique_ptr<Tty> open(std::string& error);
   ~Tty();
   Tty(const Tty&) = delete;
   Tty& operator=(const Tty&) = delete;
 
-  void enter_raw();
+  // Raw mode again, after a stop gave the terminal back to the shell; false
+  // when the terminal refuses it.
+  [[nodiscard]] bool enter_raw();
   void write_all(std::string_view bytes);
   // What the terminal sent, waiting up to timeout_ms for the first byte.
   std::string read_available(int timeout_ms);
