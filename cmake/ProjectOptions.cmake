@@ -18,7 +18,8 @@ function(pc_set_options target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 
-# pc_add_test(name SOURCES ... LIBS ...): one GoogleTest executable, registered with CTest.
+# pc_add_test(name SOURCES ... LIBS ...): one GoogleTest executable, registered with CTest,
+# with the shared test support (platform/testing) linked in.
 # Tests run from the build tree; PC_TEST_BIN_DIR tells them where the programs are.
 function(pc_add_test name)
   if(NOT PC_BUILD_TESTS)
@@ -27,7 +28,7 @@ function(pc_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   pc_set_options(${name})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} pc_testing GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE PC_TEST_BIN_DIR="${PROJECT_BINARY_DIR}/bin"
                                              PC_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120)

@@ -5,6 +5,7 @@
 
 #include "designer/builtin_screens.h"
 #include "tessella_run.h"
+#include "platform/testing/table_case.h"
 
 namespace designer_test {
 namespace {
@@ -28,11 +29,12 @@ TEST(ColourDialogs, ThePenFollowsTheNumbersEntered) {
       {"<Ctrl-F>14<Enter><Ctrl-B>2<Enter><Enter>", 0x20 | 14},
   };
   for (const Case& c : cases) {
+    PC_CASE(c.keys);
     TempDir dir;
     RunResult run = run_tessella(dir.path(), script(std::string("ab<Left><Left><Snap:before.bin>") + c.keys +
                                                     "<Snap:after.bin>x"
                                                     "<Snap:typed.bin>"));
-    EXPECT_EQ(run.exit_status, 0) << c.keys;
+    EXPECT_EQ(run.exit_status, 0);
     Screen before = read_screen(dir / "before.bin");
     Screen after = read_screen(dir / "after.bin");
     Screen typed = read_screen(dir / "typed.bin");
@@ -42,14 +44,14 @@ TEST(ColourDialogs, ThePenFollowsTheNumbersEntered) {
     for (int y = 1; y <= 25; ++y) {
       for (int x = 1; x <= (y == 1 ? 39 : 80); ++x) {
         bool number = y == 1 && (x == 5 || x == 6 || x == 13 || x == 14);
-        EXPECT_EQ(after.ch(x, y), before.ch(x, y)) << c.keys << " at " << x << ", " << y;
-        EXPECT_EQ(after.attr(x, y), number ? c.pen : before.attr(x, y)) << c.keys << " at " << x << ", " << y;
+        EXPECT_EQ(after.ch(x, y), before.ch(x, y)) << "at " << x << ", " << y;
+        EXPECT_EQ(after.attr(x, y), number ? c.pen : before.attr(x, y)) << "at " << x << ", " << y;
       }
     }
-    EXPECT_EQ(typed.ch(5, 5), 'x') << c.keys;
-    EXPECT_EQ(typed.attr(5, 5), c.pen) << c.keys;
-    EXPECT_EQ(typed.ch(6, 5), 'b') << c.keys;
-    EXPECT_EQ(typed.attr(6, 5), 7) << c.keys;
+    EXPECT_EQ(typed.ch(5, 5), 'x');
+    EXPECT_EQ(typed.attr(5, 5), c.pen);
+    EXPECT_EQ(typed.ch(6, 5), 'b');
+    EXPECT_EQ(typed.attr(6, 5), 7);
   }
 }
 
@@ -96,20 +98,21 @@ TEST(ColourDialogs, ChartCodesAreHexadecimal) {
   const Case cases[] = {
       {"<Enter>", 0x10}, {"0017<Enter>", 0x17}, {"0097<Enter>", 0x97}, {"<Ctrl-Y><Enter>", 0}};
   for (const Case& c : cases) {
+    PC_CASE(c.entry);
     TempDir dir;
     RunResult run =
         run_tessella(dir.path(), script(std::string("ab<Left><Left><Left><Alt-C><Snap:chart.bin>") + c.entry +
                                         "<F10><Right><Snap:painted.bin>"));
-    EXPECT_EQ(run.exit_status, 0) << c.entry;
+    EXPECT_EQ(run.exit_status, 0);
     Screen chart = read_screen(dir / "chart.bin");
     EXPECT_EQ(chart.text(2, 22, 3), "COLOR REFERENCE CHART");
     EXPECT_EQ(chart.text(2, 16, 13), "ENTER COLOR NO:");
     EXPECT_EQ(chart.text(18, 21, 13), "0010");
     EXPECT_EQ(chart.ch(46, 15), 217);
     Screen painted = read_screen(dir / "painted.bin");
-    EXPECT_EQ(painted.ch(5, 5), 'a') << c.entry;
-    EXPECT_EQ(painted.attr(5, 5), c.paint) << c.entry;
-    EXPECT_EQ(painted.text(30, 34, 1), "PAINT") << c.entry;
+    EXPECT_EQ(painted.ch(5, 5), 'a');
+    EXPECT_EQ(painted.attr(5, 5), c.paint);
+    EXPECT_EQ(painted.text(30, 34, 1), "PAINT");
   }
 }
 

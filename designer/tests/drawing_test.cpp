@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "tessella_run.h"
+#include "platform/testing/table_case.h"
 
 namespace designer_test {
 namespace {
@@ -66,12 +67,13 @@ const std::vector<StyleCase> kStyles = {
 TEST(Drawing, BoxInEveryStyle) {
   for (size_t index = 0; index < kStyles.size(); ++index) {
     const StyleCase& style = kStyles[index];
+    PC_CASE(style.name);
     TempDir dir;
     std::string keys = repeat("<Right>", 5) + repeat("<Tab>", static_cast<int>(index) + 1) +
                        repeat("<Right>", 3) + "<F2>" + repeat("<Down>", 2) + "<F4>" + repeat("<Left>", 3) +
                        "<F3>" + repeat("<Up>", 2) + "<F1>";
     Screen s = design(dir, keys);
-    ASSERT_TRUE(s.valid()) << style.name;
+    ASSERT_TRUE(s.valid());
 
     // What the strokes leave, in the order they are made.
     std::map<std::pair<int, int>, uint8_t> expected;
@@ -90,8 +92,8 @@ TEST(Drawing, BoxInEveryStyle) {
 
     for (const auto& [cell, ch] : expected) {
       EXPECT_EQ(s.ch(cell.first, cell.second), ch)
-          << style.name << " at (" << cell.first << ", " << cell.second << ")";
-      EXPECT_EQ(s.attr(cell.first, cell.second), kPen) << style.name;
+          << "at (" << cell.first << ", " << cell.second << ")";
+      EXPECT_EQ(s.attr(cell.first, cell.second), kPen);
     }
     EXPECT_EQ(s.text(70, 75, 1), style.name);
     EXPECT_EQ(s.text(60, 66, 1), "GRAPHIC");
@@ -109,6 +111,7 @@ TEST(Drawing, TeesAndCrossOfTheBoxStyles) {
                         {9, {198, 181, 209, 207, 216}},
                         {10, {199, 182, 210, 208, 215}}};
   for (const Case& c : cases) {
+    PC_CASE(c.tabs);
     TempDir dir;
     // Each piece at its own cell of row 5, moving right between them with
     // GRAPHIC off so that no line is drawn.
@@ -117,7 +120,7 @@ TEST(Drawing, TeesAndCrossOfTheBoxStyles) {
     Screen s = design(dir, keys);
     ASSERT_TRUE(s.valid());
     for (int i = 0; i < 5; ++i)
-      EXPECT_EQ(s.ch(5 + i, 5), c.codes[static_cast<size_t>(i)]) << c.tabs << " F" << 5 + i;
+      EXPECT_EQ(s.ch(5 + i, 5), c.codes[static_cast<size_t>(i)]) << "F" << 5 + i;
   }
 }
 

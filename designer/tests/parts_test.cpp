@@ -8,6 +8,7 @@
 #include "designer/colour_codes.h"
 #include "designer/file_names.h"
 #include "platform/runtime/runtime.h"
+#include "platform/testing/table_case.h"
 
 namespace designer {
 namespace {
@@ -29,7 +30,10 @@ TEST(FileNames, ExtensionIsAddedWhenMissingAndTheResultCut) {
       {"plan", ".ASC", 80, "plan.ASC"},
       {"plan.asc", ".ASC", 80, "plan.asc.ASC"},
   };
-  for (const Case& c : cases) EXPECT_EQ(add_extension(c.name, c.ext, c.max), c.expected) << c.name;
+  for (const Case& c : cases) {
+    PC_CASE(c.name, c.ext, c.max);
+    EXPECT_EQ(add_extension(c.name, c.ext, c.max), c.expected);
+  }
 }
 
 TEST(FileNames, ErrorWordsNameTheFileAndTheReasonWithinTheErrorLine) {
@@ -57,8 +61,9 @@ TEST(ColourCodes, DecimalAndHexadecimalReadings) {
       {"-1", -1, -1},   {"-", 0, 0},        {"1-2", 0, 0},      {"ab", 0, 0xAB}, {"12 ", 12, 0x12},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(read_decimal_entry(c.text), c.decimal) << '"' << c.text << '"';
-    EXPECT_EQ(read_hex_entry(c.text), c.hex) << '"' << c.text << '"';
+    PC_CASE(c.text);
+    EXPECT_EQ(read_decimal_entry(c.text), c.decimal);
+    EXPECT_EQ(read_hex_entry(c.text), c.hex);
   }
 }
 

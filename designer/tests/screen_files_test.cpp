@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tessella_run.h"
+#include "platform/testing/table_case.h"
 
 namespace designer_test {
 namespace {
@@ -69,11 +70,12 @@ TEST(ScreenFiles, TheExtensionRuleIsCaseSensitiveAndCutsTheName) {
       {"abcdefghijkl", "abcdefghijkl.S"},
   };
   for (const Case& c : cases) {
+    PC_CASE(c.typed);
     TempDir dir;
     // A name too long for its field file brings a report from the field file step.
     RunResult run = run_tessella(dir.path(), script("<Alt-F1>" + c.typed + "<Enter><Esc>"));
-    EXPECT_EQ(run.exit_status, 0) << c.typed;
-    EXPECT_EQ(read_bytes(dir / c.file).size(), 4000u) << c.typed;
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(read_bytes(dir / c.file).size(), 4000u);
   }
 }
 
@@ -152,29 +154,31 @@ TEST(ScreenFiles, EmptyNames) {
       {"<Ctrl-B>0<Enter>Y<Alt-F2><Enter>", ""},
   };
   for (const Case& c : cases) {
+    PC_CASE(c.keys);
     TempDir dir;
     RunResult run = run_tessella(dir.path(), script(std::string(c.keys) + "<Snap:after.bin>"));
-    EXPECT_EQ(run.exit_status, 0) << c.keys;
+    EXPECT_EQ(run.exit_status, 0);
     Screen s = read_screen(dir / "after.bin");
     std::string prompt = c.prompt;
-    EXPECT_EQ(s.text(40, 80, 1), prompt + std::string(41 - prompt.size(), ' ')) << c.keys;
-    EXPECT_EQ(s.text(1, 4, 1), "Col:") << c.keys;
-    EXPECT_EQ(s.text(8, 11, 1), "Row:") << c.keys;
+    EXPECT_EQ(s.text(40, 80, 1), prompt + std::string(41 - prompt.size(), ' '));
+    EXPECT_EQ(s.text(1, 4, 1), "Col:");
+    EXPECT_EQ(s.text(8, 11, 1), "Row:");
     for (const auto& entry : fs::directory_iterator(dir.path())) {
-      EXPECT_EQ(entry.path().filename(), "after.bin") << c.keys;
+      EXPECT_EQ(entry.path().filename(), "after.bin");
     }
   }
 }
 
 TEST(ScreenFiles, MissingFilesChangeNothing) {
   for (const char* command : {"<Alt-F2>", "<Alt-L>"}) {
+    PC_CASE(command);
     TempDir dir;
     RunResult run = run_tessella(
         dir.path(), script("abc<Snap:before.bin>" + std::string(command) + "nothere<Enter><Snap:after.bin>"));
     EXPECT_EQ(run.exit_status, 0);
     Screen before = read_screen(dir / "before.bin");
     Screen after = read_screen(dir / "after.bin");
-    EXPECT_EQ(after.bytes, before.bytes) << command;
+    EXPECT_EQ(after.bytes, before.bytes);
   }
 }
 
@@ -209,7 +213,7 @@ TEST(ScreenFiles, SaveFailuresAreReportedAndKeepTheDesign) {
       {"text, no such directory", "<Alt-T>nodir/X<Enter>", "Cannot save nodir/X.ASC: no such directory"},
   };
   for (const FailingSave& c : cases) {
-    SCOPED_TRACE(c.what);
+    PC_CASE(c.what, c.keys);
     expect_reported_and_kept(dir, c.keys, c.message);
   }
   EXPECT_FALSE(fs::exists(dir / "nodir"));
@@ -238,7 +242,7 @@ TEST(ScreenFiles, FullAndReadOnlyDisksKeepTheEarlierFile) {
       {"text, read-only disk", "<Alt-T>ro/KEEP<Enter>Y", "Cannot save ro/KEEP.ASC: cannot write there"},
   };
   for (const FailingSave& c : cases) {
-    SCOPED_TRACE(c.what);
+    PC_CASE(c.what, c.keys);
     expect_reported_and_kept(dir, c.keys, c.message);
   }
   for (const char* d : {"full", "ro"}) {
@@ -250,7 +254,7 @@ TEST(ScreenFiles, FullAndReadOnlyDisksKeepTheEarlierFile) {
 
 TEST(ScreenFiles, LoadingAFileOfTheWrongSizeIsReported) {
   for (size_t size : {size_t{0}, size_t{100}, size_t{3999}, size_t{4001}}) {
-    SCOPED_TRACE(size);
+    PC_CASE(size);
     TempDir dir;
     write_bytes(dir / "ODD.Scn", std::vector<uint8_t>(size, 'x'));
     expect_reported_and_kept(dir, "<Alt-F2>ODD<Enter>", "Cannot load ODD.Scn: not 4000 bytes");

@@ -4,6 +4,7 @@
 
 #include "generator/tests/test_fields.h"
 #include "generator/unit_source.h"
+#include "platform/testing/table_case.h"
 
 namespace generator {
 namespace {
@@ -18,11 +19,13 @@ std::string HeadOf(const std::string& unit) { return unit.substr(0, unit.find("I
 TEST(RecordDefinition, OnlyYesChangesTheText) {
   const std::string plain = GenerateUnit(StockTable(), StockNames("O"), BlankScreen());
   for (const char* answer : {"", "N", "n", "X"}) {
+    PC_CASE(answer);
     GeneratorNames names = StockNames("O");
     names.RecordAnswer = answer;
-    EXPECT_EQ(GenerateUnit(StockTable(), names, BlankScreen()), plain) << "answer '" << answer << "'";
+    EXPECT_EQ(GenerateUnit(StockTable(), names, BlankScreen()), plain);
   }
   for (const char* answer : {"Y", "y"}) {
+    PC_CASE(answer);
     GeneratorNames names = StockNames("O");
     names.RecordAnswer = answer;
     const std::string unit = GenerateUnit(StockTable(), names, BlankScreen());

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "generator/tests/test_fields.h"
+#include "platform/testing/table_case.h"
 
 namespace generator {
 namespace {
@@ -35,6 +36,7 @@ TEST(FieldFile, RecordLayoutFollowsTheOffsets) {
       {266, {0}},
   };
   for (const auto& c : cases) {
+    PC_CASE(c.offset, c.bytes);
     for (std::size_t i = 0; i < c.bytes.size(); ++i) {
       EXPECT_EQ(b[c.offset + i], c.bytes[i]) << "byte " << c.offset + i;
     }

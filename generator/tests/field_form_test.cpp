@@ -4,6 +4,7 @@
 
 #include "generator/tests/generator_fixture.h"
 #include "generator/tests/test_fields.h"
+#include "platform/testing/table_case.h"
 
 namespace generator {
 namespace {
@@ -25,7 +26,10 @@ TEST(FieldForm, TextVarDerivation) {
                {"MyTx_Name", "MyTx_Name"},
                {"", "Tx_"},
                {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", "Tx_ABCDEFGHIJKLMNOPQRSTUVWXYZ0"}};
-  for (const auto& c : cases) EXPECT_EQ(DeriveTextVar(c.var), c.text_var) << c.var;
+  for (const auto& c : cases) {
+    PC_CASE(c.var);
+    EXPECT_EQ(DeriveTextVar(c.var), c.text_var);
+  }
 }
 
 TEST(FieldForm, NumericAnswers) {
@@ -34,7 +38,10 @@ TEST(FieldForm, NumericAnswers) {
     int value;
   } cases[] = {{"12", 12}, {" 7", 7},  {"-3", -3},       {"5 ", 5},    {"", 0},
                {"-", 0},   {"1-2", 0}, {"32767", 32767}, {"40000", 0}, {"-32768", -32768}};
-  for (const auto& c : cases) EXPECT_EQ(AnswerToInt(c.text), c.value) << "'" << c.text << "'";
+  for (const auto& c : cases) {
+    PC_CASE(c.text);
+    EXPECT_EQ(AnswerToInt(c.text), c.value);
+  }
 }
 
 // Types a whole new field, looks at the form while it is up, and leaves.

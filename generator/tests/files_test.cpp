@@ -8,6 +8,7 @@
 #include "generator/generator_dialog.h"
 #include "generator/tests/generator_fixture.h"
 #include "generator/tests/test_fields.h"
+#include "platform/testing/table_case.h"
 
 namespace generator {
 namespace {
@@ -41,10 +42,11 @@ TEST(FileNames, FieldFileName) {
                {"A.Fld.Scn", ""},
                {"x.fld.Scn", "x.fld.Scn.Fld"}};
   for (const auto& c : cases) {
+    PC_CASE(c.screen);
     std::string refusal;
     const auto name = FieldFileName(c.screen, refusal);
-    EXPECT_EQ(name.value_or(""), c.field) << c.screen;
-    EXPECT_EQ(refusal.empty(), name.has_value()) << c.screen;
+    EXPECT_EQ(name.value_or(""), c.field);
+    EXPECT_EQ(refusal.empty(), name.has_value());
   }
 }
 

@@ -2,13 +2,13 @@
 // units, when the compiler is installed.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "generator/tests/generator_fixture.h"
 #include "generator/tests/test_fields.h"
 #include "generator/unit_source.h"
+#include "platform/testing/pascal_programs.h"
 
 namespace generator {
 namespace {
@@ -20,19 +20,14 @@ using testing::PutText;
 using testing::StockNames;
 using testing::TempCurrentDir;
 
-bool HaveCompiler() {
-  return std::string(PC_TESSELLA_UNITS_DIR).size() > 0 && std::system("command -v fpc >/dev/null 2>&1") == 0;
-}
+bool HaveCompiler() { return pc::testing::why_no_pascal().empty(); }
 
 // Compiles `source` as `file` in the working directory; the compiler's output
 // comes back in `log`.
 bool Compiles(const std::string& file, const std::string& source, std::string& log) {
   testing::write_file(file, source);
-  const std::string units = PC_TESSELLA_UNITS_DIR;
-  const std::string command = "fpc -FU. -Fu'" + units + "' '" + file + "' > fpc.log 2>&1";
-  const int status = std::system(command.c_str());
-  log = testing::read_file("fpc.log");
-  return status == 0 && log.find("lines compiled") != std::string::npos;
+  bool compiled = pc::testing::compile_pascal_unit(fs::current_path().string(), file, log);
+  return compiled && log.find("lines compiled") != std::string::npos;
 }
 
 TEST(PascalCompile, UnitWithRecordDefinitionCompilesOnItsOwn) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "generator/tests/test_fields.h"
+#include "platform/testing/table_case.h"
 
 namespace generator {
 namespace {
@@ -54,7 +55,7 @@ TEST(GenerateUnit, StockExampleWithEachScreenType) {
   } cases[] = {{"O", "STOCK_O.Pas"}, {"T", "STOCK_O.Pas"}, {"", "STOCK_O.Pas"},
                {"F", "STOCK_O.Pas"}, {"W", "STOCK_W.Pas"}, {"w", "STOCK_W.Pas"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string("screen type '") + c.screen_type + "'");
+    PC_CASE(c.screen_type);
     const std::string golden = Golden(c.golden);
     ASSERT_FALSE(golden.empty());
     EXPECT_EQ(GenerateUnit(StockTable(), StockNames(c.screen_type), StockScreen()), golden);
@@ -95,7 +96,7 @@ TEST(GenerateUnit, TypeConstantsAndTheirCodePerLetter) {
       {"G", " term := getfield(3,4,Reverse,5,STRINGS,'',V);", "     Wrttxt(3,4,2,V+ Space(5 - length(V)));"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string("letter ") + c.letter);
+    PC_CASE(c.letter);
     FieldTable t;
     t[1] = MakeField(c.letter, 3, 4, 5, 1, "V", "Tx_V");
     const std::string unit = GenerateUnit(t, StockNames("O"), BlankScreen());
@@ -170,7 +171,7 @@ TEST(GenerateUnit, PromptsJoinWithOneBlankEvenWhenOneHalfIsEmpty) {
                {"Unit price", "", "  Write('Unit price ');"},
                {"", "", ""}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string("prompts '") + c.p1 + "' '" + c.p2 + "'");
+    PC_CASE(c.p1, c.p2);
     FieldTable t;
     t[1] = MakeField("G", 1, 2, 5, 0, "A", "", "", c.p1, c.p2);
     const std::string unit = GenerateUnit(t, StockNames("O"), BlankScreen());

@@ -4,6 +4,7 @@
 #include "kbdemos/no_reboot_handler.h"
 #include "kbdemos/shift_key_handler.h"
 #include "kbdemos/tests/hook_fixture.h"
+#include "platform/testing/table_case.h"
 
 namespace kbdemos {
 namespace {
@@ -23,7 +24,7 @@ struct AltKeypadFixture : HookFixture {
 TEST(AltKeypadHandler, EveryKeypadKeyGivesItsOwnCodeWhateverNumLockSays) {
   for (bool num_lock : {false, true}) {
     for (uint8_t scan = 0x47; scan <= 0x53; ++scan) {
-      SCOPED_TRACE(::testing::Message() << "scan " << std::hex << int{scan} << " num lock " << num_lock);
+      PC_CASE(pc::testing::Hex(scan), num_lock);
       AltKeypadFixture f;
       if (num_lock) f.send({kNumLock, kNumLockUp});
       f.send({kAlt, scan, static_cast<uint8_t>(scan | 0x80), kAltUp});
@@ -58,7 +59,7 @@ TEST(AltKeypadHandler, KeysItDoesNotTakeReachTheBiosUnchanged) {
       {"keypad release", {kAlt, 0x4B, 0xCB, kAltUp}, {0xB200}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    PC_CASE(c.what, c.bytes);
     AltKeypadFixture f;
     f.send(c.bytes);
     EXPECT_EQ(f.take_keys(), c.keys);
@@ -111,7 +112,7 @@ TEST(ShiftKeyHandler, NotesTheLatestShiftPressAndStillChains) {
       {"a letter", {0x1E, 0x9E}, false, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    PC_CASE(c.what, c.bytes);
     ShiftKeyFixture f;
     f.send(c.bytes);
     EXPECT_EQ(ShiftKeyPressed(f.machine, f.data), c.pressed);
@@ -151,7 +152,7 @@ TEST(NoRebootHandler, EveryDelIsDroppedSoCtrlAltDelDoesNothing) {
       {"keypad . with Num Lock", {kNumLock, kNumLockUp, 0x53, 0xD3}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    PC_CASE(c.what, c.bytes);
     NoRebootFixture f;
     f.send(c.bytes);
     EXPECT_EQ(f.take_keys(), std::vector<uint16_t>{});

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/testing/run_program_for_test.h"
+#include "platform/testing/table_case.h"
 
 namespace kbdemos {
 namespace {
@@ -70,7 +71,7 @@ TEST(MoreKeys, AltWithEachKeypadKeyWritesItsNameWhateverNumLockSays) {
                        "<Alt><PgDn>",   "<Alt><Ins>",   "<Alt><Del>"};
   const char* scans[] = {"47", "48", "49", "4A", "4B", "4C", "4D", "4E", "4F", "50", "51", "52", "53"};
   for (const char* num_lock : {"", "<NumLock>"}) {
-    SCOPED_TRACE(*num_lock ? "Num Lock on" : "Num Lock off");
+    PC_CASE(num_lock);
     std::string keys = num_lock;
     for (const char* scan : scans) keys += AltKeypad(scan);
     DemoResult run = RunDemo("morekeys", keys + "<Esc>");

@@ -6,12 +6,12 @@
 #include "kbdemos/no_reboot_handler.h"
 #include "kbdemos/noreboot.h"
 #include "kbdemos/shiftkeys.h"
-#include "kbdemos/tests/demo_fixture.h"
+#include "platform/testing/pc_fixture.h"
+#include "platform/testing/table_case.h"
 
 namespace kbdemos {
 namespace {
 
-using test::DemoRun;
 
 TEST(Trap, HexDigits) {
   EXPECT_EQ(HexByte(10), "0A");
@@ -54,11 +54,12 @@ TEST(Trap, EveryEndPutsTheKeyboardVectorBackFirst) {
       {"division by zero", "", [&](pc::Pc& pc) { DividesByZero(pc, noreboot); }, 200},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    PC_CASE(c.what, c.script);
     morekeys = {};
     shiftkeys = {};
     noreboot = {};
-    DemoRun run(c.script);
+    pc::testing::PcFixture run("kbdemos_test");
+    run.type(c.script);
     pc::Machine& machine = run.pc.machine;
     pc::FarPtr vector_before = machine.vectors().get(pc::vec::kKeyboard);
     // An exit procedure installed before the program's own: it runs after the trap.

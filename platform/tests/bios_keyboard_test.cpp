@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/machine/bios_data.h"
-#include "platform/tests/machine_fixture.h"
+#include "platform/testing/machine_fixture.h"
+#include "platform/testing/table_case.h"
 
 namespace pc {
 namespace {
@@ -33,8 +34,7 @@ TEST(TranslateMakeCode, DecisionTable) {
   };
   for (const TranslateCase& c : cases) {
     auto word = translate_make_code(c.scan, c.extended, c.state);
-    SCOPED_TRACE(::testing::Message() << std::hex << "scan " << int{c.scan} << (c.extended ? " E0" : "")
-                                      << " state " << int{c.state});
+    PC_CASE(testing::Hex(c.scan), c.extended, testing::Hex(c.state));
     if (c.expected < 0) {
       EXPECT_FALSE(word.has_value());
     } else {
@@ -106,7 +106,7 @@ TEST(KeyboardStep, DecisionTable) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    PC_CASE(c.what, testing::Hex(c.byte));
     KeyboardStep step = keyboard_step(c.before, c.byte);
     EXPECT_EQ(step.state, c.after);
     EXPECT_EQ(step.action, c.action);
@@ -196,12 +196,13 @@ TEST(BiosKeyboard, ShiftStateAndLockToggles) {
 
 TEST(BiosKeyboard, AltWithKeypadDigitsComposesACharacter) {
   for (bool with_left_shift : {false, true}) {
+    PC_CASE(with_left_shift);
     MachineFixture f;
     if (with_left_shift) f.push_bytes({0x2A});
     f.push_bytes({0x38, 0x4D, 0xCD, 0x4C, 0xCC, 0xB8});  // Alt, 6, 5, Alt up
     if (with_left_shift) f.push_bytes({0xAA});
     f.settle();
-    EXPECT_EQ(read_key(f), 0x0041) << "with left shift: " << with_left_shift;
+    EXPECT_EQ(read_key(f), 0x0041);
   }
   MachineFixture f;
   f.type("<#161>");

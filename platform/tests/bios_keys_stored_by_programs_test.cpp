@@ -4,6 +4,7 @@
 #include "platform/machine/bios_keyboard.h"
 #include "platform/machine/machine.h"
 #include "platform/runtime/runtime.h"
+#include "platform/testing/table_case.h"
 
 namespace pc {
 namespace {
@@ -24,7 +25,7 @@ TEST(BiosKeyboardService, Function0PassesCodesStoredByProgramsAndHidesEnhancedKe
       {0x8400, true},   // Ctrl+PgUp, an 84-key code
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << std::hex << "word " << c.stored);
+    PC_CASE(testing::Hex(c.stored));
     Machine machine;
     ASSERT_TRUE(bios_store_key(machine, c.stored));
     ASSERT_TRUE(bios_store_key(machine, 0x1E61));

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/machine/bios_video.h"
-#include "platform/tests/machine_fixture.h"
+#include "platform/testing/machine_fixture.h"
 
 namespace pc {
 namespace {

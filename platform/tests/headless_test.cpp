@@ -8,7 +8,8 @@
 
 #include "platform/frontend/screen_dump.h"
 #include "platform/testing/run_program_for_test.h"
-#include "platform/tests/machine_fixture.h"
+#include "platform/testing/machine_fixture.h"
+#include "platform/testing/table_case.h"
 
 namespace pc {
 namespace {
@@ -55,7 +56,7 @@ TEST(Headless, WaitLetsVirtualTimePass) {
 // would) reports it and leaves the old file as it was, in every format.
 TEST(ScreenDump, AFailedDumpKeepsTheOldFile) {
   for (const char* name : {"screen.txt", "screen.bin"}) {
-    SCOPED_TRACE(name);
+    PC_CASE(name);
     testing::TempDir dir;
     std::string path = dir.file(name);
     testing::write_file(path, "old");

@@ -1,4 +1,5 @@
 #include "platform/input/key_script.h"
+#include "platform/testing/table_case.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,10 @@ TEST(KeyScript, KeysBecomeTheBytesAKeyboardSends) {
       {"<F10>", {0x44, 0xC4}},
       {"a\nb", {0x1E, 0x9E, 0x30, 0xB0}},
   };
-  for (const Case& c : cases) EXPECT_EQ(all_bytes(steps_of(c.script)), c.bytes) << c.script;
+  for (const Case& c : cases) {
+    PC_CASE(c.script);
+    EXPECT_EQ(all_bytes(steps_of(c.script)), c.bytes);
+  }
 }
 
 TEST(KeyScript, WaitsAndSnapshotsAreStepsOfTheirOwn) {
@@ -81,9 +85,10 @@ TEST(KeyScript, ChordsAreStruckKeyByKey) {
       {"<Make:E0><Make:48>", {{0xE0}, {0x48}}},
   };
   for (const Case& c : cases) {
+    PC_CASE(c.script);
     std::vector<Bytes> steps;
     for (const ScriptStep& step : steps_of(c.script)) steps.emplace_back(step.keys.begin(), step.keys.end());
-    EXPECT_EQ(steps, c.steps) << c.script;
+    EXPECT_EQ(steps, c.steps);
   }
 }
 
@@ -104,9 +109,10 @@ TEST(KeyScript, ErrorsNameThePosition) {
   const Case cases[] = {{"ab<Foo>", 3},  {"<Enter", 1}, {"x<Make:1FF>", 2}, {"<#0>", 1},
                         {"<Wait:x>", 1}, {"\t", 1},     {"<>", 1},          {"<Hyper-A>", 1}};
   for (const Case& c : cases) {
+    PC_CASE(c.script);
     std::optional<ScriptError> error = check_key_script(c.script);
-    ASSERT_TRUE(error) << c.script;
-    EXPECT_EQ(error->position, c.position) << c.script;
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->position, c.position);
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/tests/machine_fixture.h"
+#include "platform/testing/machine_fixture.h"
 
 namespace pc {
 namespace {

@@ -1,4 +1,5 @@
 #include "platform/settings.h"
+#include "platform/testing/table_case.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +38,9 @@ TEST(Settings, BadInputIsOneLineNamingTheSetting) {
       {"PC_DRIVE_A=", "PC_DRIVE_A: needs a host directory"},
   };
   for (const Case& c : cases) {
+    PC_CASE(c.entry);
     SettingsResult r = read_settings({c.entry});
-    EXPECT_EQ(r.error.rfind(c.starts_with, 0), 0u) << c.entry << " gave: " << r.error;
+    EXPECT_EQ(r.error.rfind(c.starts_with, 0), 0u) << "gave: " << r.error;
     EXPECT_EQ(r.error.find('\n'), std::string::npos);
   }
 }

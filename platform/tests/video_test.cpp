@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/machine/bios_video.h"
-#include "platform/tests/machine_fixture.h"
+#include "platform/testing/machine_fixture.h"
+#include "platform/testing/table_case.h"
 
 namespace pc {
 namespace {
@@ -20,6 +21,7 @@ TEST(Video, AdaptersSetModeSegmentAndEquipmentBits) {
                         {AdapterKind::cga, 3, 0xB800, 2},
                         {AdapterKind::mda, 7, 0xB000, 3}};
   for (const Case& c : cases) {
+    PC_CASE(adapter_name(c.adapter));
     Machine m(MachineConfig{c.adapter});
     EXPECT_EQ(m.video_mode(), c.mode);
     EXPECT_EQ(m.text_segment(), c.segment);

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/run_program_for_test.h"
-#include "platform/tests/machine_fixture.h"
+#include "platform/testing/machine_fixture.h"
 #include "screenfill/fast_video.h"
+#include "platform/testing/table_case.h"
 
 namespace screenfill {
 namespace {
@@ -44,6 +45,7 @@ TEST(FastVideo, WithoutTheSnowCheckNothingReadsTheStatusPort) {
 
 TEST(FastVideo, CountsThatMoveNothing) {
   for (bool snow : {false, true}) {
+    PC_CASE(snow);
     MachineFixture f(snow ? pc::AdapterKind::cga : pc::AdapterKind::vga);
     FastVideo video(f.machine, f.console);
     uint64_t before = f.machine.memory().generation();
@@ -57,6 +59,7 @@ TEST(FastVideo, CountsThatMoveNothing) {
 
 TEST(FastVideo, OverlappingMovesInOneSegmentShiftCleanly) {
   for (bool snow : {false, true}) {
+    PC_CASE(snow);
     MachineFixture f(snow ? pc::AdapterKind::cga : pc::AdapterKind::vga);
     FastVideo video(f.machine, f.console);
     for (int i = 0; i < 8; ++i)
@@ -64,10 +67,10 @@ TEST(FastVideo, OverlappingMovesInOneSegmentShiftCleanly) {
                                  static_cast<uint16_t>(0x0700 + 'a' + i));
     // Destination two bytes above the source: copied downwards, one word shift.
     video.MoveToScreen(pc::FarPtr{0xB800, 0}, pc::FarPtr{0xB800, 2}, 16);
-    EXPECT_EQ(pc::testing::rtrim(f.row_text(1)), "aabcdefgh") << "snow " << snow;
+    EXPECT_EQ(pc::testing::rtrim(f.row_text(1)), "aabcdefgh");
     // And back the other way, upwards, with the reading variant.
     video.MoveFromScreen(pc::FarPtr{0xB800, 2}, pc::FarPtr{0xB800, 0}, 16);
-    EXPECT_EQ(pc::testing::rtrim(f.row_text(1)), "abcdefghh") << "snow " << snow;
+    EXPECT_EQ(pc::testing::rtrim(f.row_text(1)), "abcdefghh");
   }
 }
 
@@ -78,16 +81,17 @@ TEST(ScreenFillProgram, FillsTwiceAndKeepsTheLastFill) {
   };
   const Case cases[] = {{"vga", 0x17, 0x1F}, {"cga", 0x17, 0x1F}, {"mda", 0x07, 0x0F}};
   for (const Case& c : cases) {
+    PC_CASE(c.adapter);
     pc::testing::RunOptions options;
     options.env = {{"PC_FRONTEND", "headless"}, {"PC_ADAPTER", c.adapter}};
     options.screen_file = "screen.bin";
     pc::testing::RunResult run = pc::testing::run_binary(pc::testing::program_path("screenfill"), options);
-    EXPECT_EQ(run.exit_status, 0) << c.adapter << run.err;
+    EXPECT_EQ(run.exit_status, 0) << run.err;
     const std::string& cells = run.screen;
-    ASSERT_EQ(cells.size(), 4000u) << c.adapter;
+    ASSERT_EQ(cells.size(), 4000u);
     for (size_t i = 0; i < 4000; i += 2) {
-      ASSERT_EQ(cells[i], '*') << c.adapter << " cell " << i / 2;
-      ASSERT_EQ(static_cast<uint8_t>(cells[i + 1]), c.last_attr) << c.adapter << " cell " << i / 2;
+      ASSERT_EQ(cells[i], '*') << "cell " << i / 2;
+      ASSERT_EQ(static_cast<uint8_t>(cells[i + 1]), c.last_attr) << "cell " << i / 2;
     }
   }
 }

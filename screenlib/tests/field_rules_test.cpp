@@ -4,6 +4,7 @@
 
 #include "screenlib/field_rules.h"
 #include "screenlib/screenlib.h"
+#include "platform/testing/table_case.h"
 
 namespace screenlib::rules {
 namespace {
@@ -20,7 +21,10 @@ TEST(FieldRules, DateCheck) {
       {"1 /01/90", false},  // a blank after the digit reads as 0
       {" 1/01/90", true},   // a leading blank does not
   };
-  for (const Case& c : cases) EXPECT_EQ(date_valid(c.text), c.valid) << c.text;
+  for (const Case& c : cases) {
+    PC_CASE(c.text);
+    EXPECT_EQ(date_valid(c.text), c.valid);
+  }
 }
 
 TEST(FieldRules, TimeCheck) {
@@ -31,7 +35,10 @@ TEST(FieldRules, TimeCheck) {
   const Case cases[] = {
       {"23:59", true}, {"24:00", false}, {"00:60", false}, {"  :  ", true}, {"00:00", true}, {"12:5 ", true},
   };
-  for (const Case& c : cases) EXPECT_EQ(time_valid(c.text), c.valid) << c.text;
+  for (const Case& c : cases) {
+    PC_CASE(c.text);
+    EXPECT_EQ(time_valid(c.text), c.valid);
+  }
 }
 
 TEST(FieldRules, AcceptedSetsOfTheTypeCodes) {
@@ -47,8 +54,10 @@ TEST(FieldRules, AcceptedSetsOfTheTypeCodes) {
       {ENGLISH, 127, true},  {ENGLISH, 161, false},  {9, 'x', true},         {9, 200, false},
       {DATE, '5', true},     {DATE, '/', false},     {TIME, ':', false},     {12, 'a', false},
   };
-  for (const Case& c : cases) EXPECT_EQ(type_accepts(c.type, static_cast<uint8_t>(c.ch)), c.accepted)
-      << int{c.type} << " " << c.ch;
+  for (const Case& c : cases) {
+    PC_CASE(c.type, c.ch);
+    EXPECT_EQ(type_accepts(c.type, static_cast<uint8_t>(c.ch)), c.accepted);
+  }
 }
 
 TEST(FieldRules, Placeholders) {
@@ -61,8 +70,10 @@ TEST(FieldRules, Placeholders) {
       {'9', '0', true},  {'9', 'a', false}, {'A', 'z', true},  {'a', 'Q', true},  {'A', '1', false},
       {'T', 161, true},  {'t', 'a', false}, {'X', ' ', true},  {'x', 200, false}, {'-', '-', false},
   };
-  for (const Case& c : cases) EXPECT_EQ(placeholder_accepts(static_cast<uint8_t>(c.pic), static_cast<uint8_t>(c.ch)),
-                                        c.accepted) << c.pic << " " << c.ch;
+  for (const Case& c : cases) {
+    PC_CASE(c.pic, c.ch);
+    EXPECT_EQ(placeholder_accepts(static_cast<uint8_t>(c.pic), static_cast<uint8_t>(c.ch)), c.accepted);
+  }
   EXPECT_TRUE(has_placeholder("(999)"));
   EXPECT_FALSE(has_placeholder("--/--"));
 }

@@ -5,6 +5,7 @@
 
 #include "platform/machine/bios_video.h"
 #include "screenlib/tests/screenlib_fixture.h"
+#include "platform/testing/table_case.h"
 
 namespace screenlib {
 namespace {
@@ -34,7 +35,7 @@ struct FieldCase {
 };
 
 void run_case(const FieldCase& c) {
-  SCOPED_TRACE(c.what);
+  PC_CASE(c.what, c.value, c.keys);
   LibFixture f;
   f.fill_screen('#', 7);
   f.set_insert(c.insert);
@@ -114,12 +115,13 @@ TEST(Getfield, EndingKeysReturnTheirCodes) {
       {"<F3>", 317},         {"<F10>", 324},
   };
   for (auto [keys, code] : cases) {
+    PC_CASE(keys);
     LibFixture f;
     f.type(std::string("x") + keys);
     BoundedString s{255, "ab"};
-    EXPECT_EQ(f.lib.getfield(10, 5, Reverse, 4, STRINGS, "", s), code) << keys;
-    EXPECT_EQ(s.bytes, "xb") << keys;
-    EXPECT_EQ(f.lib.LastKey, code) << keys;
+    EXPECT_EQ(f.lib.getfield(10, 5, Reverse, 4, STRINGS, "", s), code);
+    EXPECT_EQ(s.bytes, "xb");
+    EXPECT_EQ(f.lib.LastKey, code);
   }
 }
 
@@ -154,7 +156,7 @@ TEST(Getfield, DatesAndTimes) {
       {TIME, "0060", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
+    PC_CASE(c.type, c.typed);
     LibFixture f;
     bool date = c.type == DATE;
     // The last digit fills the last cell and ends the edit. An invalid value is
@@ -239,7 +241,7 @@ TEST(Getfield, OnlyTheChangedCellsAreRewritten) {
   for (uint32_t c = 11; c <= 40; ++c) from_11_to_40.push_back(c);
   const Case cases[] = {{false, {11}}, {true, from_11_to_40}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.insert ? "insert" : "overwrite");
+    PC_CASE(c.insert);
     LibFixture f;
     f.set_insert(c.insert);
     uint32_t row5 = f.video() + 4 * 160;
@@ -349,7 +351,7 @@ TEST(Getfield, SecondScriptTyping) {
       {"the cursor skips marks", "<Right>b<Enter>", bytes({161, 239, 'a'}), bytes({161, 239, 'b'}), ' ', ' ', 'b'},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    PC_CASE(c.what, c.value, c.keys);
     LibFixture f;
     f.fill_screen(' ', 7);
     f.type(c.keys);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "screenlib/tests/screenlib_fixture.h"
+#include "platform/testing/table_case.h"
 
 namespace screenlib {
 namespace {
@@ -20,6 +21,7 @@ TEST(Startup, ColourAndMonochrome) {
                         {pc::AdapterKind::cga, true, 0xB800, 4},
                         {pc::AdapterKind::mda, false, 0xB000, 7}};
   for (const Case& c : cases) {
+    PC_CASE(pc::adapter_name(c.adapter));
     LibFixture f(c.adapter);
     EXPECT_EQ(f.lib.ColorCard, c.colour);
     EXPECT_EQ(f.lib.VideoSeg, c.seg);
@@ -116,6 +118,7 @@ TEST(Pages, PutScreenShowsAnImageInTheModesMemory) {
   };
   const Case cases[] = {{pc::AdapterKind::vga, 0xB8000}, {pc::AdapterKind::mda, 0xB0000}};
   for (const Case& c : cases) {
+    PC_CASE(pc::adapter_name(c.adapter));
     LibFixture f(c.adapter);
     std::array<uint8_t, kScreenBytes> image{};
     for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 7);
@@ -136,7 +139,7 @@ TEST(Pages, InvalidPagesAreReported) {
                         {pc::AdapterKind::mda, 6, false},
                         {pc::AdapterKind::mda, 7, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.page);
+    PC_CASE(c.page, pc::adapter_name(c.adapter));
     LibFixture f(c.adapter);
     f.type("<Esc><Esc>");
     f.lib.Wrtchr(1, 2, 7, 'S');
@@ -182,9 +185,10 @@ TEST(Strings, SpaceAndInspect) {
   };
   const Case cases[] = {{"   12", "12"}, {"12 ", "12 "}, {"", ""}, {"    ", ""}, {" a b", "a b"}};
   for (const Case& c : cases) {
+    PC_CASE(c.in);
     BoundedString s{20, c.in};
     ScreenLib::Inspect(s);
-    EXPECT_EQ(s.bytes, c.out) << '"' << c.in << '"';
+    EXPECT_EQ(s.bytes, c.out);
   }
 }
 

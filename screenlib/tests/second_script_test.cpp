@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "screenlib/second_script.h"
+#include "platform/testing/table_case.h"
 
 namespace screenlib::script {
 namespace {
@@ -50,9 +51,10 @@ TEST(SecondScript, MergeOfTwoAboveMarks) {
       {224, 226, 226},  // two tones
       {223, 225, 225},  // vowel 223 composes with nothing
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(merge(static_cast<uint8_t>(c.earlier), static_cast<uint8_t>(c.later)), c.expected)
-        << c.earlier << " then " << c.later;
+  for (const Case& c : cases) {
+    PC_CASE(c.earlier, c.later);
+    EXPECT_EQ(merge(static_cast<uint8_t>(c.earlier), static_cast<uint8_t>(c.later)), c.expected);
+  }
 }
 
 TEST(SecondScript, NormalForm) {
@@ -71,7 +73,10 @@ TEST(SecondScript, NormalForm) {
       {"abc", "abc"},
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(codes(normalise(c.in)), codes(c.out)) << codes(c.in);
+  for (const Case& c : cases) {
+    PC_CASE(c.in);
+    EXPECT_EQ(codes(normalise(c.in)), codes(c.out));
+  }
 }
 
 TEST(SecondScript, OrderRulesForFAndG) {
@@ -93,9 +98,10 @@ TEST(SecondScript, OrderRulesForFAndG) {
       {true, 161, 204, false},
       {true, 'a', 161, false},  // other characters have no rule
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(order_refuses(c.has_before, static_cast<uint8_t>(c.before), static_cast<uint8_t>(c.ch)), c.refused)
-        << c.before << " then " << c.ch;
+  for (const Case& c : cases) {
+    PC_CASE(c.has_before, c.before, c.ch);
+    EXPECT_EQ(order_refuses(c.has_before, static_cast<uint8_t>(c.before), static_cast<uint8_t>(c.ch)), c.refused);
+  }
 }
 
 TEST(SecondScript, KeyboardTable) {
@@ -103,7 +109,10 @@ TEST(SecondScript, KeyboardTable) {
       {' ', 32}, {'d', 161}, {'6', 215}, {'1', 195}, {']', 195}, {'&', 235}, {'~', 126},
       {'@', 49}, {'`', 96},  {'z', 186}, {'A', 194}, {'_', 56},  {'N', 228}, {'|', 124},
   };
-  for (auto [key, code] : cases) EXPECT_EQ(map_key(static_cast<uint8_t>(key)), code) << key;
+  for (auto [key, code] : cases) {
+    PC_CASE(key);
+    EXPECT_EQ(map_key(static_cast<uint8_t>(key)), code);
+  }
   EXPECT_EQ(map_key(127), 0);
   EXPECT_EQ(map_key(161), 161);
   EXPECT_EQ(map_key(13), 13);

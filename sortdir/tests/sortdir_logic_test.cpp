@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "platform/dos/tests/dos_fixture.h"
+#include "platform/testing/dos_fixture.h"
 #include "sortdir/sortdir.h"
+#include "platform/testing/table_case.h"
 
 namespace sortdir {
 namespace {
@@ -25,7 +26,10 @@ TEST(SortDirStrings, CompareStrTakesCharactersAsSigned) {
       {"AB", "A", 1},   {"A", "AB", -1},     {"", "A", -1},      {"\x80", "A", -1},
       {"A", "\xff", 1}, {"\xff", "\x80", 1}, {"ABC", "ABD", -1}, {"Z", "ABC", 1},
   };
-  for (const Case& c : cases) EXPECT_EQ(CompareStr(c.a, c.b), c.want) << c.a << " vs " << c.b;
+  for (const Case& c : cases) {
+    PC_CASE(c.a, c.b);
+    EXPECT_EQ(CompareStr(c.a, c.b), c.want);
+  }
   std::string text = "go.Bat~\xe4z";
   UpperStr(text);
   EXPECT_EQ(text, "GO.BAT~\xe4Z");
@@ -43,10 +47,11 @@ TEST(SortDirStrings, SplitNameAtTheFirstDot) {
                         {"X.ABCD", "X", "ABC"},
                         {"A.B.C", "A", "B.C"}};
   for (const Case& c : cases) {
+    PC_CASE(c.name);
     std::string part, ext;
     SplitName(entry(c.name), part, ext);
-    EXPECT_EQ(part, c.part) << c.name;
-    EXPECT_EQ(ext, c.ext) << c.name;
+    EXPECT_EQ(part, c.part);
+    EXPECT_EQ(ext, c.ext);
   }
 }
 
@@ -108,9 +113,10 @@ TEST(SortDirPattern, FixPatternCompletesPatterns) {
       {"*.", "*."},
   };
   for (const auto& [typed, want] : cases) {
+    PC_CASE(typed);
     std::string pattern = typed;
     FixPattern(dos, pattern);
-    EXPECT_EQ(pattern, want) << typed;
+    EXPECT_EQ(pattern, want);
   }
   ASSERT_EQ(::chdir(old_cwd), 0);
 }

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/run_program_for_test.h"
-#include "platform/tests/machine_fixture.h"
+#include "platform/testing/machine_fixture.h"
 #include "squaredemo/square_module.h"
+#include "platform/testing/table_case.h"
 
 namespace square {
 namespace {
@@ -12,22 +13,24 @@ TEST(SquareModule, KeepsTheLow16BitsOfTheProduct) {
   SquareModule module(machine);
   const std::pair<int16_t, int16_t> cases[] = {{4, 16}, {-3, 9}, {181, 32761}, {182, -32412}, {0, 0}};
   for (auto [n, expected] : cases) {
+    PC_CASE(n);
     int16_t r = 0;
     module.Square(n, r);
-    EXPECT_EQ(r, expected) << n;
+    EXPECT_EQ(r, expected);
   }
 }
 
 TEST(SquareDemo, ShowsTheSquareAndEndsOnAnyKey) {
   for (const char* key : {"x", "<F1>", "<Enter>"}) {
+    PC_CASE(key);
     pc::testing::RunOptions options;
     options.env = {{"PC_FRONTEND", "headless"}, {"PC_KEYS", key}};
     options.screen_file = "screen.txt";
     pc::testing::RunResult run = pc::testing::run_binary(pc::testing::program_path("squaredemo"), options);
-    EXPECT_EQ(run.exit_status, 0) << key << run.err;
+    EXPECT_EQ(run.exit_status, 0) << run.err;
     const std::string& text = run.screen;
-    EXPECT_EQ(text.substr(0, 81), "The square of 4 is 16" + std::string(59, ' ') + "\n") << key;
-    EXPECT_EQ(text.substr(81, 26), "Press any key to continue.") << key;
+    EXPECT_EQ(text.substr(0, 81), "The square of 4 is 16" + std::string(59, ' ') + "\n");
+    EXPECT_EQ(text.substr(81, 26), "Press any key to continue.");
   }
 }
 

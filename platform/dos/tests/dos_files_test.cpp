@@ -3,7 +3,8 @@
 
 #include <functional>
 
-#include "platform/dos/tests/dos_fixture.h"
+#include "platform/testing/dos_fixture.h"
+#include "platform/testing/table_case.h"
 
 namespace pc {
 namespace {
@@ -104,6 +105,7 @@ TEST(DosFileErrors, UnguardedFailuresStayPending) {
        [](Dos& d, TextFile& f) { d.assign(f, "D:\\A.TXT"), d.rename(f, "D:\\RO.TXT"); }, 5},
   };
   for (const ErrorCase& c : cases) {
+    PC_CASE(c.what);
     DosFixture fx;
     fx.dir.write("ro.txt", "r");
     fx.dir.write("a.txt", "a");
@@ -111,8 +113,8 @@ TEST(DosFileErrors, UnguardedFailuresStayPending) {
     ::chmod((fx.dir / "ro.txt").c_str(), 0444);
     TextFile f(false);
     c.op(*fx.dos, f);
-    EXPECT_EQ(fx.runtime.io_result(), c.code) << c.what;
-    EXPECT_EQ(fx.runtime.io_result(), 0) << c.what << ": reading the status clears it";
+    EXPECT_EQ(fx.runtime.io_result(), c.code);
+    EXPECT_EQ(fx.runtime.io_result(), 0) << "reading the status clears it";
   }
 }
 

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "platform/dos/tests/dos_fixture.h"
+#include "platform/testing/dos_fixture.h"
 
 namespace pc {
 namespace {

@@ -1,4 +1,5 @@
 #include "platform/dos/dos_names.h"
+#include "platform/testing/table_case.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +43,10 @@ TEST(DosWildcard, MatchesAsTheSystemDoes) {
       {"*.", "GO.BAT", false},
       {"LONGFI~1.TEX", "LONGFI~1.TEX", true},
   };
-  for (const MatchCase& c : cases)
-    EXPECT_EQ(match_dos_wildcard(c.pattern, c.name), c.matches) << c.pattern << " vs " << c.name;
+  for (const MatchCase& c : cases) {
+    PC_CASE(c.pattern, c.name);
+    EXPECT_EQ(match_dos_wildcard(c.pattern, c.name), c.matches);
+  }
 }
 
 TEST(DosNames, WhatFitsNameExt) {
@@ -53,7 +56,10 @@ TEST(DosNames, WhatFitsNameExt) {
       {"my file", false},     {"a.b.c", false},     {"x+y", false},         {"$()~@!#.{}_", true},
       {"caf\xc3\xa9", false}, {"", false},
   };
-  for (auto [name, fits] : cases) EXPECT_EQ(fits_dos_name(name), fits) << name;
+  for (auto [name, fits] : cases) {
+    PC_CASE(name);
+    EXPECT_EQ(fits_dos_name(name), fits);
+  }
 }
 
 TEST(DosNames, AliasesForHostNamesThatDoNotFit) {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "platform/dos/tests/dos_fixture.h"
+#include "platform/testing/dos_fixture.h"
 
 namespace pc {
 namespace {

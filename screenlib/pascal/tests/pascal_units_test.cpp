@@ -12,25 +12,26 @@
 #include <thread>
 
 #include "platform/pc.h"
-#include "screenlib/pascal/tests/pascal_programs.h"
+#include "platform/testing/pascal_programs.h"
+#include "platform/testing/table_case.h"
 #include "screenlib/screenlib.h"
 
 namespace {
 
-using pascal_test::compile;
-using pascal_test::copy_program;
-using pascal_test::run_headless;
+using pc::testing::compile_pascal;
+using pc::testing::copy_source_file;
+using pc::testing::run_pascal_headless;
 using pc::testing::read_file;
 using pc::testing::TempDir;
 
 #define SKIP_WITHOUT_PASCAL()                                                              \
   do {                                                                                     \
-    if (std::string why = pascal_test::why_no_pascal(); !why.empty()) GTEST_SKIP() << why; \
+    if (std::string why = pc::testing::why_no_pascal(); !why.empty()) GTEST_SKIP() << why; \
   } while (0)
 
 std::string build(const TempDir& dir, const std::string& name) {
   std::string log;
-  std::string exe = compile(dir.path(), copy_program(dir.path(), name), log);
+  std::string exe = compile_pascal(dir.path(), copy_source_file("screenlib/pascal/tests/programs", dir.path(), name), log);
   EXPECT_FALSE(exe.empty()) << log;
   return exe;
 }
@@ -40,9 +41,9 @@ TEST(PascalUnits, ConsoleAndFieldsShareTheScreen) {
   TempDir dir;
   std::string exe = build(dir, "console_fields.pas");
   ASSERT_FALSE(exe.empty());
-  auto run = run_headless(exe, dir.path(), "Ann<Enter>12.5<Enter><Ctrl-Y>Widgets!!<F10>");
+  auto run = run_pascal_headless(exe, dir.path(), "Ann<Enter>12.5<Enter><Ctrl-Y>Widgets!!<F10>");
   ASSERT_EQ(run.result.exit_status, 0) << run.result.err;
-  ASSERT_EQ(run.screen.size(), 4000u);
+  ASSERT_EQ(run.screen.bytes.size(), 4000u);
 
   // Write and ReadLn's echo in the colours the program set, then NormVideo.
   EXPECT_EQ(run.text(1, 9, 1), "Name? Ann");
@@ -76,7 +77,7 @@ TEST(PascalUnits, TessellaRoutinesReachTheLibrary) {
   TempDir dir;
   std::string exe = build(dir, "tessella_calls.pas");
   ASSERT_FALSE(exe.empty());
-  auto run = run_headless(exe, dir.path(), "<Snap:put.bin>a<Ins><F1>d<Enter><Snap:loaded.bin>x");
+  auto run = run_pascal_headless(exe, dir.path(), "<Snap:put.bin>a<Ins><F1>d<Enter><Snap:loaded.bin>x");
   ASSERT_EQ(run.result.exit_status, 0) << run.result.err;
   EXPECT_EQ(read_file(dir.file("calls.txt")),
             "keys 97 315 insert 128\n"
@@ -91,10 +92,10 @@ TEST(PascalUnits, TessellaRoutinesReachTheLibrary) {
 
   // The screen saved with SAVE_SCN and loaded back with LOAD_SCN.
   EXPECT_EQ(read_file(dir.file("SHOT.SCN")).size(), 4000u);
-  pascal_test::HeadlessRun loaded;
+  pc::testing::HeadlessRun loaded;
   std::string bytes = read_file(dir.file("loaded.bin"));
-  loaded.screen.assign(bytes.begin(), bytes.end());
-  ASSERT_EQ(loaded.screen.size(), 4000u);
+  loaded.screen.bytes.assign(bytes.begin(), bytes.end());
+  ASSERT_EQ(loaded.screen.bytes.size(), 4000u);
   EXPECT_EQ(loaded.text(1, 5, 3), "abcde");
   const uint8_t row3_attrs[] = {0x07, 0x4E, 0x4E, 0x4E, 0x07};
   for (int x = 1; x <= 5; ++x) EXPECT_EQ(loaded.attr(x, 3), row3_attrs[x - 1]) << "column " << x;
@@ -109,7 +110,7 @@ TEST(PascalUnits, TessellaRoutinesReachTheLibrary) {
   EXPECT_EQ(loaded.text(1, 6, 8), "loaded");
 
   // ShowTxt of the text copy SAVETXT made, in the attribute it was given.
-  ASSERT_EQ(run.screen.size(), 4000u);
+  ASSERT_EQ(run.screen.bytes.size(), 4000u);
   EXPECT_EQ(run.text(1, 5, 3), "abcde");
   EXPECT_EQ(run.text(1, 6, 8), "      ");
   EXPECT_EQ(run.attr(1, 3), 0x1E);
@@ -122,10 +123,10 @@ TEST(PascalUnits, CrtRoutinesWorkInTheWindowAndCurrentAttribute) {
   std::string exe = build(dir, "crt_calls.pas");
   ASSERT_FALSE(exe.empty());
   // Ctrl-Break after CheckBreak := False does not end the program.
-  auto run = run_headless(exe, dir.path(), "<F1><Ctrl-Break>x");
+  auto run = run_pascal_headless(exe, dir.path(), "<F1><Ctrl-Break>x");
   ASSERT_EQ(run.result.exit_status, 0) << run.result.err;
   EXPECT_EQ(read_file(dir.file("keys.txt")), "at 3 2 waiting TRUE keys 0 59 break FALSE\n");
-  ASSERT_EQ(run.screen.size(), 4000u);
+  ASSERT_EQ(run.screen.bytes.size(), 4000u);
   // Window rows 5-10, columns 11-30, cleared in light grey on red; the written
   // line moved down by InsLine, the one below it removed by DelLine.
   EXPECT_EQ(run.text(11, 30, 6), std::string(20, ' '));
@@ -161,11 +162,11 @@ TEST(PascalUnits, EveryEndShutsThePlatformDown) {
       {"script", "a", pc::run_status::kScriptUsedUp, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.way);
+    PC_CASE(c.way, c.keys);
     std::filesystem::remove(dir.file("ends.txt"));
-    auto run = run_headless(exe, dir.path(), c.keys, {c.way});
+    auto run = run_pascal_headless(exe, dir.path(), c.keys, {c.way});
     EXPECT_EQ(run.result.exit_status, c.status) << run.result.err;
-    ASSERT_EQ(run.screen.size(), 4000u);
+    ASSERT_EQ(run.screen.bytes.size(), 4000u);
     EXPECT_EQ(run.text(1, 7, 1), "waiting");
     EXPECT_EQ(read_file(dir.file("ends.txt")), c.exit_log);
   }
@@ -179,9 +180,9 @@ TEST(PascalUnits, BreakAndRunTimeErrorsAreReportedAsOnThePc) {
   TempDir dir;
   std::string exe = build(dir, "program_ends.pas");
   ASSERT_FALSE(exe.empty());
-  auto broken = run_headless(exe, dir.path(), "<Ctrl-Break>", {"break"});
+  auto broken = run_pascal_headless(exe, dir.path(), "<Ctrl-Break>", {"break"});
   EXPECT_EQ(broken.text(1, 2, 2), "^C");
-  auto divided = run_headless(exe, dir.path(), "", {"divide"});
+  auto divided = run_pascal_headless(exe, dir.path(), "", {"divide"});
   EXPECT_TRUE(
       std::regex_match(divided.result.out, std::regex("Runtime error 200 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
       << divided.result.out;
@@ -201,7 +202,7 @@ TEST(PascalUnits, OnATerminalARunTimeErrorEndsThroughTheExitProcedures) {
   ASSERT_FALSE(exe.empty());
   const std::string tmux = "tmux -L pascal_units_test_" + std::to_string(getpid()) + " ";
   const std::string script = "cd " + dir.path() + " && stty -a > before; " +
-                             pascal_test::program_environment_words() + exe +
+                             pc::testing::pascal_program_environment_words() + exe +
                              " divide; echo rc=\\$?; stty -a > after; sleep 30";
   shell_output(tmux + "-f /dev/null new-session -d -x 100 -y 30 \"sh -c '" + script + "'\"");
   std::string screen;
@@ -221,7 +222,7 @@ TEST(PascalUnits, LibraryErrorReportWaitsForEsc) {
   TempDir dir;
   std::string exe = build(dir, "program_ends.pas");
   ASSERT_FALSE(exe.empty());
-  auto run = run_headless(exe, dir.path(), "x<Snap:report.bin><Esc>", {"report"});
+  auto run = run_pascal_headless(exe, dir.path(), "x<Snap:report.bin><Esc>", {"report"});
   EXPECT_EQ(run.result.exit_status, 0) << run.result.err;
   std::string report = read_file(dir.file("report.bin"));
   ASSERT_EQ(report.size(), 4000u);
@@ -234,11 +235,11 @@ TEST(PascalUnits, AProgramOfAnotherInterfaceVersionIsToldToRecompile) {
   TempDir dir;
   std::string exe = build(dir, "other_version.pas");
   ASSERT_FALSE(exe.empty());
-  auto run = run_headless(exe, dir.path(), "");
+  auto run = run_pascal_headless(exe, dir.path(), "");
   EXPECT_EQ(run.result.exit_status, pc::run_status::kBadSettings);
   EXPECT_EQ(std::count(run.result.err.begin(), run.result.err.end(), '\n'), 1) << run.result.err;
   EXPECT_NE(run.result.err.find("recompile"), std::string::npos) << run.result.err;
-  EXPECT_TRUE(run.screen.empty());
+  EXPECT_TRUE(run.screen.bytes.empty());
 }
 
 TEST(PascalUnits, BadSettingsEndTheProgramBeforeItRuns) {
@@ -248,7 +249,7 @@ TEST(PascalUnits, BadSettingsEndTheProgramBeforeItRuns) {
   ASSERT_FALSE(exe.empty());
   pc::testing::RunOptions options;
   options.working_dir = dir.path();
-  options.env = pascal_test::program_environment();
+  options.env = pc::testing::pascal_program_environment();
   options.env.insert({{"PC_FRONTEND", "headless"}, {"PC_ADAPTER", "hercules"}});
   auto run = pc::testing::run_binary(exe, options);
   EXPECT_EQ(run.exit_status, pc::run_status::kBadSettings);

@@ -8,22 +8,12 @@
 #include <vector>
 
 #include "platform/frontend/terminal/key_mapper.h"
+#include "platform/testing/table_case.h"
 
 namespace pc {
 namespace {
 
-std::string printable(std::string_view bytes) {
-  std::string s;
-  for (unsigned char c : bytes) {
-    if (c == 0x1B)
-      s += "ESC";
-    else if (c < 0x20 || c >= 0x7F)
-      s += "\\x" + std::string(1, "0123456789abcdef"[c >> 4]) + "0123456789abcdef"[c & 15];
-    else
-      s += static_cast<char>(c);
-  }
-  return s;
-}
+using testing::shown;
 
 }  // namespace
 
@@ -152,12 +142,13 @@ TEST(KeyDecoder, DecodesEveryProtocol) {
       {"mouse report ignored", "\x1b[<0;5;5M", false, {}},
   };
   for (const DecodeCase& c : cases) {
+    PC_CASE(c.what, c.bytes, c.kitty_events);
     KeyDecoder d;
     d.set_kitty_events(c.kitty_events);
     std::vector<TermEvent> got;
     d.feed(c.bytes, got);
-    EXPECT_EQ(got, c.expected) << c.what << ": " << printable(c.bytes);
-    EXPECT_FALSE(d.has_pending()) << c.what;
+    EXPECT_EQ(got, c.expected);
+    EXPECT_FALSE(d.has_pending());
   }
 }
 
@@ -187,14 +178,15 @@ TEST(KeyDecoder, SplitReadsAndTheEscapeTimeout) {
       {"UTF-8 cut short", {"\xe2\x82"}, {}, {}},
   };
   for (const Case& c : cases) {
+    PC_CASE(c.what);
     KeyDecoder d;
     std::vector<TermEvent> got;
     for (const std::string& r : c.reads) d.feed(r, got);
-    EXPECT_EQ(got, c.before_flush) << c.what;
+    EXPECT_EQ(got, c.before_flush);
     got.clear();
     d.flush(got);
-    EXPECT_EQ(got, c.after_flush) << c.what;
-    EXPECT_FALSE(d.has_pending()) << c.what;
+    EXPECT_EQ(got, c.after_flush);
+    EXPECT_FALSE(d.has_pending());
   }
 }
 
@@ -205,12 +197,12 @@ TEST(KeySequenceTable, HasNoConflicts) {
       if (i == j) continue;
       // Equal or a prefix of another: the decoder could not tell them apart.
       EXPECT_FALSE(table[j].bytes.substr(0, table[i].bytes.size()) == table[i].bytes)
-          << printable(table[i].bytes) << " against " << printable(table[j].bytes);
+          << shown(table[i].bytes) << " against " << shown(table[j].bytes);
     }
     KeyDecoder d;
     std::vector<TermEvent> got;
     d.feed(table[i].bytes, got);
-    EXPECT_EQ(got, std::vector<TermEvent>{key(table[i].key, table[i].mods)}) << printable(table[i].bytes);
+    EXPECT_EQ(got, std::vector<TermEvent>{key(table[i].key, table[i].mods)}) << shown(table[i].bytes);
   }
 }
 
@@ -290,6 +282,7 @@ TEST(KeyMapper, MakesPcKeyboardBytes) {
        {0x3A, 0xBA, 0x1E}},
   };
   for (const MapCase& c : cases) {
+    PC_CASE(c.what, c.bytes, c.kitty_events);
     KeyDecoder d;
     KeyMapper mapper;
     d.set_kitty_events(c.kitty_events);
@@ -297,7 +290,7 @@ TEST(KeyMapper, MakesPcKeyboardBytes) {
     d.feed(c.bytes, events);
     std::vector<uint8_t> got;
     for (const TermEvent& e : events) mapper.map(e, got);
-    EXPECT_EQ(got, c.expected) << c.what << ": " << printable(c.bytes);
+    EXPECT_EQ(got, c.expected);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/frontend/terminal/screen_frame.h"
 #include "platform/machine/cp437.h"
 #include "platform/machine/machine.h"
+#include "platform/testing/table_case.h"
 
 namespace pc {
 namespace {
@@ -291,6 +292,7 @@ TEST(TerminalRenderer, CursorShapeAndVisibility) {
       {6, 7, 8, false, "\x1b[?25l"},
   };
   for (const Case& c : cases) {
+    PC_CASE(c.start, c.end, c.height, c.visible);
     TerminalRenderer r(ColourDepth::ansi16);
     ScreenFrame f = blank_frame();
     f.cursor_start = c.start;
@@ -299,7 +301,7 @@ TEST(TerminalRenderer, CursorShapeAndVisibility) {
     f.cursor_visible = c.visible;
     std::string out;
     r.render(f, out);
-    EXPECT_NE(out.find(c.expected), std::string::npos) << int(c.start) << "-" << int(c.end);
+    EXPECT_NE(out.find(c.expected), std::string::npos);
   }
 }
 
@@ -385,6 +387,7 @@ TEST(TerminalRenderer, PromptFollowsThePicture) {
       {"full screen, 25-row terminal", 25, 24, "\x1b[0m\x1b[25;1H\r\n"},
   };
   for (const Case& c : cases) {
+    PC_CASE(c.what, c.rows, c.last_text_row);
     TerminalRenderer r(ColourDepth::ansi16);
     r.set_terminal_size(80, c.rows);
     ScreenFrame f = blank_frame();
@@ -392,7 +395,7 @@ TEST(TerminalRenderer, PromptFollowsThePicture) {
     f.cursor_row = 1;
     std::string out;
     r.render(f, out);
-    EXPECT_EQ(r.exit_sequence(), c.expected) << c.what;
+    EXPECT_EQ(r.exit_sequence(), c.expected);
   }
 }
 

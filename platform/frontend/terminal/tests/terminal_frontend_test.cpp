@@ -14,6 +14,7 @@
 
 #include "platform/frontend/terminal.h"
 #include "platform/machine/machine.h"
+#include "platform/testing/table_case.h"
 
 namespace pc {
 namespace {
@@ -70,11 +71,7 @@ bool read_until(int fd, std::string& seen, const std::string& text,
   return true;
 }
 
-std::string escaped(const std::string& s) {
-  std::string out;
-  for (char ch : s) out += ch == '\x1b' ? std::string("ESC") : std::string(1, ch);
-  return out;
-}
+using testing::shown;
 
 TEST(TerminalFrontEnd, NegotiatesKeysAndRestoresTheTerminal) {
   const Case cases[] = {
@@ -95,6 +92,7 @@ TEST(TerminalFrontEnd, NegotiatesKeysAndRestoresTheTerminal) {
       {"SIGTERM", "\x1b[?0u\x1b[?62;22c", "\x1b[>31u", "a", {0x1E, 0x9E}, "\x1b[<u", true},
   };
   for (const Case& c : cases) {
+    PC_CASE(c.what, c.answers, c.keys);
     winsize ws{};
     ws.ws_row = 30;
     ws.ws_col = 100;
@@ -104,10 +102,10 @@ TEST(TerminalFrontEnd, NegotiatesKeysAndRestoresTheTerminal) {
     if (pid == 0) child(c);
 
     std::string seen;
-    ASSERT_TRUE(read_until(master, seen, "\x1b[c")) << c.what << ": no questions: " << escaped(seen);
-    EXPECT_NE(seen.find("\x1b[?u"), std::string::npos) << c.what;
+    ASSERT_TRUE(read_until(master, seen, "\x1b[c")) << "no questions: " << shown(seen);
+    EXPECT_NE(seen.find("\x1b[?u"), std::string::npos);
     ASSERT_EQ(write(master, c.answers.data(), c.answers.size()), static_cast<ssize_t>(c.answers.size()));
-    ASSERT_TRUE(read_until(master, seen, c.mode_on)) << c.what << ": " << escaped(seen);
+    ASSERT_TRUE(read_until(master, seen, c.mode_on)) << shown(seen);
     size_t after_modes = seen.size();
     ASSERT_EQ(write(master, c.keys.data(), c.keys.size()), static_cast<ssize_t>(c.keys.size()));
     if (c.terminate) {
@@ -121,15 +119,15 @@ TEST(TerminalFrontEnd, NegotiatesKeysAndRestoresTheTerminal) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     close(master);
     if (c.terminate) {
-      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << c.what;
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
     } else {
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what << ": status " << status;
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     }
     std::string restore = seen.substr(after_modes);
     for (const std::string& part : {c.mode_off, std::string("\x1b[?7h"), std::string("\x1b[0m"),
                                     std::string("\x1b[?25h"), std::string("\x1b[0 q")})
       EXPECT_NE(restore.find(part), std::string::npos)
-          << c.what << ": no " << escaped(part) << " in " << escaped(restore);
+          << "no " << shown(part) << " in " << shown(restore);
   }
 }
 

@@ -5,20 +5,23 @@
 #include <filesystem>
 
 #include "generator/unit_source.h"
-#include "screenlib/pascal/tests/pascal_programs.h"
+#include "platform/testing/pascal_programs.h"
+#include "platform/testing/table_case.h"
 
 namespace {
 
-using pascal_test::compile;
-using pascal_test::copy_program;
-using pascal_test::run_headless;
+using pc::testing::compile_pascal;
+using pc::testing::compile_pascal_unit;
+using pc::testing::copy_source_file;
+using pc::testing::run_headless;
+using pc::testing::run_pascal_headless;
 using pc::testing::read_file;
 using pc::testing::TempDir;
 using pc::testing::write_file;
 
 #define SKIP_WITHOUT_PASCAL()                                                              \
   do {                                                                                     \
-    if (std::string why = pascal_test::why_no_pascal(); !why.empty()) GTEST_SKIP() << why; \
+    if (std::string why = pc::testing::why_no_pascal(); !why.empty()) GTEST_SKIP() << why; \
   } while (0)
 
 generator::FieldDef field(std::string_view letter, int x, int y, int len, int dec, std::string_view var,
@@ -63,14 +66,14 @@ TEST(GeneratedUnits, TheStockExampleEntersPriceAndItem) {
   const std::string unit = generator::GenerateUnit(table, names, blank_screen());
   write_file(dir.file("STOCK.Pas"), unit);
   std::string log;
-  ASSERT_TRUE(pascal_test::compile_unit(dir.path(), "STOCK.Pas", log)) << log << "\n" << unit;
-  std::string exe = compile(dir.path(), copy_program(dir.path(), "stock_main.pas"), log);
+  ASSERT_TRUE(compile_pascal_unit(dir.path(), "STOCK.Pas", log)) << log << "\n" << unit;
+  std::string exe = compile_pascal(dir.path(), copy_source_file("e2e/programs", dir.path(), "stock_main.pas"), log);
   ASSERT_FALSE(exe.empty()) << log << "\n" << unit;
 
-  auto run = run_headless(exe, dir.path(), "12.50<Enter>Widget<F10>");
+  auto run = run_pascal_headless(exe, dir.path(), "12.50<Enter>Widget<F10>");
   ASSERT_EQ(run.result.exit_status, 0) << run.result.err;
   EXPECT_EQ(read_file(dir.file("values.txt")), "Price=12.50\nItem=Widget\n");
-  ASSERT_EQ(run.screen.size(), 4000u);
+  ASSERT_EQ(run.screen.bytes.size(), 4000u);
   EXPECT_EQ(run.text(1, 21, 24), "Unit price in dollars");
   // ShowItem: the price in the console's colour, the item in green to its width.
   EXPECT_EQ(run.text(30, 35, 5), " 12.50");
@@ -182,26 +185,26 @@ TEST(GeneratedUnits, UnitsDesignedInTessellaEnterEditAndShowEveryFieldType) {
       {"ORDERT", "ShowTxt('ORDER.ASC', 7);", true},
   };
   std::string main_template =
-      read_file(std::string(PC_SOURCE_DIR) + "/screenlib/pascal/tests/programs/chain_main.pas.in");
+      read_file(std::string(PC_SOURCE_DIR) + "/e2e/programs/chain_main.pas.in");
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.unit);
+    PC_CASE(c.unit, c.screen);
     std::string log;
-    ASSERT_TRUE(pascal_test::compile_unit(dir.path(), std::string(c.unit) + ".Pas", log))
+    ASSERT_TRUE(compile_pascal_unit(dir.path(), std::string(c.unit) + ".Pas", log))
         << log << read_file(dir.file(std::string(c.unit) + ".Pas"));
     std::string source = main_template;
     source.replace(source.find("@UNIT@;"), 6, c.unit);
     source.replace(source.find("  @SCREEN@"), 10, std::string("  ") + c.screen);
     write_file(dir.file("chain_main.pas"), source);
-    std::string exe = compile(dir.path(), "chain_main.pas", log);
+    std::string exe = compile_pascal(dir.path(), "chain_main.pas", log);
     ASSERT_FALSE(exe.empty()) << log;
 
-    auto run = run_headless(exe, dir.path(), std::string(kEntryKeys) + kEditKeys);
+    auto run = run_pascal_headless(exe, dir.path(), std::string(kEntryKeys) + kEditKeys);
     ASSERT_EQ(run.result.exit_status, 0) << run.result.err;
     EXPECT_EQ(read_file(dir.file("values.txt")),
               values_after("entered", "12") + values_after("edited", "99"));
 
     for (const char* name : {"bad_date.bin", "bad_date_esc.bin"}) {
-      SCOPED_TRACE(name);
+      PC_CASE(name);
       std::vector<uint8_t> bad = snap(dir, name);
       ASSERT_EQ(bad.size(), 4000u);
       EXPECT_EQ(row_text(bad, 1, 6, 25), "ERROR:");
@@ -222,7 +225,7 @@ TEST(GeneratedUnits, UnitsDesignedInTessellaEnterEditAndShowEveryFieldType) {
     EXPECT_EQ(row_text(entry, 1, 10, 24), "Paid (Y/N)");
 
     // The display procedure over the screen each type gives.
-    ASSERT_EQ(run.screen.size(), 4000u);
+    ASSERT_EQ(run.screen.bytes.size(), 4000u);
     EXPECT_EQ(run.text(1, 9, 4), c.shows_labels ? "  Amount:" : "         ");
     EXPECT_EQ(run.text(1, 12, 2), c.shows_labels ? "  ORDER FORM" : "            ");
     EXPECT_EQ(run.text(20, 27, 4), " 1234.50");

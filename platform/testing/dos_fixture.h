@@ -1,8 +1,10 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/dos/dos.h"
-#include "platform/testing/run_program_for_test.h"
+#include "platform/testing/temp_dir.h"
 
 namespace pc::testing {
 

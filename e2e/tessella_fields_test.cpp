@@ -5,20 +5,22 @@
 #include <filesystem>
 #include <string>
 
-#include "designer/tests/tessella_run.h"
 #include "generator/field_file.h"
+#include "platform/testing/headless_run.h"
 
 namespace generator {
 namespace {
 
 namespace fs = std::filesystem;
-using designer_test::read_bytes;
-using designer_test::read_screen;
-using designer_test::run_tessella;
-using designer_test::TempDir;
+using pc::testing::read_bytes;
+using pc::testing::read_screen;
+using pc::testing::TempDir;
 
-std::string Script(const std::string& keys) {
-  return std::string(designer_test::kStart) + keys + std::string(designer_test::kQuit);
+// Past the title screen, the keys, and the designer's normal end.
+std::string Script(const std::string& keys) { return "<Esc>" + keys + "<Alt-F10>"; }
+
+pc::testing::RunResult run_tessella(const std::string& dir, const std::string& keys) {
+  return pc::testing::run_headless(pc::testing::program_path("tessella"), dir, keys).result;
 }
 
 const char* const kPriceField =
