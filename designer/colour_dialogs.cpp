@@ -60,7 +60,8 @@ void write_lines(Designer& d, int x, int first_row, const std::array<Cp437Text, 
 // ending key returns to the same field.
 void read_until_enter(Designer& d, uint16_t x, uint16_t y, uint16_t len, std::string_view picture,
                       screenlib::BoundedString& entry) {
-  while (d.lib.getfield(x, y, screenlib::Reverse, len, screenlib::INTEGERS, picture, entry) != screenlib::key::kEnter) {
+  while (d.lib.getfield(x, y, screenlib::Reverse, len, screenlib::INTEGERS, picture, entry) !=
+         screenlib::key::kEnter) {
   }
 }
 

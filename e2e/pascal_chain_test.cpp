@@ -13,9 +13,9 @@ namespace {
 using pc::testing::compile_pascal;
 using pc::testing::compile_pascal_unit;
 using pc::testing::copy_source_file;
+using pc::testing::read_file;
 using pc::testing::run_headless;
 using pc::testing::run_pascal_headless;
-using pc::testing::read_file;
 using pc::testing::TempDir;
 using pc::testing::write_file;
 
@@ -67,7 +67,8 @@ TEST(GeneratedUnits, TheStockExampleEntersPriceAndItem) {
   write_file(dir.file("STOCK.Pas"), unit);
   std::string log;
   ASSERT_TRUE(compile_pascal_unit(dir.path(), "STOCK.Pas", log)) << log << "\n" << unit;
-  std::string exe = compile_pascal(dir.path(), copy_source_file("e2e/programs", dir.path(), "stock_main.pas"), log);
+  std::string exe =
+      compile_pascal(dir.path(), copy_source_file("e2e/programs", dir.path(), "stock_main.pas"), log);
   ASSERT_FALSE(exe.empty()) << log << "\n" << unit;
 
   auto run = run_pascal_headless(exe, dir.path(), "12.50<Enter>Widget<F10>");
@@ -184,8 +185,7 @@ TEST(GeneratedUnits, UnitsDesignedInTessellaEnterEditAndShowEveryFieldType) {
       {"ORDERW", "Scn_ShowOrder;", true},
       {"ORDERT", "ShowTxt('ORDER.ASC', 7);", true},
   };
-  std::string main_template =
-      read_file(std::string(PC_SOURCE_DIR) + "/e2e/programs/chain_main.pas.in");
+  std::string main_template = read_file(std::string(PC_SOURCE_DIR) + "/e2e/programs/chain_main.pas.in");
   for (const Case& c : cases) {
     PC_CASE(c.unit, c.screen);
     std::string log;

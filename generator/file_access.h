@@ -18,14 +18,14 @@ namespace generator {
 
 // Reads the first `size` bytes of the file; a file shorter than that gives the
 // reason "File too short" and no bytes.
-[[nodiscard]] std::string ReadFileStart(pc::Dos& dos, pc::Runtime& runtime, std::string_view name, std::size_t size,
-                          std::vector<std::uint8_t>& bytes);
+[[nodiscard]] std::string ReadFileStart(pc::Dos& dos, pc::Runtime& runtime, std::string_view name,
+                                        std::size_t size, std::vector<std::uint8_t>& bytes);
 
 // Writes `bytes` as the whole file. They go to a temporary file in the same
 // directory first, which then takes the target's place in one step, so a
 // failure leaves any older file as it was.
 [[nodiscard]] std::string WriteFileReplacing(pc::Dos& dos, pc::Runtime& runtime, std::string_view name,
-                               std::string_view bytes);
+                                             std::string_view bytes);
 
 // The DOS error number as the message the run-time gives for it.
 std::string DosErrorText(std::uint16_t code);

@@ -6,13 +6,13 @@ namespace kbdemos {
 
 namespace {
 
-constexpr uint8_t kFirstKeypadScan = pc::scan::kKeypad7;  // 7 / Home
+constexpr uint8_t kFirstKeypadScan = pc::scan::kKeypad7;   // 7 / Home
 constexpr uint8_t kLastKeypadScan = pc::scan::kKeypadDot;  // . / Del
 constexpr uint8_t kCodeOffset = 103;                       // 0x47 + 103 = 174
 
 bool TakesKey(uint8_t scan, uint8_t shift_state) {
-  return (shift_state & pc::shift::kAlt) != 0 && (shift_state & pc::shift::kLeftShift) == 0 && scan < pc::scan::kRelease &&
-         scan >= kFirstKeypadScan && scan <= kLastKeypadScan;
+  return (shift_state & pc::shift::kAlt) != 0 && (shift_state & pc::shift::kLeftShift) == 0 &&
+         scan < pc::scan::kRelease && scan >= kFirstKeypadScan && scan <= kLastKeypadScan;
 }
 
 // Stores the key word at the tail of the BIOS ring. When the ring is full the new

@@ -7,7 +7,9 @@ void InstallKeyHook(pc::Machine& machine, KeyHook& hook) {
   machine.vectors().set(pc::vec::kKeyboard, hook.Handler);
 }
 
-void RemoveKeyHook(pc::Machine& machine, const KeyHook& hook) { machine.vectors().set(pc::vec::kKeyboard, hook.OldKeyVector); }
+void RemoveKeyHook(pc::Machine& machine, const KeyHook& hook) {
+  machine.vectors().set(pc::vec::kKeyboard, hook.OldKeyVector);
+}
 
 void AcknowledgeKeyboard(pc::Machine& machine) {
   uint8_t control = machine.in(pc::port::kSystemControl);

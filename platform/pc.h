@@ -48,7 +48,8 @@ inline constexpr int kInternalError = 125;
 // on every way out: the program's own end (exit code 0 or Halt's code), a run-time
 // error, Ctrl-Break, a reset, the key script running out, a machine fault, a C++
 // exception escaping the body. Returns the exit status.
-[[nodiscard]] int run_program(int argc, char** argv, const ProgramInfo& info, const std::function<void(Pc&)>& body);
+[[nodiscard]] int run_program(int argc, char** argv, const ProgramInfo& info,
+                              const std::function<void(Pc&)>& body);
 
 class FrontEnd;
 
@@ -60,7 +61,8 @@ class ProgramSession {
   // Reads the PC_ settings and starts the front-end and the virtual PC. On failure
   // the one-line reason is on stderr, `status` is the exit status and the result
   // is null.
-  [[nodiscard]] static std::unique_ptr<ProgramSession> start(int argc, char** argv, const ProgramInfo& info, int& status);
+  [[nodiscard]] static std::unique_ptr<ProgramSession> start(int argc, char** argv, const ProgramInfo& info,
+                                                             int& status);
   ~ProgramSession();
   ProgramSession(const ProgramSession&) = delete;
   ProgramSession& operator=(const ProgramSession&) = delete;

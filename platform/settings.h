@@ -14,8 +14,8 @@ enum class FrontEndKind { terminal, headless };
 // interface through which a user or a test configures the virtual PC.
 struct Settings {
   FrontEndKind frontend = FrontEndKind::terminal;
-  KeyScript keys;                // PC_KEYS, checked
-  std::string screen_out;        // PC_SCREEN_OUT
+  KeyScript keys;          // PC_KEYS, checked
+  std::string screen_out;  // PC_SCREEN_OUT
   AdapterKind adapter = AdapterKind::vga;
   DosConfig dos;  // PC_PRINTER, PC_CODEPAGE=cp437, PC_DRIVE_A..Z
 };

@@ -75,10 +75,10 @@ class ScreenLib {
   ScreenLib& operator=(const ScreenLib&) = delete;
 
   // --- library state (public variables of the library)
-  bool ColorCard = true;                          // false in monochrome text mode 7
-  uint16_t VideoSeg = 0xB800;                     // B000h when ColorCard is false
-  pc::FarPtr ScreenOrigin{};                      // VideoSeg:0, base of every direct cell access
-  uint16_t PageCount = 4;                         // 4 on colour, 7 on monochrome
+  bool ColorCard = true;       // false in monochrome text mode 7
+  uint16_t VideoSeg = 0xB800;  // B000h when ColorCard is false
+  pc::FarPtr ScreenOrigin{};   // VideoSeg:0, base of every direct cell access
+  uint16_t PageCount = 4;      // 4 on colour, 7 on monochrome
   uint16_t Confirm = key::kF10;
   uint16_t Cancel = key::kEsc;
   bool KeyMapOn = false;                          // second-script keyboard table in getfield

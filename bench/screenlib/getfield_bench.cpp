@@ -41,8 +41,8 @@ size_t count_keystrokes(const pc::KeyScript& script) {
   while (reader.next(step)) {
     if (step.kind != pc::ScriptStep::Kind::keys || step.release) continue;
     uint8_t code = step.keys.bytes[step.keys.size - 1];
-    bool modifier = code == pc::scan::kLeftShift || code == pc::scan::kRightShift || code == pc::scan::kCtrl ||
-                    code == pc::scan::kAlt;
+    bool modifier = code == pc::scan::kLeftShift || code == pc::scan::kRightShift ||
+                    code == pc::scan::kCtrl || code == pc::scan::kAlt;
     n += modifier ? 0 : 1;
   }
   return n;

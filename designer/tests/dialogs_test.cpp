@@ -4,8 +4,8 @@
 #include <string>
 
 #include "designer/builtin_screens.h"
-#include "tessella_run.h"
 #include "platform/testing/table_case.h"
+#include "tessella_run.h"
 
 namespace designer_test {
 namespace {

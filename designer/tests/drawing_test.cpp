@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "tessella_run.h"
 #include "platform/testing/table_case.h"
+#include "tessella_run.h"
 
 namespace designer_test {
 namespace {
@@ -91,8 +91,7 @@ TEST(Drawing, BoxInEveryStyle) {
     corner(10, 5, style.f1);
 
     for (const auto& [cell, ch] : expected) {
-      EXPECT_EQ(s.ch(cell.first, cell.second), ch)
-          << "at (" << cell.first << ", " << cell.second << ")";
+      EXPECT_EQ(s.ch(cell.first, cell.second), ch) << "at (" << cell.first << ", " << cell.second << ")";
       EXPECT_EQ(s.attr(cell.first, cell.second), kPen);
     }
     EXPECT_EQ(s.text(70, 75, 1), style.name);
@@ -119,8 +118,7 @@ TEST(Drawing, TeesAndCrossOfTheBoxStyles) {
     for (int f = 5; f <= 9; ++f) keys += "<Ins><F" + std::to_string(f) + "><Ins><Right>";
     Screen s = design(dir, keys);
     ASSERT_TRUE(s.valid());
-    for (int i = 0; i < 5; ++i)
-      EXPECT_EQ(s.ch(5 + i, 5), c.codes[static_cast<size_t>(i)]) << "F" << 5 + i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(s.ch(5 + i, 5), c.codes[static_cast<size_t>(i)]) << "F" << 5 + i;
   }
 }
 

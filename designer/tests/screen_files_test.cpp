@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "tessella_run.h"
 #include "platform/testing/table_case.h"
+#include "tessella_run.h"
 
 namespace designer_test {
 namespace {

@@ -12,7 +12,6 @@
 namespace kbdemos {
 namespace {
 
-
 TEST(Trap, HexDigits) {
   EXPECT_EQ(HexByte(10), "0A");
   EXPECT_EQ(HexByte(255), "FF");

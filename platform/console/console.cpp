@@ -28,7 +28,8 @@ Console::Console(Machine& machine, Runtime& runtime) : machine_(machine), runtim
 }
 
 Console::~Console() {
-  if (machine_.vectors().get(vec::kCtrlBreak) != old_break_vector_) machine_.vectors().set(vec::kCtrlBreak, old_break_vector_);
+  if (machine_.vectors().get(vec::kCtrlBreak) != old_break_vector_)
+    machine_.vectors().set(vec::kCtrlBreak, old_break_vector_);
 }
 
 void Console::reset_window() {

@@ -8,6 +8,7 @@ namespace {
 // Timings from the adapters' dot clocks: CGA 14.318 MHz / 912 dots a line, 262
 // lines (15.7 kHz, 60 Hz); EGA 21.85 kHz, 364 lines; VGA 31.47 kHz, 449 lines
 // (70 Hz text); MDA 18.43 kHz, 370 lines (50 Hz).
+// clang-format off
 constexpr AdapterInfo kVga{
     AdapterKind::vga, 3, 0xB800, 8, 2, port::kColourCrtcIndex, port::kColourStatus, false, true, {31.778, 0.794, 449, 400, 412, 413}};
 constexpr AdapterInfo kEga{
@@ -16,6 +17,7 @@ constexpr AdapterInfo kCga{
     AdapterKind::cga, 3, 0xB800, 4, 2, port::kColourCrtcIndex, port::kColourStatus, true, true, {63.695, 0.702, 262, 200, 224, 239}};
 constexpr AdapterInfo kMda{
     AdapterKind::mda, 7, 0xB000, 7, 3, port::kMonoCrtcIndex, port::kMonoStatus, false, false, {54.25, 0.815, 370, 350, 354, 369}};
+// clang-format on
 }  // namespace
 
 const AdapterInfo& adapter_info(AdapterKind kind) {

@@ -265,7 +265,7 @@ KeyboardStep keyboard_step(KeyboardState s, uint8_t byte) {
         return out;
       }
       if (code == scan::kScrollLock && extended) return out;  // the release of Break
-      uint8_t lock = code == scan::kCapsLock ? shift::kCapsLock
+      uint8_t lock = code == scan::kCapsLock  ? shift::kCapsLock
                      : code == scan::kNumLock ? shift::kNumLock
                                               : shift::kScrollLock;
       // The held bits of the locks sit where their toggles sit in the shift state.
@@ -358,9 +358,7 @@ void keyboard_interrupt(Machine& m, Registers& regs) {
       (void)bios_store_key(m, 0x0000);
       return;
     }
-    case KeyboardAction::reset:
-      end_of_interrupt();
-      m.reset();
+    case KeyboardAction::reset: end_of_interrupt(); m.reset();
   }
   end_of_interrupt();
 }

@@ -31,9 +31,11 @@ inline constexpr uint8_t kNumLock = 0x45;
 inline constexpr uint8_t kScrollLock = 0x46;  // with E0, or under Ctrl: Break
 // The keypad: 7 8 9 - 4 5 6 + 1 2 3 0 . in one block; without the E0 prefix the
 // digits double as the cursor keys when Num Lock is off.
+// clang-format off
 inline constexpr uint8_t kKeypad7 = 0x47, kKeypad8 = 0x48, kKeypad9 = 0x49, kKeypadMinus = 0x4A,
                          kKeypad4 = 0x4B, kKeypad5 = 0x4C, kKeypad6 = 0x4D, kKeypadPlus = 0x4E,
                          kKeypad1 = 0x4F, kKeypad2 = 0x50, kKeypad3 = 0x51, kKeypad0 = 0x52, kKeypadDot = 0x53;
+// clang-format on
 inline constexpr uint8_t kIns = kKeypad0;
 inline constexpr uint8_t kDel = kKeypadDot;
 inline constexpr uint8_t kF11 = 0x57;
@@ -55,14 +57,15 @@ struct PcKey {
 
 namespace key {
 inline constexpr PcKey kEsc{scan::kEsc}, kBackspace{scan::kBackspace}, kTab{scan::kTab}, kEnter{scan::kEnter},
-    kLeftCtrl{scan::kCtrl}, kLeftShift{scan::kLeftShift}, kRightShift{scan::kRightShift}, kLeftAlt{scan::kAlt},
-    kSpace{scan::kSpace}, kCapsLock{scan::kCapsLock}, kNumLock{scan::kNumLock}, kScrollLock{scan::kScrollLock},
-    kF1{scan::kF1}, kF11{scan::kF11}, kF12{scan::kF12};
-inline constexpr PcKey kRightCtrl{scan::kCtrl, true}, kRightAlt{scan::kAlt, true}, kKeypadEnter{scan::kEnter, true},
-    kKeypadSlash{scan::kSlash, true}, kHome{scan::kKeypad7, true}, kUp{scan::kKeypad8, true},
-    kPgUp{scan::kKeypad9, true}, kLeft{scan::kKeypad4, true}, kRight{scan::kKeypad6, true},
-    kEnd{scan::kKeypad1, true}, kDown{scan::kKeypad2, true}, kPgDn{scan::kKeypad3, true},
-    kIns{scan::kIns, true}, kDel{scan::kDel, true}, kBreak{scan::kScrollLock, true};
+    kLeftCtrl{scan::kCtrl}, kLeftShift{scan::kLeftShift}, kRightShift{scan::kRightShift},
+    kLeftAlt{scan::kAlt}, kSpace{scan::kSpace}, kCapsLock{scan::kCapsLock}, kNumLock{scan::kNumLock},
+    kScrollLock{scan::kScrollLock}, kF1{scan::kF1}, kF11{scan::kF11}, kF12{scan::kF12};
+inline constexpr PcKey kRightCtrl{scan::kCtrl, true}, kRightAlt{scan::kAlt, true},
+    kKeypadEnter{scan::kEnter, true}, kKeypadSlash{scan::kSlash, true}, kHome{scan::kKeypad7, true},
+    kUp{scan::kKeypad8, true}, kPgUp{scan::kKeypad9, true}, kLeft{scan::kKeypad4, true},
+    kRight{scan::kKeypad6, true}, kEnd{scan::kKeypad1, true}, kDown{scan::kKeypad2, true},
+    kPgDn{scan::kKeypad3, true}, kIns{scan::kIns, true}, kDel{scan::kDel, true},
+    kBreak{scan::kScrollLock, true};
 // Keypad keys without the prefix.
 inline constexpr PcKey kKeypad0{scan::kKeypad0}, kKeypad1{scan::kKeypad1}, kKeypad2{scan::kKeypad2},
     kKeypad3{scan::kKeypad3}, kKeypad4{scan::kKeypad4}, kKeypad5{scan::kKeypad5}, kKeypad6{scan::kKeypad6},

@@ -3,7 +3,8 @@
 namespace pc::testing {
 
 HeadlessRun run_headless(const std::string& program, const std::string& dir, const std::string& keys,
-                         const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+                         const std::vector<std::string>& args,
+                         const std::map<std::string, std::string>& env) {
   RunOptions options;
   options.working_dir = dir;
   options.args = args;

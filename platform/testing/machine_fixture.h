@@ -15,7 +15,9 @@ namespace pc::testing {
 // A machine with the layers most platform tests need, keys typed by a script.
 struct MachineFixture {
   explicit MachineFixture(AdapterKind adapter = AdapterKind::vga)
-      : machine(MachineConfig{adapter, Clock::Kind::virtual_time}), runtime(machine), console(machine, runtime) {}
+      : machine(MachineConfig{adapter, Clock::Kind::virtual_time}),
+        runtime(machine),
+        console(machine, runtime) {}
 
   void type(const std::string& script) {
     frontend = std::make_unique<HeadlessFrontEnd>(script_for_test(script));

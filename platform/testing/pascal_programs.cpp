@@ -40,7 +40,8 @@ bool compile_pascal_unit(const std::string& dir, const std::string& source, std:
   return r.exit_status == 0;
 }
 
-std::string copy_source_file(const std::string& source_folder, const std::string& dir, const std::string& name) {
+std::string copy_source_file(const std::string& source_folder, const std::string& dir,
+                             const std::string& name) {
   fs::copy_file(fs::path(PC_SOURCE_DIR) / source_folder / name, fs::path(dir) / name,
                 fs::copy_options::overwrite_existing);
   return name;

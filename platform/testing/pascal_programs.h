@@ -26,7 +26,8 @@ std::string pascal_program_environment_words();
 
 // Copies `name` from the source tree's folder `source_folder` (relative to the
 // tree's root) into `dir`; returns the name.
-std::string copy_source_file(const std::string& source_folder, const std::string& dir, const std::string& name);
+std::string copy_source_file(const std::string& source_folder, const std::string& dir,
+                             const std::string& name);
 
 // A Pascal program run headless in `dir`, with the environment it needs.
 HeadlessRun run_pascal_headless(const std::string& program, const std::string& dir, const std::string& keys,

@@ -212,7 +212,8 @@ TEST(BiosKeyboard, AltWithKeypadDigitsComposesACharacter) {
 TEST(BiosKeyboard, CtrlBreakFlushesTheBufferAndCallsVector1B) {
   MachineFixture f;
   int breaks = 0;
-  f.machine.vectors().set(vec::kCtrlBreak, f.machine.vectors().register_program("count", [&](Registers&) { ++breaks; }));
+  f.machine.vectors().set(vec::kCtrlBreak,
+                          f.machine.vectors().register_program("count", [&](Registers&) { ++breaks; }));
   f.push_bytes({0x1E, 0x9E, 0x1D, 0xE0, 0x46, 0xE0, 0xC6, 0x9D});
   f.settle();
   EXPECT_EQ(read_key(f), 0x0000);  // the typed 'a' is gone; the break word remains

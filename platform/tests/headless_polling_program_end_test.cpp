@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/frontend/headless.h"
-#include "platform/testing/key_scripts.h"
 #include "platform/machine/machine.h"
+#include "platform/testing/key_scripts.h"
 
 namespace pc {
 namespace {

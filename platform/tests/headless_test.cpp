@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "platform/frontend/screen_dump.h"
-#include "platform/testing/run_program_for_test.h"
 #include "platform/testing/machine_fixture.h"
+#include "platform/testing/run_program_for_test.h"
 #include "platform/testing/table_case.h"
 
 namespace pc {

@@ -1,7 +1,8 @@
 #include "platform/settings.h"
-#include "platform/testing/table_case.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/testing/table_case.h"
 
 namespace pc {
 namespace {

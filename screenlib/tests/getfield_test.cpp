@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/machine/bios_video.h"
-#include "screenlib/tests/screenlib_fixture.h"
 #include "platform/testing/table_case.h"
+#include "screenlib/tests/screenlib_fixture.h"
 
 namespace screenlib {
 namespace {
@@ -27,9 +27,9 @@ struct FieldCase {
   std::string value;
   bool insert;
   const char* keys;
-  uint16_t key;         // returned
-  std::string result;   // stored in the variable
-  std::string cells;    // the field's cells afterwards
+  uint16_t key;        // returned
+  std::string result;  // stored in the variable
+  std::string cells;   // the field's cells afterwards
   size_t beeps = 0;
   uint16_t last_key = 13;
 };
@@ -53,6 +53,7 @@ void run_case(const FieldCase& c) {
 }
 
 TEST(Getfield, NumberFields) {
+  // clang-format off
   const FieldCase cases[] = {
       {"typed digit, then right-aligned", INTEGERS, 5, "", "12", false, "<Right><Right>3<Enter>", 13, "123", "  123"},
       {"minus at position 2 beeps", INTEGERS, 5, "", "5", false, "<Right>-<Enter>", 13, "5", "    5", 1},
@@ -70,10 +71,12 @@ TEST(Getfield, NumberFields) {
       {"point in a whole-number field beeps", SHORTINTS, 4, "", "", false, ".<Enter>", 13, "", "    ", 1},
       {"typed into the last cell ends the edit", INTEGERS, 2, "", "", false, "12", '2', "12", "12"},
   };
+  // clang-format on
   for (const FieldCase& c : cases) run_case(c);
 }
 
 TEST(Getfield, TextFieldsAndEditingKeys) {
+  // clang-format off
   const FieldCase cases[] = {
       {"overwrite", STRINGS, 5, "", "ABC", false, "<Right>X<Enter>", 13, "AXC", "AXC  "},
       {"insert", STRINGS, 5, "", "ABC", true, "<Right>X<Enter>", 13, "AXBC", "AXBC "},
@@ -104,16 +107,19 @@ TEST(Getfield, TextFieldsAndEditingKeys) {
       {"BOOLEANS", BOOLEANS, 1, "", "N", false, "Y", 'Y', "Y", "Y"},
       {"BOOLEANS of an empty value", BOOLEANS, 7, "", "", false, "<Enter>", 13, " ", " "},
   };
+  // clang-format on
   for (const FieldCase& c : cases) run_case(c);
 }
 
 TEST(Getfield, EndingKeysReturnTheirCodes) {
+  // clang-format off
   const std::pair<const char*, uint16_t> cases[] = {
       {"<Tab>", 9},          {"<Enter>", 13},       {"<Esc>", 27},       {"<Up>", 328},
       {"<Down>", 336},       {"<Ctrl-E>", 5},       {"<Ctrl-X>", 24},    {"<Ctrl-Left>", 371},
       {"<Ctrl-Right>", 372}, {"<Ctrl-End>", 373},   {"<Ctrl-Home>", 375}, {"<F1>", 315},
       {"<F3>", 317},         {"<F10>", 324},
   };
+  // clang-format on
   for (auto [keys, code] : cases) {
     PC_CASE(keys);
     LibFixture f;
@@ -126,6 +132,7 @@ TEST(Getfield, EndingKeysReturnTheirCodes) {
 }
 
 TEST(Getfield, Pictures) {
+  // clang-format off
   const FieldCase cases[] = {
       {"cursor starts on the first placeholder", STRINGS, 1, "(999)", "", false, "123", '3', "(123)", "(123)"},
       {"literals are skipped", ENGLISH, 1, "AA-99", "", false, "ab12", '2', "ab-12", "ab-12"},
@@ -141,6 +148,7 @@ TEST(Getfield, Pictures) {
        331},
       {"a picture is ignored by number types", INTEGERS, 3, "(9)", "", false, "1<Enter>", 13, "1", "  1"},
   };
+  // clang-format on
   for (const FieldCase& c : cases) run_case(c);
 }
 
@@ -150,11 +158,13 @@ TEST(Getfield, DatesAndTimes) {
     const char* typed;
     bool valid;
   };
+  // clang-format off
   const Case cases[] = {
       {DATE, "300488", true},  {DATE, "310488", false}, {DATE, "290288", true}, {DATE, "290289", false},
       {DATE, "000190", false}, {DATE, "011390", false}, {TIME, "2359", true},   {TIME, "2400", false},
       {TIME, "0060", false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     PC_CASE(c.type, c.typed);
     LibFixture f;
@@ -166,7 +176,8 @@ TEST(Getfield, DatesAndTimes) {
     f.type(keys);
     BoundedString s{8, ""};
     EXPECT_EQ(f.lib.getfield(10, 5, Reverse, 0, c.type, "", s), c.valid ? keys.back() : '0');
-    std::string expected = date ? std::string(c.typed).insert(2, "/").insert(5, "/") : std::string(c.typed).insert(2, ":");
+    std::string expected =
+        date ? std::string(c.typed).insert(2, "/").insert(5, "/") : std::string(c.typed).insert(2, ":");
     if (!c.valid) expected = date ? "01/01/90" : "00:00";
     EXPECT_EQ(s.bytes, expected);
     EXPECT_EQ(f.tones_of(640), c.valid ? 0u : 2u);
@@ -246,7 +257,8 @@ TEST(Getfield, OnlyTheChangedCellsAreRewritten) {
     f.set_insert(c.insert);
     uint32_t row5 = f.video() + 4 * 160;
     std::vector<uint32_t> written;  // one entry per byte written
-    f.machine.memory().set_write_watch(row5, row5 + 160, [&](uint32_t at) { written.push_back((at - row5) / 2 + 1); });
+    f.machine.memory().set_write_watch(row5, row5 + 160,
+                                       [&](uint32_t at) { written.push_back((at - row5) / 2 + 1); });
     f.type("<Right>X<Enter>");
     BoundedString s{255, std::string(30, 'a')};
     f.lib.getfield(10, 5, Reverse, 40, STRINGS, "", s);
@@ -304,7 +316,8 @@ TEST(Getfield, BrokenRequirementsStayInsideTheScreen) {
     uint32_t below_video = f.video() - 160;
     uint32_t past_rows = f.video() + 4000;
     std::string tail_before;
-    for (uint32_t i = 0; i < 96; ++i) tail_before += static_cast<char>(f.machine.memory().read8(past_rows + i));
+    for (uint32_t i = 0; i < 96; ++i)
+      tail_before += static_cast<char>(f.machine.memory().read8(past_rows + i));
     f.type("<#161><#217><Enter><#161><#215><Enter>");
     BoundedString top{255, ""};
     BoundedString bottom{255, ""};
@@ -313,7 +326,8 @@ TEST(Getfield, BrokenRequirementsStayInsideTheScreen) {
     EXPECT_EQ(top.bytes, bytes({161, 217}));
     EXPECT_EQ(bottom.bytes, bytes({161, 215}));
     for (uint32_t i = 0; i < 160; ++i) EXPECT_EQ(f.machine.memory().read8(below_video + i), 0) << i;
-    for (uint32_t i = 0; i < 96; ++i) EXPECT_EQ(f.machine.memory().read8(past_rows + i), static_cast<uint8_t>(tail_before[i])) << i;
+    for (uint32_t i = 0; i < 96; ++i)
+      EXPECT_EQ(f.machine.memory().read8(past_rows + i), static_cast<uint8_t>(tail_before[i])) << i;
   }
 }
 
@@ -330,6 +344,7 @@ TEST(Getfield, SecondScriptTyping) {
     int above, below, main_next;  // cells (10, 4), (10, 6) and (11, 5) afterwards
     size_t beeps = 0;
   };
+  // clang-format off
   const Case cases[] = {
       {"vowel then tone compose", "<#161><#217><#225><Enter>", "", bytes({161, 239}), 239, ' ', ' '},
       {"a further tone changes the glyph", "<End><#226><Enter>", bytes({161, 239}), bytes({161, 240}), 240, ' ', 239},
@@ -350,6 +365,7 @@ TEST(Getfield, SecondScriptTyping) {
       {"204 after 206 is allowed", "<#161><#206><#204><Enter>", "", bytes({161, 206, 204}), ' ', ' ', 206},
       {"the cursor skips marks", "<Right>b<Enter>", bytes({161, 239, 'a'}), bytes({161, 239, 'b'}), ' ', ' ', 'b'},
   };
+  // clang-format on
   for (const Case& c : cases) {
     PC_CASE(c.what, c.value, c.keys);
     LibFixture f;

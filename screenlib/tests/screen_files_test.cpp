@@ -19,8 +19,8 @@ using pc::testing::write_file;
 void draw_pattern(LibFixture& f) {
   for (int y = 1; y <= 25; ++y)
     for (int x = 1; x <= 80; ++x)
-      f.lib.Wrtchr(static_cast<uint16_t>(x), static_cast<uint16_t>(y), static_cast<uint16_t>((x * 7 + y) & 0xFF),
-                   static_cast<uint16_t>((x + y * 3) & 0xFF));
+      f.lib.Wrtchr(static_cast<uint16_t>(x), static_cast<uint16_t>(y),
+                   static_cast<uint16_t>((x * 7 + y) & 0xFF), static_cast<uint16_t>((x + y * 3) & 0xFF));
 }
 
 TEST(ScreenFiles, BinaryFileIsTheScreenImage) {
@@ -120,7 +120,8 @@ TEST(ScreenFiles, TextFileFormat) {
   f.lib.Wrtchr(3, 4, 7, 0);
   f.lib.SAVETXT("DEMO.ASC");
   std::string text = read_file("DEMO.ASC");
-  std::string expected = "\r\nHELLO\r\n" + std::string(79, ' ') + "\xC4\r\n" + std::string("  ") + '\0' + "\r\n";
+  std::string expected =
+      "\r\nHELLO\r\n" + std::string(79, ' ') + "\xC4\r\n" + std::string("  ") + '\0' + "\r\n";
   for (int i = 5; i <= 25; ++i) expected += "\r\n";
   EXPECT_EQ(text, expected);
 }
@@ -129,7 +130,8 @@ TEST(ScreenFiles, ShowTxtCutsLinesAndRows) {
   TempCurrentDir dir;
   LibFixture f;
   std::string text;
-  for (int i = 1; i <= 30; ++i) text += (i == 2 ? std::string(100, 'L') : "line" + std::to_string(i)) + "\r\n";
+  for (int i = 1; i <= 30; ++i)
+    text += (i == 2 ? std::string(100, 'L') : "line" + std::to_string(i)) + "\r\n";
   write_file("LONG.ASC", text);
   f.fill_screen('#', 0x4E);
   f.lib.ShowTxt("LONG.ASC", 15);

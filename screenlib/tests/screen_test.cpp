@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "screenlib/tests/screenlib_fixture.h"
 #include "platform/testing/table_case.h"
+#include "screenlib/tests/screenlib_fixture.h"
 
 namespace screenlib {
 namespace {
@@ -43,7 +43,7 @@ TEST(Cells, WrttxtWrapsWrtchrAndWrtatr) {
   EXPECT_EQ(f.attr_at(2, 2), 0x1E);
   f.lib.Wrttxt(1, 3, 7, std::string(100, 'x'));
   EXPECT_EQ(f.char_at(80, 3), 'x');
-  EXPECT_EQ(f.char_at(1, 4), '.');  // cut to 80 characters
+  EXPECT_EQ(f.char_at(1, 4), '.');   // cut to 80 characters
   f.lib.Wrtchr(5, 5, 0x170, 0x141);  // low bytes only
   EXPECT_EQ(f.char_at(5, 5), 0x41);
   EXPECT_EQ(f.attr_at(5, 5), 0x70);
@@ -79,13 +79,15 @@ TEST(Pages, SaveAndLoad) {
       f.lib.Wrtchr(x, y, static_cast<uint16_t>(x + y), static_cast<uint16_t>('A' + (x * y) % 26));
   std::string before;
   for (int y = 1; y <= 25; ++y)
-    for (int x = 1; x <= 80; ++x) before += {static_cast<char>(f.char_at(x, y)), static_cast<char>(f.attr_at(x, y))};
+    for (int x = 1; x <= 80; ++x)
+      before += {static_cast<char>(f.char_at(x, y)), static_cast<char>(f.attr_at(x, y))};
   f.lib.SavePic(1, 1, 80, 25, 3);
   f.fill_screen('.', 7);
   f.lib.LoadPic(1, 1, 80, 25, 3);
   std::string after;
   for (int y = 1; y <= 25; ++y)
-    for (int x = 1; x <= 80; ++x) after += {static_cast<char>(f.char_at(x, y)), static_cast<char>(f.attr_at(x, y))};
+    for (int x = 1; x <= 80; ++x)
+      after += {static_cast<char>(f.char_at(x, y)), static_cast<char>(f.attr_at(x, y))};
   EXPECT_EQ(after, before);
 
   // A part of the screen: only that rectangle comes back.
@@ -156,7 +158,8 @@ TEST(Pages, InvalidPagesAreReported) {
 
 TEST(Scrolling, WindowsAndBlanks) {
   LibFixture f;
-  for (int y = 1; y <= 25; ++y) f.lib.Wrttxt(1, static_cast<uint16_t>(y), 7, std::string(80, static_cast<char>('a' + y)));
+  for (int y = 1; y <= 25; ++y)
+    f.lib.Wrttxt(1, static_cast<uint16_t>(y), 7, std::string(80, static_cast<char>('a' + y)));
   f.lib.Scroll(6, 1, 2, 80, 24, 1, 0x1F);
   EXPECT_EQ(f.char_at(1, 2), 'a' + 3);
   EXPECT_EQ(f.char_at(80, 23), 'a' + 24);
@@ -311,7 +314,8 @@ TEST(CursorAndSound, ShapesAndTones) {
   EXPECT_EQ(tones[0].hz, 640u);
   // Port accesses cost a microsecond each, so the figures carry a few of them.
   EXPECT_NEAR(static_cast<double>(tones[0].length_us), 250000.0, 20.0);
-  EXPECT_NEAR(static_cast<double>(tones[1].start_us - (tones[0].start_us + tones[0].length_us)), 50000.0, 20.0);
+  EXPECT_NEAR(static_cast<double>(tones[1].start_us - (tones[0].start_us + tones[0].length_us)), 50000.0,
+              20.0);
   EXPECT_FALSE(f.machine.speaker().sounding());
 }
 

@@ -39,7 +39,8 @@ struct LibFixture {
 
   uint32_t video() const { return uint32_t{machine.text_segment()} << 4; }
   uint8_t cell(int x, int y, int which, int page = 0) const {
-    return machine.memory().read8(video() + static_cast<uint32_t>(page * 4096 + (y - 1) * 160 + (x - 1) * 2 + which));
+    return machine.memory().read8(video() +
+                                  static_cast<uint32_t>(page * 4096 + (y - 1) * 160 + (x - 1) * 2 + which));
   }
   uint8_t char_at(int x, int y) const { return cell(x, y, 0); }
   uint8_t attr_at(int x, int y) const { return cell(x, y, 1); }

@@ -1,10 +1,11 @@
+#include "screenlib/second_script.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
-#include "screenlib/second_script.h"
 #include "platform/testing/table_case.h"
 
 namespace screenlib::script {
@@ -41,6 +42,7 @@ TEST(SecondScript, MergeOfTwoAboveMarks) {
   struct Case {
     int earlier, later, expected;
   };
+  // clang-format off
   const Case cases[] = {
       {217, 225, 239},  // vowel then tone
       {225, 217, 239},  // tone then vowel
@@ -51,6 +53,7 @@ TEST(SecondScript, MergeOfTwoAboveMarks) {
       {224, 226, 226},  // two tones
       {223, 225, 225},  // vowel 223 composes with nothing
   };
+  // clang-format on
   for (const Case& c : cases) {
     PC_CASE(c.earlier, c.later);
     EXPECT_EQ(merge(static_cast<uint8_t>(c.earlier), static_cast<uint8_t>(c.later)), c.expected);
@@ -61,6 +64,7 @@ TEST(SecondScript, NormalForm) {
   struct Case {
     std::string in, out;
   };
+  // clang-format off
   const Case cases[] = {
       {bytes({161, 225, 217}), bytes({161, 239})},       // tone before vowel
       {bytes({161, 217, 215}), bytes({161, 215, 217})},  // above, then below
@@ -73,6 +77,7 @@ TEST(SecondScript, NormalForm) {
       {"abc", "abc"},
       {"", ""},
   };
+  // clang-format on
   for (const Case& c : cases) {
     PC_CASE(c.in);
     EXPECT_EQ(codes(normalise(c.in)), codes(c.out));
@@ -85,6 +90,7 @@ TEST(SecondScript, OrderRulesForFAndG) {
     int before, ch;
     bool refused;
   };
+  // clang-format off
   const Case cases[] = {
       {false, 0, 208, false},  // nothing before the first position
       {true, 209, 208, true},  // F after F
@@ -98,17 +104,21 @@ TEST(SecondScript, OrderRulesForFAndG) {
       {true, 161, 204, false},
       {true, 'a', 161, false},  // other characters have no rule
   };
+  // clang-format on
   for (const Case& c : cases) {
     PC_CASE(c.has_before, c.before, c.ch);
-    EXPECT_EQ(order_refuses(c.has_before, static_cast<uint8_t>(c.before), static_cast<uint8_t>(c.ch)), c.refused);
+    EXPECT_EQ(order_refuses(c.has_before, static_cast<uint8_t>(c.before), static_cast<uint8_t>(c.ch)),
+              c.refused);
   }
 }
 
 TEST(SecondScript, KeyboardTable) {
+  // clang-format off
   const std::vector<std::pair<char, int>> cases = {
       {' ', 32}, {'d', 161}, {'6', 215}, {'1', 195}, {']', 195}, {'&', 235}, {'~', 126},
       {'@', 49}, {'`', 96},  {'z', 186}, {'A', 194}, {'_', 56},  {'N', 228}, {'|', 124},
   };
+  // clang-format on
   for (auto [key, code] : cases) {
     PC_CASE(key);
     EXPECT_EQ(map_key(static_cast<uint8_t>(key)), code);

@@ -2,8 +2,8 @@
 #include <unistd.h>
 
 #include "platform/testing/dos_fixture.h"
-#include "sortdir/sortdir.h"
 #include "platform/testing/table_case.h"
+#include "sortdir/sortdir.h"
 
 namespace sortdir {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/testing/run_program_for_test.h"
 #include "platform/testing/machine_fixture.h"
-#include "squaredemo/square_module.h"
+#include "platform/testing/run_program_for_test.h"
 #include "platform/testing/table_case.h"
+#include "squaredemo/square_module.h"
 
 namespace square {
 namespace {

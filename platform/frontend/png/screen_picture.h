@@ -9,6 +9,6 @@ namespace pc {
 // character generator taken from the console fonts in `font_dir`, or the CGA
 // graphics screen (which needs no font). Returns an error message, empty on success.
 [[nodiscard]] std::string write_screen_picture(const Machine& machine, const std::string& path,
-                                 const std::string& font_dir);
+                                               const std::string& font_dir);
 
 }  // namespace pc

@@ -20,8 +20,8 @@ namespace {
 
 using pc::testing::compile_pascal;
 using pc::testing::copy_source_file;
-using pc::testing::run_pascal_headless;
 using pc::testing::read_file;
+using pc::testing::run_pascal_headless;
 using pc::testing::TempDir;
 
 #define SKIP_WITHOUT_PASCAL()                                                              \
@@ -31,7 +31,8 @@ using pc::testing::TempDir;
 
 std::string build(const TempDir& dir, const std::string& name) {
   std::string log;
-  std::string exe = compile_pascal(dir.path(), copy_source_file("screenlib/pascal/tests/programs", dir.path(), name), log);
+  std::string exe =
+      compile_pascal(dir.path(), copy_source_file("screenlib/pascal/tests/programs", dir.path(), name), log);
   EXPECT_FALSE(exe.empty()) << log;
   return exe;
 }

@@ -126,8 +126,7 @@ TEST(TerminalFrontEnd, NegotiatesKeysAndRestoresTheTerminal) {
     std::string restore = seen.substr(after_modes);
     for (const std::string& part : {c.mode_off, std::string("\x1b[?7h"), std::string("\x1b[0m"),
                                     std::string("\x1b[?25h"), std::string("\x1b[0 q")})
-      EXPECT_NE(restore.find(part), std::string::npos)
-          << "no " << shown(part) << " in " << shown(restore);
+      EXPECT_NE(restore.find(part), std::string::npos) << "no " << shown(part) << " in " << shown(restore);
   }
 }
 
