@@ -1,0 +1,181 @@
+# Checks that every #include "..." in the tree points down the layers or within
+# its own folder: never up (the platform including the screen library, the
+# library including a program) and never sideways (one program including
+# another's code, one platform part including a part beside it), and that no
+# test includes another folder's tests/.
+#
+#   cmake -DROOT=<tree> -P check_include_directions.cmake
+#   cmake -DROOT=<tree> -DEXPECTED=<file> -P check_include_directions.cmake
+#
+# The first form fails on any wrong include. The second lists what it finds and
+# fails unless that is exactly the content of EXPECTED (the check's own test).
+
+cmake_minimum_required(VERSION 3.22)
+
+if(NOT ROOT)
+  message(FATAL_ERROR "ROOT is not set")
+endif()
+
+# Units and what each may include besides itself. The platform's parts sit in
+# layers of their own; the root of platform/ (pc.h, settings, run_program) stands
+# on all of them; platform/testing on the whole platform.
+set(platform_parts platform/machine platform/runtime platform/console platform/dos platform/input
+                   platform/graphics platform/frontend)
+set(programs generator designer assay kbdemos xorsprite screenfill sortdir squaredemo)
+
+set(uses_platform/machine "")
+set(uses_platform/runtime platform/machine)
+set(uses_platform/console platform/machine platform/runtime)
+set(uses_platform/dos platform/machine platform/runtime)
+set(uses_platform/input platform/machine)
+set(uses_platform/graphics platform/machine)
+set(uses_platform/frontend platform/machine platform/input)
+set(uses_platform ${platform_parts})
+set(uses_platform/testing ${platform_parts} platform)
+set(uses_screenlib ${platform_parts} platform)
+foreach(program IN LISTS programs)
+  set(uses_${program} ${platform_parts} platform screenlib)
+endforeach()
+# The designer opens the generator's dialogs and writes its files.
+list(APPEND uses_designer generator)
+set(uses_e2e ${platform_parts} platform platform/testing screenlib ${programs})
+set(uses_bench ${platform_parts} platform platform/testing screenlib ${programs})
+
+# Rank of a unit, to tell an include that points up from one that points sideways.
+function(rank_of unit out)
+  if(unit STREQUAL "platform/machine")
+    set(r 0)
+  elseif(unit MATCHES "^platform/(runtime|input|graphics)$")
+    set(r 1)
+  elseif(unit MATCHES "^platform/(console|dos|frontend)$")
+    set(r 2)
+  elseif(unit STREQUAL "platform")
+    set(r 3)
+  elseif(unit STREQUAL "platform/testing")
+    set(r 4)
+  elseif(unit STREQUAL "screenlib")
+    set(r 5)
+  elseif(unit MATCHES "^(e2e|bench)$")
+    set(r 7)
+  else()
+    set(r 6)
+  endif()
+  set(${out} ${r} PARENT_SCOPE)
+endfunction()
+
+# The unit a path (relative to ROOT) belongs to, "" outside the layers.
+function(unit_of path out)
+  set(unit "")
+  foreach(part IN LISTS platform_parts)
+    if(path MATCHES "^${part}/")
+      set(unit ${part})
+    endif()
+  endforeach()
+  if(unit STREQUAL "")
+    if(path MATCHES "^platform/testing/")
+      set(unit platform/testing)
+    elseif(path MATCHES "^platform/")
+      set(unit platform)
+    elseif(path MATCHES "^(screenlib|e2e|bench)/")
+      string(REGEX REPLACE "/.*" "" unit "${path}")
+    else()
+      foreach(program IN LISTS programs)
+        if(path MATCHES "^${program}/")
+          set(unit ${program})
+        endif()
+      endforeach()
+    endif()
+  endif()
+  set(${out} "${unit}" PARENT_SCOPE)
+endfunction()
+
+# The tests/ folder a path lies in ("a/b/tests"), "" when none.
+function(tests_folder_of path out)
+  set(folder "")
+  if(path MATCHES "^(.*/)?tests/")
+    string(REGEX MATCH "^(.*/)?tests" folder "${path}")
+  endif()
+  set(${out} "${folder}" PARENT_SCOPE)
+endfunction()
+
+set(violations "")
+set(sources "")
+foreach(top platform screenlib ${programs} e2e bench)
+  file(GLOB_RECURSE found RELATIVE ${ROOT} ${ROOT}/${top}/*.h ${ROOT}/${top}/*.cpp ${ROOT}/${top}/*.c)
+  list(APPEND sources ${found})
+endforeach()
+list(SORT sources)
+
+foreach(source IN LISTS sources)
+  unit_of("${source}" from)
+  rank_of("${from}" from_rank)
+  tests_folder_of("${source}" source_tests)
+  get_filename_component(source_dir "${source}" DIRECTORY)
+  # One list element a line: the characters a CMake list gives meaning to are
+  # taken out first, so that no line splits or joins another.
+  file(READ ${ROOT}/${source} content)
+  string(REGEX REPLACE "[][;\\]" "_" content "${content}")
+  string(REPLACE "\n" ";" lines "${content}")
+  set(line_number 0)
+  foreach(line IN LISTS lines)
+    math(EXPR line_number "${line_number} + 1")
+    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+      continue()
+    endif()
+    set(included "${CMAKE_MATCH_1}")
+    # A name is looked for beside the file first, then from the tree's root.
+    if(EXISTS ${ROOT}/${source_dir}/${included})
+      file(RELATIVE_PATH target ${ROOT} ${ROOT}/${source_dir}/${included})
+    elseif(EXISTS ${ROOT}/${included})
+      set(target "${included}")
+    else()
+      continue()
+    endif()
+    unit_of("${target}" to)
+    if(to STREQUAL "")
+      continue()
+    endif()
+    tests_folder_of("${target}" target_tests)
+    set(wrong "")
+    if(NOT target_tests STREQUAL "" AND NOT target_tests STREQUAL source_tests)
+      set(wrong "includes another folder's tests (${target_tests})")
+    elseif(NOT to STREQUAL from)
+      set(allowed ${uses_${from}})
+      # Tests may also use the test-support library and, as it does, the whole
+      # platform (a test program runs through run_program).
+      if(NOT source_tests STREQUAL "")
+        list(APPEND allowed platform platform/testing)
+      endif()
+      if(NOT to IN_LIST allowed)
+        rank_of("${to}" to_rank)
+        if(to_rank GREATER from_rank)
+          set(wrong "points up: ${from} may not use ${to}")
+        else()
+          set(wrong "points sideways: ${from} may not use ${to}")
+        endif()
+      endif()
+    endif()
+    if(NOT wrong STREQUAL "")
+      list(APPEND violations "${source}:${line_number}: #include \"${included}\" ${wrong}")
+    endif()
+  endforeach()
+endforeach()
+
+if(DEFINED EXPECTED)
+  file(STRINGS ${EXPECTED} expected)
+  if(NOT "${violations}" STREQUAL "${expected}")
+    string(REPLACE ";" "\n  " got "${violations}")
+    string(REPLACE ";" "\n  " want "${expected}")
+    message(FATAL_ERROR "the include check found:\n  ${got}\nwhere it should find:\n  ${want}")
+  endif()
+  list(LENGTH violations count)
+  message(STATUS "the include check found the ${count} wrong includes it should")
+  return()
+endif()
+
+if(violations)
+  string(REPLACE ";" "\n" report "${violations}")
+  message(FATAL_ERROR "includes that break the layers (see CONTRIBUTING.md, Layout):\n${report}")
+endif()
+list(LENGTH sources count)
+message(STATUS "${count} files, every include points down or within its folder")

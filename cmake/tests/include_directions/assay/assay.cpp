@@ -1,0 +1,2 @@
+// Points sideways.
+#include "xorsprite/sprite.h"

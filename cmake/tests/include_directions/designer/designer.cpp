@@ -1,0 +1,2 @@
+// The designer uses the generator.
+#include "generator/fields.h"

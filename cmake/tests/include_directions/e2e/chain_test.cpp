@@ -1,0 +1,2 @@
+#include "designer/designer.h"
+#include "kbdemos/tests/demo_fixture.h"

@@ -1,0 +1,2 @@
+#include "platform/console/console_part.h"
+#include "screenlib/library.h"

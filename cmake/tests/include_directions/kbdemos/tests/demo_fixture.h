@@ -1,0 +1,1 @@
+#include "kbdemos/demo.h"

@@ -1,0 +1,2 @@
+// Points up: the machine may not use the console.
+#include "platform/console/console_part.h"

@@ -1,0 +1,1 @@
+#include "platform/frontend/frontend_part.h"

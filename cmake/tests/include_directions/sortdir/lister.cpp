@@ -1,0 +1,2 @@
+// Points sideways: one program may not use another.
+#include "kbdemos/demo.h"

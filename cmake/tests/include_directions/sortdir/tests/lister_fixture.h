@@ -1,0 +1,1 @@
+#include "sortdir/lister.cpp"
