@@ -12,9 +12,10 @@
 
 namespace pc::testing {
 
-inline Settings headless_settings() {
+inline Settings headless_settings(AdapterKind adapter = AdapterKind::vga) {
   Settings s;
   s.frontend = FrontEndKind::headless;
+  s.adapter = adapter;
   return s;
 }
 
@@ -22,7 +23,8 @@ inline Settings headless_settings() {
 // keys typed by a script, so that a test can look at the machine (vectors, the
 // exit chain, the screen) after a program has ended.
 struct PcFixture {
-  explicit PcFixture(const char* name = "test") : pc(headless_settings(), ProgramInfo{name}, {}) {}
+  explicit PcFixture(const char* name = "test", AdapterKind adapter = AdapterKind::vga)
+      : pc(headless_settings(adapter), ProgramInfo{name}, {}) {}
   ~PcFixture() { pc.machine.set_frontend(nullptr); }
   PcFixture(const PcFixture&) = delete;
   PcFixture& operator=(const PcFixture&) = delete;

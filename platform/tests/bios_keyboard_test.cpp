@@ -161,6 +161,24 @@ TEST(BiosKeyboard, DeliversOneBytePerPollAndNeedsTheEndOfInterrupt) {
   EXPECT_EQ(calls, 2);
 }
 
+// However often the platform polls inside one call a program makes, the
+// keyboard delivers one byte: a key's make and break never arrive in one call.
+TEST(BiosKeyboard, OneCallIntoThePlatformDeliversOneKeyboardByte) {
+  MachineFixture f;
+  constexpr uint8_t kBusyService = 0x60;
+  FarPtr busy = f.machine.vectors().register_program("busy", [&](Registers&) {
+    for (int i = 0; i < 10; ++i) f.machine.poll();
+  });
+  f.machine.vectors().set(kBusyService, busy);
+  f.push_bytes({0x1E, 0x9E, 0x30});
+  Registers r;
+  f.machine.intr(kBusyService, r);
+  EXPECT_EQ(f.machine.keyboard().log().size(), 1u);
+  f.machine.intr(kBusyService, r);
+  EXPECT_EQ(f.machine.keyboard().log().size(), 2u);
+  EXPECT_TRUE(f.machine.keyboard().log()[0].end_of_interrupt);
+}
+
 TEST(BiosKeyboard, NothingArrivesWhileInterruptsAreDisabled) {
   MachineFixture f;
   f.machine.cli();

@@ -1,6 +1,9 @@
+#include "screenfill/screenfill.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/testing/machine_fixture.h"
+#include "platform/testing/pc_fixture.h"
 #include "platform/testing/run_program_for_test.h"
 #include "platform/testing/table_case.h"
 #include "screenfill/fast_video.h"
@@ -71,6 +74,37 @@ TEST(FastVideo, OverlappingMovesInOneSegmentShiftCleanly) {
     // And back the other way, upwards, with the reading variant.
     video.MoveFromScreen(pc::FarPtr{0xB800, 2}, pc::FarPtr{0xB800, 0}, 16);
     EXPECT_EQ(pc::testing::rtrim(f.row_text(1)), "abcdefghh");
+  }
+}
+
+// Sees the screen as a display would, frame by frame in machine time, and keeps
+// the first picture in which the top left cell shows `attr`.
+struct FirstFrameWith : pc::FrontEnd {
+  explicit FirstFrameWith(uint8_t a) : attr(a) {}
+  void present(const pc::Machine& m) override {
+    if (seen.empty() && pc::testing::attr_at(m, 1, 1) == attr) seen = pc::testing::screen_bytes(m);
+  }
+  uint8_t attr;
+  std::vector<uint8_t> seen;
+};
+
+TEST(ScreenFillProgram, TheFirstFillShowsWholeForItsPause) {
+  struct Case {
+    pc::AdapterKind adapter;
+    uint8_t first_attr;
+  };
+  const Case cases[] = {{pc::AdapterKind::vga, 0x17}, {pc::AdapterKind::mda, 0x07}};
+  for (const Case& c : cases) {
+    PC_CASE(pc::adapter_name(c.adapter));
+    pc::testing::PcFixture run("screenfill", c.adapter);
+    FirstFrameWith display(c.first_attr);
+    run.pc.machine.set_frontend(&display);
+    EXPECT_EQ(run.run(RunScreenFill), 0) << run.message;
+    ASSERT_EQ(display.seen.size(), 4000u) << "no frame showed the first fill";
+    for (size_t i = 0; i < 4000; i += 2) {
+      ASSERT_EQ(display.seen[i], '*') << "cell " << i / 2;
+      ASSERT_EQ(display.seen[i + 1], c.first_attr) << "cell " << i / 2;
+    }
   }
 }
 

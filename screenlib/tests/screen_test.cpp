@@ -101,6 +101,31 @@ TEST(Pages, SaveAndLoad) {
   EXPECT_EQ(f.char_at(10, 7), '.');
 }
 
+// A rectangle reaching past column 80 is cut there in both directions: nothing
+// spills into the start of the next row of the page or of the screen.
+TEST(Pages, RectanglesAreCutAtColumn80) {
+  LibFixture f;
+  uint32_t page1 = f.video() + kPageBytes;
+  auto fill_page1 = [&](uint8_t ch) {
+    for (uint32_t i = 0; i < 4000; i += 2) f.machine.memory().write8(page1 + i, ch);
+  };
+  auto page1_char = [&](int x, int y) {
+    return f.machine.memory().read8(page1 + static_cast<uint32_t>((y - 1) * 160 + (x - 1) * 2));
+  };
+  f.fill_screen('S', 7);
+  fill_page1('P');
+  f.lib.SavePic(70, 5, 90, 5, 1);
+  EXPECT_EQ(page1_char(70, 5), 'S');
+  EXPECT_EQ(page1_char(80, 5), 'S');
+  for (int x = 1; x <= 11; ++x) EXPECT_EQ(page1_char(x, 6), 'P') << "page 1 column " << x;
+
+  fill_page1('P');
+  f.lib.LoadPic(70, 24, 90, 24, 1);
+  EXPECT_EQ(f.char_at(70, 24), 'P');
+  EXPECT_EQ(f.char_at(80, 24), 'P');
+  for (int x = 1; x <= 11; ++x) EXPECT_EQ(f.char_at(x, 25), 'S') << "screen column " << x;
+}
+
 TEST(Pages, SnowFreeCopiesOnCga) {
   LibFixture f(pc::AdapterKind::cga);
   ASSERT_TRUE(f.console.check_snow());

@@ -64,6 +64,8 @@ class KeyDecoder {
   // The line was quiet: whatever waits is taken as typed (ESC alone is Esc).
   void flush(std::vector<TermEvent>& out);
   bool has_pending() const { return !pending_.empty(); }
+  // Bytes of a half-read sequence held back; never more than kMaxPending.
+  size_t pending_bytes() const { return pending_.size(); }
 
   // A cursor position report was asked for (CSI 6n); until it arrives, CSI r;c R
   // is taken as one. Otherwise CSI 1;m R is a modified F3.

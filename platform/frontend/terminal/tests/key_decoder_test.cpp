@@ -226,7 +226,7 @@ TEST(KeyDecoder, SurvivesRandomBytes) {
         bytes += (rng() % 4 == 0) ? static_cast<char>(rng() % 256) : alphabet[rng() % alphabet.size()];
       total += bytes.size();
       d.feed(bytes, events);
-      EXPECT_LE(d.has_pending() ? 1u : 0u, 1u);
+      EXPECT_LE(d.pending_bytes(), KeyDecoder::kMaxPending);
     }
     d.flush(events);
     ASSERT_FALSE(d.has_pending()) << "round " << round;
@@ -234,6 +234,23 @@ TEST(KeyDecoder, SurvivesRandomBytes) {
     std::vector<uint8_t> out;
     for (const TermEvent& e : events) mapper.map(e, out);
   }
+}
+
+// A sequence that never ends is held only up to the bound, then dropped as
+// noise (what follows is read afresh); the keys after it come through.
+TEST(KeyDecoder, AnEndlessSequenceIsHeldOnlyUpToTheBound) {
+  KeyDecoder d;
+  std::vector<TermEvent> got;
+  d.feed("\x1b[", got);
+  for (int i = 0; i < 100; ++i) {
+    d.feed("1;", got);
+    ASSERT_LE(d.pending_bytes(), KeyDecoder::kMaxPending) << "after " << i << " pieces";
+  }
+  d.feed("a", got);
+  d.flush(got);
+  EXPECT_FALSE(d.has_pending());
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.back(), key(kA));
 }
 
 struct MapCase {
@@ -264,6 +281,12 @@ TEST(KeyMapper, MakesPcKeyboardBytes) {
       {"kitty Caps Lock alone", "\x1b[57358u\x1b[57358;65:3u", true, {0x3A, 0xBA}},
       {"kitty key with Shift the PC missed", "\x1b[97;2u", true, {0x2A, 0x1E}},
       {"kitty Shift the terminal no longer reports", "\x1b[57441;2u\x1b[98u", true, {0x2A, 0xAA, 0x30}},
+      {"kitty right Shift the terminal no longer reports", "\x1b[57447;2u\x1b[98u", true, {0x36, 0xB6, 0x30}},
+      {"kitty right Ctrl the terminal no longer reports",
+       "\x1b[57448;5u\x1b[98u",
+       true,
+       {0xE0, 0x1D, 0xE0, 0x9D, 0x30}},
+      {"kitty right Alt down and up", "\x1b[57449;3u\x1b[57449;1:3u", true, {0xE0, 0x38, 0xE0, 0xB8}},
       {"win32 Right Ctrl and grey Del",
        "\x1b[17;29;0;1;268;1_\x1b[46;83;0;1;268;1_",
        false,
