@@ -25,7 +25,12 @@ std::string num(long value) { return std::to_string(value); }
 bool IsNumeric(FieldKind kind) { return kind == FieldKind::Real || kind == FieldKind::Integer; }
 
 // The ", CONSTANT," piece between the width and the picture of a getfield call.
+// GCC 12 takes the copy inside std::string's insert at the front for one that
+// may overlap (-Wrestrict, a false positive of its optimiser); it is sound.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string TypePiece(const FieldDef& f) { return "," + std::string(TypeConstantOf(f)) + ","; }
+#pragma GCC diagnostic pop
 
 std::string GetfieldArgs(const FieldDef& f, std::string_view target) {
   return num(f.X) + "," + num(f.Y) + "," + "Reverse," + num(f.Len) + TypePiece(f) + "'" +

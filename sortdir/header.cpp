@@ -18,7 +18,12 @@ void WriteDateTime(pc::Dos& dos) {
   std::string out;
   out += kMark;
   out += std::to_string(date.month) + "/" + std::to_string(date.day) + "/" + year;
+// GCC 12 takes the copy inside std::string's insert at the front for one that
+// may overlap (-Wrestrict, a false positive of its optimiser); it is sound.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
   out += " " + std::to_string(time.hour) + ":" + std::to_string(time.minute);
+#pragma GCC diagnostic pop
   out += kMark;
   dos.write_stdout(out);
 }

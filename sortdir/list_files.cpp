@@ -28,8 +28,13 @@ void ListFiles(pc::Dos& dos, const SortDirState& state) {
     out += name;
     out += ' ';
   }
+// GCC 12 takes the copy inside std::string's insert at the front for one that
+// may overlap (-Wrestrict, a false positive of its optimiser); it is sound.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
   if (file_count != 0)
     out += "(" + std::to_string(total >> 10) + "K in " + std::to_string(file_count) + " files)";
+#pragma GCC diagnostic pop
   dos.write_stdout(out);
 }
 

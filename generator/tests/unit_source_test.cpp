@@ -69,7 +69,12 @@ TEST(GenerateUnit, LowerCaseLettersActLikeUpperCase) {
   for (int i = 0; letters[i] != 0; ++i) {
     const std::string l(1, letters[i]);
     const std::string u(1, static_cast<char>(std::toupper(letters[i])));
+// GCC 12 takes the copy inside std::string's insert at the front for one that
+// may overlap (-Wrestrict, a false positive of its optimiser); it is sound.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     const std::string var = "V" + std::to_string(i);
+#pragma GCC diagnostic pop
     lower[i + 1] = MakeField(l, 1, i + 2, 5, 1, var, "Tx_" + var);
     upper[i + 1] = MakeField(u, 1, i + 2, 5, 1, var, "Tx_" + var);
   }

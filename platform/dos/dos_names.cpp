@@ -45,6 +45,10 @@ std::string valid_upper(std::string_view text, size_t limit) {
   return out;
 }
 
+// GCC 12 takes the copy inside std::string's insert at the front for one that
+// may overlap (-Wrestrict, a false positive of its optimiser); it is sound.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string make_alias(std::string_view host, int number) {
   std::string_view stem = host;
   std::string_view ext;
@@ -63,6 +67,7 @@ std::string make_alias(std::string_view host, int number) {
   if (!e.empty()) alias += "." + e;
   return alias;
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 

@@ -62,7 +62,7 @@ std::string shown_one(const T& value) {
 template <typename... T>
 std::string case_text(const T&... inputs) {
   std::string out = "case:";
-  ((out += " " + detail::shown_one(inputs) + ","), ...);
+  ((out += ' ', out += detail::shown_one(inputs), out += ','), ...);
   out.pop_back();
   return out;
 }
