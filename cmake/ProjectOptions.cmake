@@ -11,6 +11,20 @@ if(PC_SANITIZE)
                                               -fno-sanitize-recover=undefined)
   target_link_options(pc_options INTERFACE -fsanitize=address,undefined)
 endif()
+# A fuzzing build: all code instrumented for libFuzzer's coverage and under the
+# sanitizers, so that a fault anywhere below a fuzz target stops its run.
+if(PC_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "PC_FUZZ needs clang with libFuzzer (the fuzz preset chooses it)")
+  endif()
+  target_compile_options(pc_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                                              -fno-sanitize-recover=undefined)
+  target_link_options(pc_options INTERFACE -fsanitize=address,undefined)
+  add_custom_target(fuzz_targets)
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz-artifacts)
+endif()
+set(PC_FUZZ_RUNS 200000 CACHE STRING "Inputs each fuzz target runs in the tests labelled fuzz")
+set(PC_FUZZ_LONG_RUNS 10000000 CACHE STRING "Inputs each fuzz target runs in the tests labelled fuzz-long")
 
 # pc_set_options(target): warnings, sanitizers and the include root for one target.
 function(pc_set_options target)
@@ -32,6 +46,28 @@ function(pc_add_test name)
   target_compile_definitions(${name} PRIVATE PC_TEST_BIN_DIR="${PROJECT_BINARY_DIR}/bin"
                                              PC_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120)
+endfunction()
+
+# pc_add_fuzz_target(name SOURCES ... LIBS ...): a libFuzzer entry point, built in a
+# PC_FUZZ build (target fuzz_targets) and run as two tests: Fuzz.<name> for
+# PC_FUZZ_RUNS inputs (label fuzz, what CI runs) and FuzzLong.<name> for
+# PC_FUZZ_LONG_RUNS (label fuzz-long, by hand). A crash, a sanitizer report or an
+# input that takes over 10 s fails the test and leaves the input in fuzz-artifacts/.
+function(pc_add_fuzz_target name)
+  if(NOT PC_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+  pc_set_options(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(fuzz_targets ${name})
+  set(common -seed=1 -timeout=10 -print_final_stats=1 -artifact_prefix=${PROJECT_BINARY_DIR}/fuzz-artifacts/${name}-)
+  add_test(NAME Fuzz.${name} COMMAND ${name} -runs=${PC_FUZZ_RUNS} ${common})
+  set_tests_properties(Fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 1800)
+  add_test(NAME FuzzLong.${name} COMMAND ${name} -runs=${PC_FUZZ_LONG_RUNS} ${common})
+  set_tests_properties(FuzzLong.${name} PROPERTIES LABELS fuzz-long TIMEOUT 0)
 endfunction()
 
 # Programs land in one folder so that end-to-end tests and the README find them.
