@@ -17,6 +17,9 @@ struct AssayState {
   int16_t PointCount = 0;
   // 0 before any entry, else 1 to 4 for the entry modes a to d of the last entry.
   int16_t EntryMode = 0;
+  // The points were loaded from ASSAY.TXT after the last entry. The file holds no
+  // readings, so Y1 and Y2 then belong to other points and are not printed.
+  bool CurveLoaded = false;
   // The fit that the specimens, the hardcopy and the graph work with: 0 before any
   // fit was computed (or after one that could not be), else 1 to 4.
   int16_t CurrentFit = 0;

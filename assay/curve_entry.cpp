@@ -145,6 +145,7 @@ void EnterStandardCurve(AssayState& s, Dialogue& io, pc::Dos& dos) {
   io.normal_video();
   char mode = io.read_letter();
   io.end_line();
+  s.CurveLoaded = false;
   switch (mode) {
     case 'A':
     case 'a': ModeA(s, io); break;

@@ -77,6 +77,7 @@ void LoadCurve(AssayState& s, Dialogue& io, pc::Dos& dos) {
     return;
   }
   s.PointCount = curve.count;
+  s.CurveLoaded = true;
   for (int i = 1; i <= curve.count; ++i) {
     s.X[i] = curve.X[i];
     s.Y[i] = curve.Y[i];

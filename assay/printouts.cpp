@@ -40,7 +40,7 @@ std::string CurvePrintout(const AssayState& s) {
   p += std::string("                 Y1               Y2               Y AVG.") + kEnd;
   for (int i = 1; i <= s.PointCount && i <= kMaxPoints; ++i) {
     p += "#" + std::to_string(i) + Gap(5) + Fixed3(s.X[i]);
-    if (s.EntryMode == 4)
+    if (s.EntryMode == 4 && !s.CurveLoaded)
       p += Gap(11) + Fixed3(s.Y1[i]) + Gap(11) + Fixed3(s.Y2[i]) + Gap(11) + Fixed3(s.Y[i]);
     else
       p += Gap(36) + Fixed3(s.Y[i]);

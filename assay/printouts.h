@@ -14,7 +14,7 @@ namespace assay {
 std::string PrintSpaces(int16_t n);
 
 // The standard curve: the heading and one line per point, with the readings
-// after an entry in mode d.
+// after an entry in mode d (unless a load has replaced its points since).
 std::string CurvePrintout(const AssayState& state);
 // The values of one fit, with one blank after each equals sign; a note when no
 // fit has been computed.

@@ -56,6 +56,12 @@ TEST(Entry, EachModeFillsTheTableAndSavesIt) {
       EXPECT_EQ(run.state.Y2[i], c.y2[i]) << i;
     }
   }
+  // An entry's points are its own again after a load.
+  AssayRun after_load(std::string(kStart) +
+                      "10<Enter>7<Enter>1<Enter>d<Enter>1<Enter>2<Enter>4<Enter><Enter>");
+  after_load.dir.write("ASSAY.TXT", "0\r\n");
+  after_load.run();
+  EXPECT_FALSE(after_load.state.CurveLoaded);
   // The file of the first case, byte for byte: 79 bytes for (1, 10), (2, 20).
   AssayRun run(std::string(kStart) + "7<Enter>2<Enter>a<Enter>10<Enter>20<Enter>");
   run.run();
@@ -194,6 +200,7 @@ TEST(Load, ACurveFromTheFileReplacesOnlyThePoints) {
   EXPECT_EQ(run.state.X[3], 0.0);
   EXPECT_EQ(run.state.X[4], 4.0);  // beyond the count nothing changes
   EXPECT_EQ(run.state.EntryMode, 4);
+  EXPECT_TRUE(run.state.CurveLoaded);
   EXPECT_EQ(run.state.CurrentFit, 2);
   EXPECT_EQ(run.state.CorrCoeff[2], 0.5);
   EXPECT_EQ(run.state.Y1[1], 7.0);

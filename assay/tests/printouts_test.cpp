@@ -72,6 +72,10 @@ TEST(Printouts, StandardCurveAfterEachEntryMode) {
   EXPECT_EQ(CurvePrintout(s), heading + "#1" + Blanks(5) + "1.000" + Blanks(11) + "4.000" + Blanks(11) +
                                   "6.000" + Blanks(11) + "5.000\r\n" + "#2" + Blanks(5) + "2.000" +
                                   Blanks(11) + "-6.000" + Blanks(11) + "-7.000" + Blanks(11) + "-6.500\r\n");
+  // A load since the entry replaced the points the readings belonged to.
+  s.CurveLoaded = true;
+  EXPECT_EQ(CurvePrintout(s), heading + "#1" + Blanks(5) + "1.000" + Blanks(36) + "5.000\r\n" + "#2" +
+                                  Blanks(5) + "2.000" + Blanks(36) + "-6.500\r\n");
   s.PointCount = 0;
   EXPECT_EQ(CurvePrintout(s), heading);
 }
