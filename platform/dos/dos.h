@@ -113,6 +113,8 @@ class Dos {
 
   // The printer LPT1, a text file opened for writing at its first use: LPT1.PRN in
   // the working directory, or the file or "|command" that the printer setting names.
+  // Printouts are appended. Closing a file on the printer ends the printout: the
+  // file is closed, or the command ends, and a command that fails is error 160.
   TextFile& printer();
 
   // --- directory search: 0 when an entry was found, else the DOS error (2, 3, 18).
@@ -148,7 +150,7 @@ class Dos {
   void write_bytes(DosFile& f, std::string_view bytes);
   [[nodiscard]] bool open_printer();
   [[nodiscard]] bool write_printer(std::string_view bytes);
-  void close_printer();
+  uint16_t close_printer();  // 0, or the error of the closing
 
   Machine& machine_;
   Runtime& runtime_;

@@ -48,6 +48,7 @@ void Dos::release(DosFile& f) {
     ::close(f.fd);
     --open_files_;
   }
+  if (f.device == FileDevice::printer && f.mode != FileMode::closed) close_printer();
   f.fd = -1;
   f.mode = FileMode::closed;
   f.owner = nullptr;
@@ -144,11 +145,12 @@ void Dos::close(DosFile& f) {
   if (f.device == FileDevice::std_out) flush_stdout();
   bool failed = f.device == FileDevice::disk && f.fd >= 0 && ::close(f.fd) != 0 && errno != EINTR;
   if (f.device == FileDevice::disk && f.fd >= 0) --open_files_;
+  uint16_t printer_error = f.device == FileDevice::printer ? close_printer() : 0;
   f.fd = -1;
   f.mode = FileMode::closed;
   f.owner = nullptr;
-  if (failed) {
-    io_fail(f, rterr::kDiskWrite);
+  if (failed || printer_error != 0) {
+    io_fail(f, failed ? rterr::kDiskWrite : printer_error);
     return;
   }
   io_end(f);

@@ -29,8 +29,10 @@ bool Dos::open_printer() {
     printer_fd_ = ::fileno(pipe);
     return true;
   }
+  // Printouts accumulate as they would on paper: a later run never erases an
+  // earlier one.
   std::string path = target.empty() ? "LPT1.PRN" : target;
-  printer_fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  printer_fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   return printer_fd_ >= 0;
 }
 
@@ -63,16 +65,19 @@ bool Dos::write_printer(std::string_view bytes) {
   return ok;
 }
 
-void Dos::close_printer() {
+uint16_t Dos::close_printer() {
   printer_file_.owner = nullptr;
   printer_file_.mode = FileMode::closed;
+  uint16_t error = 0;
   if (printer_pipe_ != nullptr) {
-    ::pclose(static_cast<FILE*>(printer_pipe_));
+    // A printer command that fails has not printed: that is the printer's fault.
+    if (::pclose(static_cast<FILE*>(printer_pipe_)) != 0) error = rterr::kDeviceWriteFault;
   } else if (printer_fd_ >= 0) {
-    ::close(printer_fd_);
+    if (::close(printer_fd_) != 0 && errno != EINTR) error = rterr::kDiskWrite;
   }
   printer_pipe_ = nullptr;
   printer_fd_ = -1;
+  return error;
 }
 
 }  // namespace pc

@@ -294,5 +294,56 @@ TEST(DosPrinter, WritesToTheNamedFileOrCommand) {
   EXPECT_EQ(fx.runtime.io_result(), 101);
 }
 
+TEST(DosPrinter, PrintoutsAccumulateAndFailuresReachTheCaller) {
+  DosFixture fx;
+  fx.settings.printer = fx.dir / "printed.txt";
+  for (const char* text : {"first run", "second run"}) {
+    Dos dos(fx.machine, fx.runtime, fx.settings, {}, false);
+    TextFile lpt(false);
+    dos.assign(lpt, "LPT1");
+    dos.rewrite(lpt);
+    dos.write_line(lpt, text);
+    dos.close(lpt);
+    EXPECT_EQ(fx.runtime.io_result(), 0);
+  }
+  EXPECT_EQ(fx.dir.read("printed.txt"), "first run\r\nsecond run\r\n");
+
+  // Each close ends one printout: a command runs once per printout, and one that
+  // fails is reported at the close.
+  fx.settings.printer = "|cat >> '" + fx.dir.file("piped.txt") + "'";
+  {
+    Dos dos(fx.machine, fx.runtime, fx.settings, {}, false);
+    for (const char* text : {"one", "two"}) {
+      TextFile lpt(false);
+      dos.assign(lpt, "LPT1");
+      dos.rewrite(lpt);
+      dos.write(lpt, text);
+      dos.close(lpt);
+      EXPECT_EQ(fx.runtime.io_result(), 0);
+      EXPECT_EQ(fx.dir.read("piped.txt"), std::string(text) == "one" ? "one" : "onetwo");
+    }
+  }
+  // A folder that is missing fails the open; a command that fails, its write (if
+  // it has ended by then) or its close.
+  fx.settings.printer = fx.dir.file("no such dir/printed.txt");
+  {
+    Dos dos(fx.machine, fx.runtime, fx.settings, {}, false);
+    TextFile lpt(false);
+    dos.assign(lpt, "LPT1");
+    dos.rewrite(lpt);
+    EXPECT_EQ(fx.runtime.io_result(), 5);
+  }
+  fx.settings.printer = "|exit 3";
+  Dos dos(fx.machine, fx.runtime, fx.settings, {}, false);
+  TextFile lpt(false);
+  dos.assign(lpt, "LPT1");
+  dos.rewrite(lpt);
+  EXPECT_EQ(fx.runtime.io_result(), 0);
+  dos.write(lpt, "x");
+  dos.close(lpt);
+  uint16_t error = fx.runtime.io_result();
+  EXPECT_TRUE(error == 101 || error == 160) << error;
+}
+
 }  // namespace
 }  // namespace pc

@@ -1,0 +1,87 @@
+#include "assay/assay.h"
+#include "assay/curve_file.h"
+#include "assay/dos_lines.h"
+
+namespace assay {
+
+namespace {
+
+// Written first and renamed over ASSAY.TXT only when whole, so that a failing
+// save (a full disk, a read-only folder) never destroys the curve saved before.
+constexpr const char* kScratchName = "ASSAY.$$$";
+
+// 0, or the DOS error that stopped the save.
+uint16_t WriteCurveFile(const std::string& text, pc::Dos& dos, pc::Runtime& rt) {
+  pc::TextFile f(false);
+  dos.assign(f, kScratchName);
+  dos.rewrite(f);
+  if (uint16_t e = rt.io_result(); e != 0) return e;
+  dos.write(f, text);
+  dos.close(f);
+  uint16_t e = rt.io_result();
+  if (e == 0) {
+    dos.replace(f, kCurveFileName);
+    e = rt.io_result();
+  }
+  if (e != 0) {
+    dos.erase(f);
+    rt.io_result();
+  }
+  return e;
+}
+
+void Report(Dialogue& io, const std::string& problem, const char* consequence) {
+  io.line();
+  io.line(problem);
+  io.line(consequence);
+  io.wait_for_enter();
+}
+
+}  // namespace
+
+void SaveCurve(const AssayState& s, Dialogue& io, pc::Dos& dos) {
+  io.line();
+  io.line();
+  io.reverse_video();
+  io.write("------SAVING TO THE DISK AS: ASSAY.TXT-----");
+  io.normal_video();
+  if (uint16_t e = WriteCurveFile(CurveFileText(s), dos, io.runtime()); e != 0)
+    Report(io, "ASSAY.TXT NOT SAVED: " + DosErrorText(e), "THE DATA POINTS ARE STILL IN MEMORY");
+}
+
+void LoadCurve(AssayState& s, Dialogue& io, pc::Dos& dos) {
+  io.line();
+  io.line();
+  io.reverse_video();
+  io.write("-----LOADING THE FILE: ASSAY.TXT -----");
+  io.normal_video();
+  pc::Runtime& rt = io.runtime();
+  pc::TextFile f(false);
+  dos.assign(f, kCurveFileName);
+  dos.reset(f);
+  constexpr const char* kKept = "THE DATA POINTS IN MEMORY ARE UNCHANGED";
+  if (uint16_t e = rt.io_result(); e != 0) {
+    Report(io, "ASSAY.TXT NOT LOADED: " + DosErrorText(e), kKept);
+    return;
+  }
+  DosTextLines lines(dos, rt, f);
+  LoadedCurve curve = ReadCurve(lines);
+  dos.close(f);
+  rt.io_result();
+  if (lines.error() != 0) {
+    Report(io, "ASSAY.TXT NOT LOADED: " + DosErrorText(lines.error()), kKept);
+    return;
+  }
+  if (!curve.ok()) {
+    Report(io, LoadProblemLine(curve), kKept);
+    return;
+  }
+  s.PointCount = curve.count;
+  s.CurveLoaded = true;
+  for (int i = 1; i <= curve.count; ++i) {
+    s.X[i] = curve.X[i];
+    s.Y[i] = curve.Y[i];
+  }
+}
+
+}  // namespace assay

@@ -1,0 +1,139 @@
+#include "assay/fits.h"
+
+#include "assay/real.h"
+
+namespace assay {
+
+namespace {
+
+bool LogOfX(int fit) { return fit == 2 || fit == 3; }
+bool LogOfY(int fit) { return fit == 2 || fit == 4; }
+
+FitResult Failed(FitFailure why, int point = 0) {
+  FitResult r;
+  r.failure = why;
+  r.point = point;
+  return r;
+}
+
+}  // namespace
+
+FitResult ComputeFitValues(const AssayState& s, int fit) {
+  const int n = s.PointCount;
+  if (n < 1) return Failed(FitFailure::no_points);
+  std::array<Real, kMaxPoints + 1> u, v;
+  for (int i = 1; i <= n; ++i) {
+    if (LogOfX(fit) && !(s.X[i] > 0)) return Failed(FitFailure::x_not_positive, i);
+    if (LogOfY(fit) && !(s.Y[i] > 0)) return Failed(FitFailure::y_not_positive, i);
+    u[i] = LogOfX(fit) ? Ln(s.X[i]) : Real(s.X[i]);
+    v[i] = LogOfY(fit) ? Ln(s.Y[i]) : Real(s.Y[i]);
+  }
+  if (n == 1) return Failed(FitFailure::one_point);
+  bool u_equal = true, v_equal = true;
+  for (int i = 2; i <= n; ++i) {
+    u_equal = u_equal && u[i].value() == u[1].value();
+    v_equal = v_equal && v[i].value() == v[1].value();
+  }
+  if (u_equal) return Failed(FitFailure::x_all_equal);
+  if (v_equal) return Failed(FitFailure::y_all_equal);
+
+  Real su, sv, suv, suu, svv;
+  for (int i = 1; i <= n; ++i) {
+    su = su + u[i];
+    sv = sv + v[i];
+    suv = suv + u[i] * v[i];
+    suu = suu + u[i] * u[i];
+    svv = svv + v[i] * v[i];
+  }
+  const Real N(static_cast<double>(n));
+  const Real one(1.0);
+
+  // The denominators as each fit writes them; the same value up to rounding.
+  Real su_var, su_var_corr, sv_var;
+  if (fit == 1 || fit == 2) {
+    su_var = su_var_corr = suu - su * su / N;
+    sv_var = svv - sv * sv / N;
+  } else if (fit == 3) {
+    su_var = su_var_corr = suu - (one / N) * (su * su);
+    sv_var = svv - (one / N) * (sv * sv);
+  } else {
+    su_var = suu - (one / N) * (su * su);
+    su_var_corr = suu - su * su / N;
+    sv_var = svv - sv * sv / N;
+  }
+  if (su_var.value() == 0 || su_var_corr.value() == 0 || sv_var.value() == 0)
+    return Failed(FitFailure::division_by_zero);
+
+  Real slope, intercept, corr;
+  if (fit == 1 || fit == 2) {
+    slope = suv - (su * sv) / N;
+    slope = slope / su_var;
+    if (fit == 1)
+      intercept = sv / N - (su / N) * slope;
+    else
+      intercept = Exp(sv / N - (slope * su) / N);
+    Real c = suv - (su * sv) / N;
+    corr = c * c;
+  } else if (fit == 3) {
+    slope = suv - ((one / N) * su) * sv;
+    slope = slope / su_var;
+    intercept = (one / N) * (sv - slope * su);
+    Real c = suv - ((one / N) * su) * sv;
+    corr = c * c;
+  } else {
+    slope = (suv - ((one / N) * su) * sv) / su_var;
+    intercept = Exp(sv / N - (su / N) * slope);
+    Real c = suv - ((one / N) * su) * sv;
+    corr = c * c;
+  }
+  corr = corr / su_var_corr;
+  corr = corr / sv_var;
+
+  // An overflow anywhere spreads to these as an infinity or a NaN.
+  if (!su.ok() || !sv.ok() || !suv.ok() || !suu.ok() || !svv.ok() || !slope.ok() || !intercept.ok() ||
+      !corr.ok())
+    return Failed(FitFailure::overflow);
+  FitResult r;
+  r.intercept = intercept.value();
+  r.slope = slope.value();
+  r.corr_coeff = corr.value();
+  return r;
+}
+
+int BestFit(const std::array<FitResult, kFitCount + 1>& fits) {
+  int best = 0;
+  for (int k = 1; k <= kFitCount; ++k) {
+    if (!fits[k].ok()) continue;
+    if (best == 0 || fits[k].corr_coeff > fits[best].corr_coeff) best = k;
+  }
+  return best;
+}
+
+const char* FitNameLine(int fit) {
+  switch (fit) {
+    case 1: return " LINEAR ";
+    case 2: return " POWER ";
+    case 3: return " LOGARITHMIC ";
+    case 4: return " EXPONENTIAL ";
+    default: return "";
+  }
+}
+
+std::string FitFailureLine(int fit, const FitResult& r) {
+  static const char* const kNames[] = {"", "LINEAR", "POWER", "LOGARITHMIC", "EXPONENTIAL"};
+  std::string why;
+  switch (r.failure) {
+    case FitFailure::none: return {};
+    case FitFailure::no_points: why = "NO DATA POINTS"; break;
+    case FitFailure::one_point: why = "ONLY ONE DATA POINT"; break;
+    case FitFailure::x_not_positive: why = "X OF POINT " + std::to_string(r.point) + " IS 0 OR LESS"; break;
+    case FitFailure::y_not_positive: why = "Y OF POINT " + std::to_string(r.point) + " IS 0 OR LESS"; break;
+    case FitFailure::x_all_equal: why = "ALL X ARE EQUAL"; break;
+    case FitFailure::y_all_equal: why = "ALL Y ARE EQUAL"; break;
+    case FitFailure::division_by_zero: why = "DIVISION BY ZERO"; break;
+    case FitFailure::overflow: why = "A VALUE IS TOO LARGE"; break;
+  }
+  return std::string(fit >= 1 && fit <= 4 ? kNames[fit] : "") + " CURVE CANNOT BE COMPUTED: " + why;
+}
+
+}  // namespace assay

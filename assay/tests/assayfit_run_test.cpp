@@ -1,0 +1,110 @@
+// The real assayfit binary: headless with key scripts, and as a batch job with
+// its answers on the standard input.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/testing/run_program_for_test.h"
+
+namespace assay {
+namespace {
+
+using pc::testing::program_path;
+using pc::testing::read_file;
+using pc::testing::RunOptions;
+using pc::testing::TempDir;
+using Lines = std::vector<std::string>;
+
+std::string Data(const std::string& name) {
+  return read_file(std::string(PC_SOURCE_DIR) + "/assay/tests/data/" + name);
+}
+
+struct AssayfitRun {
+  int status = -1;
+  std::string out, err;
+  Lines rows;  // the screen at the end, trailing blanks cut
+};
+
+// assayfit in `dir` with the key script `keys` and, when `input` names a file of
+// `dir`, that file as its standard input.
+AssayfitRun RunAssayfit(const TempDir& dir, const std::string& keys, const std::string& input = {}) {
+  RunOptions options;
+  options.env = {{"PC_FRONTEND", "headless"}, {"PC_KEYS", keys}};
+  options.working_dir = dir.path();
+  if (!input.empty()) options.stdin_file = dir.file(input);
+  options.screen_file = "screen.txt";
+  auto result = pc::testing::run_binary(program_path("assayfit"), options);
+  AssayfitRun run{result.exit_status, result.out, result.err, {}};
+  std::istringstream text(result.screen);
+  for (std::string line; std::getline(text, line);) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    run.rows.push_back(line);
+  }
+  run.rows.resize(25);
+  return run;
+}
+
+TEST(Assayfit, KeyScriptsDriveTheMenu) {
+  TempDir dir;
+  AssayfitRun quit = RunAssayfit(dir, "<Enter>12<Enter>");
+  EXPECT_EQ(quit.status, 0) << quit.err;
+  EXPECT_EQ(quit.rows[0], " options:");
+  EXPECT_EQ(quit.rows[16], "12");  // the screen is not cleared at the end
+  EXPECT_EQ(quit.out, "");
+  // Keys that run out while the program waits end the run as the platform does.
+  AssayfitRun waiting = RunAssayfit(dir, "<Enter>7<Enter>");
+  EXPECT_EQ(waiting.status, 124);
+  EXPECT_EQ(waiting.rows[1], "enter the number of data points for standard curve");
+}
+
+TEST(Assayfit, ARecordedSessionReplaysAsABatchJob) {
+  TempDir dir;
+  dir.write("session.txt", Data("session.txt"));
+  dir.write("LPT1.PRN", "printed before\r\n");
+  AssayfitRun run = RunAssayfit(dir, "<Enter>7<Enter>4<Enter>c<Enter>", "session.txt");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(dir.read("ASSAY.TXT"),
+            "4\r\n 1.0000000000E+00\r\n 3.0000000000E+00\r\n 2.0000000000E+00\r\n 5.0000000000E+00\r\n"
+            " 3.0000000000E+00\r\n 7.0000000000E+00\r\n 4.0000000000E+00\r\n 9.0000000000E+00\r\n");
+  // The printouts follow the one that was there.
+  EXPECT_EQ(dir.read("LPT1.PRN"),
+            "printed before\r\n" + Data("curve_single.prn") + Data("samples_single.prn"));
+  // From the list on, the screen output is the standard output's.
+  EXPECT_EQ(run.out.substr(0, 58), "\r\n# OF POINTS =  4\r\nN =  1\r\n\r\nX =  1.000\r\nY =  3.000\r\n|---");
+  EXPECT_NE(run.out.find("X =  4.000\r\nY =  9.000\r\n"), std::string::npos);
+  EXPECT_NE(run.out.find(" options:  \r\n"), std::string::npos);
+  EXPECT_EQ(run.out.substr(run.out.size() - 33), "  please make your selection:  \r\n");
+}
+
+TEST(Assayfit, TheEndOfTheStandardInputEndsTheRunAndKeepsTheSavedCurve) {
+  const std::string saved = "1\r\n 1.0000000000E+00\r\n 2.0000000000E+00\r\n";
+  struct Case {
+    const char* what;
+    const char* keys;
+    const char* input;
+    std::string file;  // ASSAY.TXT afterwards
+  };
+  const Case cases[] = {
+      {"in the middle of an entry", "<Enter>7<Enter>3<Enter>a<Enter>", "10\n20\n", saved},
+      {"at the menu after an entry", "<Enter>7<Enter>1<Enter>a<Enter>", "10\n",
+       "1\r\n 1.0000000000E+00\r\n 1.0000000000E+01\r\n"},
+      {"an empty file at the first line", "<Enter>6<Enter>", "", saved},
+      {"a last line without its line end", "<Enter>6<Enter>", "e\n2", saved},
+      {"a malformed answer at a strict read", "<Enter>6<Enter>", "e\nabc\n", saved},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.write("ASSAY.TXT", saved);
+    dir.write("input.txt", c.input);
+    AssayfitRun run = RunAssayfit(dir, c.keys, "input.txt");
+    EXPECT_EQ(run.status, 3) << run.err;
+    int last = 24;
+    while (last > 0 && run.rows[last].empty()) --last;
+    EXPECT_EQ(run.rows[last], "END OF INPUT: ASSAYFIT STOPS");
+    EXPECT_EQ(dir.read("ASSAY.TXT"), c.file);
+  }
+}
+
+}  // namespace
+}  // namespace assay
