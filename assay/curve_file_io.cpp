@@ -25,7 +25,7 @@ uint16_t WriteCurveFile(const std::string& text, pc::Dos& dos, pc::Runtime& rt) 
   }
   if (e != 0) {
     dos.erase(f);
-    rt.io_result();
+    rt.clear_io_error();
   }
   return e;
 }
@@ -67,7 +67,7 @@ void LoadCurve(AssayState& s, Dialogue& io, pc::Dos& dos) {
   DosTextLines lines(dos, rt, f);
   LoadedCurve curve = ReadCurve(lines);
   dos.close(f);
-  rt.io_result();
+  rt.clear_io_error();
   if (lines.error() != 0) {
     Report(io, "ASSAY.TXT NOT LOADED: " + DosErrorText(lines.error()), kKept);
     return;

@@ -6,16 +6,15 @@
 #include "assay/assay.h"
 #include "assay/dos_lines.h"
 #include "platform/machine/bios_video.h"
+#include "platform/testing/key_scripts.h"
 
 namespace assay::testing {
 
 AssayRun::AssayRun(const std::string& keys, const std::string& printer) {
   settings_.frontend = pc::FrontEndKind::headless;
-  settings_.printer = printer;
-  pc::ParsedScript parsed = pc::parse_key_script(keys);
-  if (parsed.error) throw std::runtime_error("bad test script: " + parsed.error->message);
+  settings_.dos.printer = printer;
   pc_ = std::make_unique<pc::Pc>(settings_, pc::ProgramInfo{"assayfit"}, std::vector<std::string>{});
-  frontend_ = std::make_unique<pc::HeadlessFrontEnd>(parsed.items);
+  frontend_ = std::make_unique<pc::HeadlessFrontEnd>(pc::testing::script_for_test(keys));
   pc_->machine.set_frontend(frontend_.get());
 }
 
