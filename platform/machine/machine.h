@@ -11,10 +11,12 @@
 #include "platform/machine/keyboard_controller.h"
 #include "platform/machine/memory.h"
 #include "platform/machine/pic.h"
+#include "platform/machine/planar_video.h"
 #include "platform/machine/ports.h"
 #include "platform/machine/registers.h"
 #include "platform/machine/speaker.h"
 #include "platform/machine/vectors.h"
+#include "platform/machine/video_modes.h"
 
 namespace pc {
 
@@ -56,6 +58,9 @@ class Machine {
   Clock& clock() { return clock_; }
   const Clock& clock() const { return clock_; }
   const AdapterInfo& adapter() const { return *adapter_; }
+  // The EGA and VGA sixteen-colour graphics memory; mapped at A000 in modes 10h and 12h.
+  PlanarVideo& planar_video() { return planar_; }
+  const PlanarVideo& planar_video() const { return planar_; }
 
   // The front-end is not owned; nullptr puts back the silent default.
   void set_frontend(FrontEnd* frontend);
@@ -109,10 +114,7 @@ class Machine {
 
   // Shown video mode and where its memory is.
   uint8_t video_mode() const { return bda8(bda::kVideoMode); }
-  bool graphics_mode() const {
-    uint8_t m = video_mode();
-    return m >= 4 && m <= 6;
-  }
+  bool graphics_mode() const { return graphics_mode_info(video_mode()) != nullptr; }
   uint16_t text_segment() const { return video_mode() == 7 ? 0xB000 : 0xB800; }
 
  private:
@@ -147,6 +149,7 @@ class Machine {
   KeyboardController keyboard_;
   Crtc crtc_;
   Speaker speaker_;
+  PlanarVideo planar_;
   Clock clock_;
   FrontEnd null_frontend_;
   FrontEnd* frontend_;
