@@ -17,6 +17,7 @@ struct Settings {
   std::vector<ScriptItem> keys;  // PC_KEYS, parsed
   std::string screen_out;        // PC_SCREEN_OUT
   AdapterKind adapter = AdapterKind::vga;
+  bool paced = true;                   // PC_SPEED=pc; max runs work unpaced
   std::string printer;                 // PC_PRINTER: a file, or "|command"
   bool raw_codepage = false;           // PC_CODEPAGE=cp437
   std::array<std::string, 26> drives;  // PC_DRIVE_A..Z: host directories, "" unmapped

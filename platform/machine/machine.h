@@ -23,6 +23,9 @@ namespace pc {
 struct MachineConfig {
   AdapterKind adapter = AdapterKind::vga;
   Clock::Kind clock = Clock::Kind::virtual_time;
+  // In real time, work (spend_us) takes as long as on the PC being modelled;
+  // false lets it run as fast as the host can.
+  bool paced = true;
 };
 
 // Ctrl+Alt+Del reached the BIOS: the virtual machine restarts, so the program ends
@@ -87,6 +90,14 @@ class Machine {
   void wait_for_input(bool blocking);
   // Lets `ms` milliseconds pass, polling all the while.
   void delay_ms(uint32_t ms);
+  // Work that takes `us` of machine time on the PC being modelled (a picture put,
+  // a line), as a call into the platform. In virtual time the clock moves on by
+  // `us`; in real time a paced machine waits until the host's time has caught up,
+  // so that a person sees the PC's pace, and an unpaced one goes on at once.
+  void spend_us(uint64_t us);
+  // How many pieces of work spend_us was given: a program doing them is working,
+  // whether or not they change memory (drawing outside the window changes none).
+  uint64_t work_done() const { return work_done_; }
   // Ends the run as Ctrl+Alt+Del does.
   [[noreturn]] void reset();
 
@@ -165,6 +176,8 @@ class Machine {
   bool pumped_once_ = false;
   uint64_t snow_writes_ = 0;
   bool display_enabled_ = true;
+  uint64_t work_done_ = 0;
+  uint64_t paced_until_us_ = 0;
 };
 
 }  // namespace pc
