@@ -21,7 +21,7 @@ void HeadlessFrontEnd::input_wanted(Machine& m, bool blocking) {
     // waiting. Display memory alone counts: the timer's tick count in the data area
     // changes all the while and is not the program working. Work given to the
     // machine counts too, though drawing outside the window changes no memory.
-    uint64_t generation = m.memory().video_generation() + m.work_done();
+    uint64_t generation = m.activity();
     bool working = generation != idle_generation_;
     idle_generation_ = generation;
     if (working) {

@@ -98,6 +98,9 @@ class Machine {
   // How many pieces of work spend_us was given: a program doing them is working,
   // whether or not they change memory (drawing outside the window changes none).
   uint64_t work_done() const { return work_done_; }
+  // Changes whenever the program writes display memory or does work: what a
+  // front-end watches to tell a working program from one that only polls.
+  uint64_t activity() const { return memory_.video_generation() + work_done_; }
   // Ends the run as Ctrl+Alt+Del does.
   [[noreturn]] void reset();
 
