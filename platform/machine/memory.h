@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 
 #include "platform/machine/far_ptr.h"
 
@@ -24,6 +25,9 @@ class MappedDevice {
 class Memory {
  public:
   static constexpr uint32_t kSize = 0x110000;
+  // The display memory of every adapter: A0000-BFFFF.
+  static constexpr uint32_t kVideoBegin = 0xA0000;
+  static constexpr uint32_t kVideoEnd = 0xC0000;
 
   uint8_t read8(uint32_t linear) const {
     linear %= kSize;
@@ -42,7 +46,7 @@ class Memory {
     else
       bytes_[linear] = value;
     ++generation_;
-    if (linear >= 0xA0000 && linear < 0xC0000) ++video_generation_;
+    if (linear >= kVideoBegin && linear < kVideoEnd) ++video_generation_;
   }
   void write16(uint32_t linear, uint16_t value) {
     write8(linear, static_cast<uint8_t>(value));
@@ -51,6 +55,20 @@ class Memory {
   void write32(uint32_t linear, uint32_t value) {
     write16(linear, static_cast<uint16_t>(value));
     write16(linear + 2, static_cast<uint16_t>(value >> 16));
+  }
+
+  // The bytes [begin, begin + size) for a run of writes through a pointer, as a
+  // program's own loop over video memory makes them; the run counts as one write.
+  // Empty when a watch or a mapped device covers any of them (or the range leaves
+  // the address space): then each byte must go through write8, which they see.
+  std::span<uint8_t> writable(uint32_t begin, uint32_t size) {
+    auto overlaps = [&](uint32_t b, uint32_t e) { return begin < e && begin + size > b; };
+    if (begin > kSize || size > kSize - begin || (watch_ && overlaps(watch_begin_, watch_end_)) ||
+        (device_ && overlaps(device_begin_, device_begin_ + device_size_)))
+      return {};
+    ++generation_;
+    if (overlaps(kVideoBegin, kVideoEnd)) ++video_generation_;
+    return std::span<uint8_t>(bytes_.data() + begin, size);
   }
 
   uint8_t read8(FarPtr p) const { return read8(p.linear()); }
