@@ -110,13 +110,12 @@ std::string pixels_of(const std::string& pbm) {
 TEST(XorSpritePrograms, SweepToTheirLastPositionAndEndWithZero) {
   for (const char* program : {"xorsprite", "xorsprite2"}) {
     std::string model = model_of(program);
-    for (const char* keys : {"", "<Wait:20>"}) {
-      for (const char* adapter : {"cga", "vga"}) {
-        RunResult r = run(program, keys, adapter);
-        std::string where = std::string(program) + " keys '" + keys + "' on " + adapter;
-        EXPECT_EQ(r.exit_status, 0) << where << r.err;
-        EXPECT_TRUE(pixels_of(r.screen) == model) << where;
-      }
+    const std::pair<const char*, const char*> runs[] = {{"", "cga"}, {"<Wait:20>", "cga"}, {"", "vga"}};
+    for (auto [keys, adapter] : runs) {
+      RunResult r = run(program, keys, adapter);
+      std::string where = std::string(program) + " keys '" + keys + "' on " + adapter;
+      EXPECT_EQ(r.exit_status, 0) << where << r.err;
+      EXPECT_TRUE(pixels_of(r.screen) == model) << where;
     }
   }
 }

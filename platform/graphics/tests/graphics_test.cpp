@@ -336,24 +336,32 @@ TEST(Graphics, NoArgumentsWriteOutsideVideoMemory) {
       strays += !bios_data && (at < begin || at >= end);
     });
     const int16_t far[] = {-32768, -641, -1, 0, 639, 640, 32767};
-    std::vector<uint8_t> picture(r.g.picture_size(0, 0, 639, 479));
+    uint16_t bits = planar ? 4 : 1;
+    std::vector<uint8_t> small(6 + 2 * bits);
+    write_picture_header(small, PictureHeader{bits, 9, 1});
+    // With the whole screen as the window, then with a small one for pictures taken
+    // from far corners (which the window cuts down to its own size).
     for (int16_t a : far) {
       for (int16_t b : far) {
         r.g.line(a, b, b, a);
         r.g.put_pixel(a, b, 15);
         r.g.text_at(a, b, "Far away");
-        r.g.get_picture(a, b, b, a, picture);
-        r.g.put_picture(a, b, picture);
+        r.g.put_picture(a, b, small);
         r.g.set_text_cursor(a, b);
         r.g.write_text("still far");
       }
     }
+    ASSERT_EQ(r.g.set_window(100, 50, 179, 89), GraphicsStatus::ok);
+    std::vector<uint8_t> picture(r.g.picture_size(0, 0, 79, 39));
+    for (int16_t a : far) {
+      for (int16_t b : far) {
+        r.g.get_picture(a, b, b, a, picture);
+        r.g.put_picture(a, b, picture);
+      }
+    }
     std::vector<uint8_t> huge(6);
-    write_picture_header(huge, PictureHeader{static_cast<uint16_t>(planar ? 4 : 1), 65535, 65535});
+    write_picture_header(huge, PictureHeader{bits, 65535, 65535});
     r.g.put_picture(0, 0, huge);
-    std::vector<uint8_t> tall(6 + 2 * (planar ? 4 : 1));
-    write_picture_header(tall, PictureHeader{static_cast<uint16_t>(planar ? 4 : 1), 9, 1});
-    r.g.put_picture(630, 100, tall);
     EXPECT_EQ(strays, 0) << name(c);
   }
 }
