@@ -26,8 +26,29 @@ size_t glyph_bytes(uint8_t code) {
   return g < 0x80 ? 1 : g < 0x800 ? 2 : g < 0x10000 ? 3 : 4;
 }
 
+// Lit dots in bright white on black, the graphics adapter's power-on colours.
+constexpr CellStyle kDots{15, 0, false, false};
+
+// The mark of the row a 24-row terminal does not show: an arrow pointing to it.
+constexpr uint8_t kMarkRowBelow = 0x1F;  // ▼
+constexpr uint8_t kMarkRowAbove = 0x1E;  // ▲
+constexpr uint8_t kMarkAttribute = 0x70;
+
 bool blank_cell(uint8_t ch, CellStyle s) {
   return (ch == 0 || ch == ' ' || ch == 255) && s.bg == 0 && !s.underline;
+}
+
+// The lowest of the first `rows` rows with something on it, or the cursor's.
+int last_used_row(const ScreenFrame& frame, int rows) {
+  int last = frame.cursor_visible ? frame.cursor_row : 0;
+  for (int row = rows - 1; row > last; --row) {
+    for (int col = 0; col < ScreenFrame::kCols; ++col) {
+      bool used = frame.graphics ? frame.dots[static_cast<size_t>(row * ScreenFrame::kCols + col)] != 0
+                                 : !blank_cell(frame.ch(row, col), cell_style(frame, frame.attr(row, col)));
+      if (used) return row;
+    }
+  }
+  return last;
 }
 
 }  // namespace
@@ -79,12 +100,13 @@ void TerminalRenderer::invalidate() {
   shown_visible_ = -1;
 }
 
-void TerminalRenderer::render(const ScreenFrame& frame, std::string& out) {
-  if (term_cols_ < ScreenFrame::kCols || term_rows_ < ScreenFrame::kRows) {
-    render_notice("The PC screen needs 80 columns and 25 rows; this terminal has " +
-                      std::to_string(term_cols_) + "x" + std::to_string(term_rows_) +
-                      ". Make it larger to go on.",
-                  out);
+void TerminalRenderer::render(const ScreenFrame& pc_frame, std::string& out) {
+  if (term_cols_ < ScreenFrame::kCols || term_rows_ < ScreenFrame::kRows - 1) {
+    render_notice(
+        "The PC screen needs 80 columns and 25 rows (or 24, showing all but one); this terminal has " +
+            std::to_string(term_cols_) + "x" + std::to_string(term_rows_) +
+            ". Make it larger to go on; keys wait until then.",
+        out);
     return;
   }
   if (!notice_.empty()) {
@@ -92,6 +114,8 @@ void TerminalRenderer::render(const ScreenFrame& frame, std::string& out) {
     shadow_valid_ = false;
     cleared_ = false;
   }
+  last_picture_ = false;
+  const ScreenFrame frame = view_of(pc_frame);
   if (frame.graphics != shadow_graphics_) {
     // The shadow holds text cells or dot cells, never a mix.
     shadow_graphics_ = frame.graphics;
@@ -118,15 +142,7 @@ void TerminalRenderer::render(const ScreenFrame& frame, std::string& out) {
   }
   render_cursor(frame, body);
 
-  last_used_row_ = frame.cursor_visible ? frame.cursor_row : 0;
-  for (int row = ScreenFrame::kRows - 1; row > last_used_row_; --row) {
-    bool used = false;
-    for (int col = 0; col < ScreenFrame::kCols && !used; ++col) {
-      used = frame.graphics ? frame.dots[static_cast<size_t>(row * ScreenFrame::kCols + col)] != 0
-                            : !blank_cell(frame.ch(row, col), cell_style(frame, frame.attr(row, col)));
-    }
-    if (used) last_used_row_ = row;
-  }
+  last_used_row_ = last_used_row(frame, view_rows_);
 
   if (body.empty()) return;
   bool wrap = synchronized_ && body.size() >= kSyncThreshold;
@@ -135,8 +151,41 @@ void TerminalRenderer::render(const ScreenFrame& frame, std::string& out) {
   if (wrap) out += "\x1b[?2026l";
 }
 
+ScreenFrame TerminalRenderer::view_of(const ScreenFrame& frame) {
+  int rows = term_rows_ >= ScreenFrame::kRows ? ScreenFrame::kRows : ScreenFrame::kRows - 1;
+  int top = 0;
+  if (rows < ScreenFrame::kRows) {
+    // The view follows the cursor to the first or the last row and stays put
+    // while it is on a row both views show.
+    top = view_top_;
+    if (frame.cursor_visible && frame.cursor_row == ScreenFrame::kRows - 1) top = 1;
+    if (frame.cursor_visible && frame.cursor_row == 0) top = 0;
+  }
+  if (rows != view_rows_ || top != view_top_) {
+    view_rows_ = rows;
+    view_top_ = top;
+    shadow_valid_ = false;
+  }
+  if (rows == ScreenFrame::kRows) return frame;
+  ScreenFrame view = frame;
+  auto row_bytes = static_cast<ptrdiff_t>(ScreenFrame::kCols * 2);
+  std::copy(frame.cells.begin() + top * row_bytes, frame.cells.begin() + (top + rows) * row_bytes,
+            view.cells.begin());
+  std::copy(frame.dots.begin() + top * ScreenFrame::kCols,
+            frame.dots.begin() + (top + rows) * ScreenFrame::kCols, view.dots.begin());
+  view.cursor_row = frame.cursor_row - top;
+  if (!view.graphics) {
+    // An arrow towards the hidden row, dark on light, in the corner beside it.
+    int mark_row = top == 0 ? rows - 1 : 0;
+    auto at = static_cast<size_t>((mark_row * ScreenFrame::kCols + ScreenFrame::kCols - 1) * 2);
+    view.cells[at] = top == 0 ? kMarkRowBelow : kMarkRowAbove;
+    view.cells[at + 1] = kMarkAttribute;
+  }
+  return view;
+}
+
 void TerminalRenderer::render_cells(const ScreenFrame& frame, std::string& body) {
-  for (int row = 0; row < ScreenFrame::kRows; ++row) {
+  for (int row = 0; row < view_rows_; ++row) {
     // The row's damaged range: from its first to its last changed cell.
     auto cell_at = [&](int col) {
       return static_cast<uint16_t>(frame.ch(row, col) | (frame.attr(row, col) << 8));
@@ -175,9 +224,7 @@ void TerminalRenderer::render_cells(const ScreenFrame& frame, std::string& body)
 }
 
 void TerminalRenderer::render_dots(const ScreenFrame& frame, std::string& body) {
-  // Lit dots in bright white on black, the graphics adapter's power-on colours.
-  constexpr CellStyle kDots{15, 0, false, false};
-  for (int row = 0; row < ScreenFrame::kRows; ++row) {
+  for (int row = 0; row < view_rows_; ++row) {
     for (int col = 0; col < ScreenFrame::kCols; ++col) {
       auto i = static_cast<size_t>(row * ScreenFrame::kCols + col);
       uint8_t bits = frame.dots[i];
@@ -346,8 +393,39 @@ void TerminalRenderer::render_notice(const std::string& notice, std::string& out
   }
 }
 
+void TerminalRenderer::render_last_picture(const ScreenFrame& frame, std::string& out) {
+  // Written over what the terminal shows, row by row, without clearing the
+  // screen first: some terminals (tmux) move a cleared screen into their
+  // history, which would put the view or the notice above the picture.
+  out += "\x1b[H";
+  int width = std::min(term_cols_, ScreenFrame::kCols);
+  int last = last_used_row(frame, ScreenFrame::kRows);
+  for (int row = 0; row <= last; ++row) {
+    for (int col = 0; col < width; ++col) {
+      auto i = static_cast<size_t>(row * ScreenFrame::kCols + col);
+      if (frame.graphics) {
+        set_style(kDots, out);
+        append_utf8(out, frame.dots[i] == 0 ? U' ' : static_cast<char32_t>(0x2800 + frame.dots[i]));
+      } else {
+        set_style(cell_style(frame, frame.attr(row, col)), out);
+        append_utf8(out, cp437_glyph(frame.ch(row, col)));
+      }
+    }
+    // The line feed at the bottom scrolls the rows above into the history.
+    if (row < last) out += "\r\n";
+  }
+  // What the view or the notice showed further down goes.
+  out += "\x1b[0m\x1b[J";
+  sgr_known_ = false;
+  last_picture_ = true;
+  shadow_valid_ = false;
+  cleared_ = false;
+  cursor_known_ = false;
+}
+
 std::string TerminalRenderer::exit_sequence() const {
   std::string out = "\x1b[0m";
+  if (last_picture_) return out + "\r\n";
   int row = notice_.empty() ? last_used_row_ + 1 : term_rows_;  // 0-based row for the prompt
   if (row < term_rows_) {
     out += "\x1b[";

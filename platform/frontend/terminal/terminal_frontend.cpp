@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string_view>
@@ -57,7 +58,10 @@ class TerminalFrontEnd final : public FrontEnd {
   }
 
   void input_wanted(Machine& m, bool blocking) override {
-    if (input_.give_next(m, blocking) != KeyInput::Given::nothing) return;
+    // While the notice hides the screen, keys wait: nobody can see what they
+    // would do. A Ctrl-C still goes through after its wait.
+    bool hold = renderer_.shows_notice();
+    if (!hold && input_.give_next(m, blocking) != KeyInput::Given::nothing) return;
     if (blocking) {
       present(m);
       int wait = kBlockingWaitMs;
@@ -85,6 +89,13 @@ class TerminalFrontEnd final : public FrontEnd {
 
   std::vector<std::string> finish(const Machine& m) override {
     present(m);
+    if (!renderer_.shows_whole_screen()) {
+      // What stays above the prompt is the PC screen, whole, not a view of it or the notice.
+      std::string out;
+      renderer_.render_last_picture(capture_frame(m), out);
+      tty_->write_all(out);
+      update_restore();
+    }
     return input_.end_of_run_errors();
   }
 
@@ -99,13 +110,21 @@ class TerminalFrontEnd final : public FrontEnd {
 
  private:
   void begin() {
-    int cols = 80;
-    int rows = 25;
+    int cols = ScreenFrame::kCols;
+    int rows = ScreenFrame::kRows;
     if (tty_->size(cols, rows)) renderer_.set_terminal_size(cols, rows);
+    std::string start;
+    if (cols < ScreenFrame::kCols || rows < ScreenFrame::kRows) {
+      // Terminals that let programs size their window (xterm's window
+      // operations) grow to fit; the others ignore this, and the change, if
+      // any, comes as a SIGWINCH.
+      start += "\x1b[8;" + std::to_string(std::max(rows, ScreenFrame::kRows)) + ";" +
+               std::to_string(std::max(cols, ScreenFrame::kCols)) + "t";
+    }
     // Ask which keyboard protocol and synchronized output the terminal has; the
     // answers arrive among the keys and are handled as they come. DA1 comes
     // last, and every terminal answers it.
-    std::string start = "\x1b[?u\x1b[?2026$p\x1b[c";
+    start += "\x1b[?u\x1b[?2026$p\x1b[c";
     // Bracketed paste: a paste arrives marked, as text, never as keys.
     start += "\x1b[?2004h";
     // Scroll what the shell showed up into the history, so the picture gets a
@@ -244,6 +263,16 @@ class TerminalFrontEnd final : public FrontEnd {
 std::unique_ptr<FrontEnd> make_terminal_frontend(KeyScript script, std::string& error) {
   std::unique_ptr<Tty> tty = Tty::open(error);
   if (!tty) return nullptr;
+  // A terminal that has no cursor addressing or colours would print the escape
+  // sequences as text: nothing is sent to it.
+  const char* term = std::getenv("TERM");
+  std::string_view term_name = term ? term : "";
+  if (term_name.empty() || term_name == "dumb") {
+    error = std::string("this terminal (") + (term_name.empty() ? "TERM is not set" : "TERM=dumb") +
+            ") cannot show the PC screen; PC_FRONTEND=headless runs without one, keys from PC_KEYS and the "
+            "screen into PC_SCREEN_OUT";
+    return nullptr;
+  }
   return std::make_unique<TerminalFrontEnd>(std::move(tty), std::move(script));
 }
 

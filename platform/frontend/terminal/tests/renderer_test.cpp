@@ -6,6 +6,7 @@
 #include <array>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/frontend/terminal/screen_frame.h"
 #include "platform/machine/cp437.h"
@@ -21,6 +22,14 @@ class Emulator {
   explicit Emulator(int cols = 80, int rows = 25) : vt_(vterm_new(rows, cols)) {
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
+    callbacks_.sb_pushline = [](int count, const VTermScreenCell* cells, void* user) {
+      std::u32string line;
+      for (int i = 0; i < count; ++i)
+        line += cells[i].chars[0] ? static_cast<char32_t>(cells[i].chars[0]) : U' ';
+      static_cast<Emulator*>(user)->history_.push_back(line);
+      return 1;
+    };
+    vterm_screen_set_callbacks(screen_, &callbacks_, this);
     vterm_screen_reset(screen_, 1);
   }
   ~Emulator() { vterm_free(vt_); }
@@ -41,10 +50,14 @@ class Emulator {
     vterm_state_get_cursorpos(vterm_obtain_state(vt_), &p);
     return p;
   }
+  // The lines scrolled off the top, oldest first.
+  const std::vector<std::u32string>& history() const { return history_; }
 
  private:
   VTerm* vt_;
   VTermScreen* screen_;
+  VTermScreenCallbacks callbacks_{};
+  std::vector<std::u32string> history_;
 };
 
 // The PC's colours, written out here rather than taken from the renderer.
@@ -305,23 +318,113 @@ TEST(TerminalRenderer, CursorShapeAndVisibility) {
   }
 }
 
-TEST(TerminalRenderer, NoticeWhileTheTerminalIsTooSmall) {
-  TerminalRenderer r(ColourDepth::ansi16);
-  ScreenFrame f = blank_frame();
-  f.cells[0] = 'A';
-  std::string out;
-  r.set_terminal_size(70, 25);
-  r.render(f, out);
-  EXPECT_NE(out.find("needs 80 columns and 25 rows; this terminal has 70x25"), std::string::npos);
-  out.clear();
-  r.render(f, out);
-  EXPECT_EQ(out, "") << "the notice is not sent again";
+// The words the output writes, each move to another line taken as a space.
+std::string text_of(const std::string& out) {
+  std::string text;
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (out[i] != '\x1b') {
+      text += out[i];
+      continue;
+    }
+    size_t end = out.find_first_of("ABCDGHJKXlhmq", i + 1);
+    if (end == std::string::npos) break;
+    if (out[end] == 'H' && !text.empty() && text.back() != ' ') text += ' ';
+    i = end;
+  }
+  return text;
+}
 
-  r.set_terminal_size(80, 25);
-  r.render(f, out);
-  Emulator emu;
+TEST(TerminalRenderer, NoticeWhileTheTerminalIsTooSmall) {
+  struct Case {
+    int cols, rows;
+    bool notice;
+  };
+  for (Case c : {Case{79, 25, true}, Case{80, 23, true}, Case{70, 40, true}, Case{80, 24, false}}) {
+    PC_CASE(c.cols, c.rows);
+    TerminalRenderer r(ColourDepth::ansi16);
+    ScreenFrame f = blank_frame();
+    f.cells[0] = 'A';
+    std::string out;
+    r.set_terminal_size(c.cols, c.rows);
+    r.render(f, out);
+    std::string size = std::to_string(c.cols) + "x" + std::to_string(c.rows);
+    EXPECT_EQ(
+        text_of(out).find("needs 80 columns and 25 rows (or 24, showing all but one); this terminal has " +
+                          size) != std::string::npos,
+        c.notice)
+        << text_of(out);
+    EXPECT_EQ(r.shows_notice(), c.notice);
+    if (!c.notice) continue;
+    out.clear();
+    r.render(f, out);
+    EXPECT_EQ(out, "") << "the notice is not sent again";
+
+    r.set_terminal_size(80, 25);
+    r.render(f, out);
+    Emulator emu;
+    emu.feed(out);
+    expect_shows(emu, f, ColourDepth::ansi16, "after the resize");
+  }
+}
+
+// A 24-row terminal shows rows 1-24 until the cursor goes to row 25, then rows
+// 2-25 until it goes to row 1; an arrow in the corner points to the hidden row.
+TEST(TerminalRenderer, TwentyFourRowsShowAViewThatFollowsTheCursor) {
+  struct Step {
+    int cursor_row;
+    int top;  // the PC row on the terminal's first line
+  };
+  const Step steps[] = {{5, 0}, {24, 1}, {12, 1}, {0, 0}, {23, 0}, {24, 1}};
+  TerminalRenderer r(ColourDepth::truecolor);
+  r.set_terminal_size(80, 24);
+  Emulator emu(80, 24);
+  ScreenFrame f = blank_frame();
+  for (int row = 0; row < 25; ++row) {
+    std::string text = "PC row " + std::to_string(row + 1);
+    for (size_t i = 0; i < text.size(); ++i) f.cells[(row * 80 + i) * 2] = static_cast<uint8_t>(text[i]);
+  }
+  for (const Step& step : steps) {
+    PC_CASE(step.cursor_row, step.top);
+    f.cursor_row = step.cursor_row;
+    f.cursor_col = 3;
+    std::string out;
+    r.render(f, out);
+    emu.feed(out);
+    EXPECT_FALSE(r.shows_whole_screen());
+    for (int line = 0; line < 24; ++line) {
+      std::string text = "PC row " + std::to_string(line + step.top + 1);
+      for (size_t i = 0; i < text.size(); ++i)
+        ASSERT_EQ(emu.cell(line, static_cast<int>(i)).chars[0], static_cast<uint32_t>(text[i]))
+            << "line " << line;
+    }
+    int mark_line = step.top == 0 ? 23 : 0;
+    VTermScreenCell mark = emu.cell(mark_line, 79);
+    EXPECT_EQ(mark.chars[0], step.top == 0 ? 0x25BCu : 0x25B2u);
+    EXPECT_TRUE(colour_is(mark.fg, 0, ColourDepth::truecolor));
+    EXPECT_TRUE(colour_is(mark.bg, 7, ColourDepth::truecolor));
+    EXPECT_EQ(emu.cursor().row, step.cursor_row - step.top);
+    EXPECT_EQ(emu.cursor().col, 3);
+  }
+
+  // At the end the whole screen is left, without the mark: rows 1 and 2 in the
+  // history above (the prompt's line feed took the second), then rows 3-25 and
+  // the prompt's line.
+  std::string out;
+  r.render_last_picture(f, out);
+  out += r.exit_sequence();
   emu.feed(out);
-  expect_shows(emu, f, ColourDepth::ansi16, "after the resize");
+  ASSERT_EQ(emu.history().size(), 2u);
+  for (int line = 0; line < 23; ++line) {
+    std::string text = "PC row " + std::to_string(line + 3);
+    for (size_t i = 0; i < text.size(); ++i)
+      ASSERT_EQ(emu.cell(line, static_cast<int>(i)).chars[0], static_cast<uint32_t>(text[i]))
+          << "line " << line;
+    EXPECT_EQ(emu.cell(line, 79).chars[0] == 0 ? U' ' : emu.cell(line, 79).chars[0], U' ') << "no mark";
+  }
+  EXPECT_EQ(emu.history()[emu.history().size() - 2].substr(0, 9), U"PC row 1 ");
+  EXPECT_EQ(emu.history().back().substr(0, 9), U"PC row 2 ");
+  EXPECT_EQ(emu.cursor().row, 23) << "the prompt's line";
+  EXPECT_EQ(emu.cell(23, 0).chars[0], 0u);
 }
 
 TEST(TerminalRenderer, GraphicsAsBrailleDotsThenTextAgain) {
