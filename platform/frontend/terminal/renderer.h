@@ -75,8 +75,17 @@ class TerminalRenderer {
   void render_notice(const std::string& notice, std::string& out);
   void render_cells(const ScreenFrame& frame, std::string& body);
   void render_dots(const ScreenFrame& frame, std::string& body);
+  // A run of blank cells of one style from `col` on, when erasing it (to the
+  // row's end, or by a count) costs less than writing the cells of it that
+  // want writing; on true `col` is the last cell it took care of.
+  bool erase_blanks(const ScreenFrame& frame, int row, int& col,
+                    const std::array<bool, ScreenFrame::kCols>& wanted, std::string& body);
+  // The cursor to (row, col): by writing the cells in between again where that
+  // is shorter, else by the shortest move.
+  void go_to(const ScreenFrame& frame, int row, int col, std::string& out);
   void move_to(int row, int col, std::string& out);
   std::string best_move(int row, int col) const;
+  static std::string best_move_from(int cur_row, int cur_col, bool known, int row, int col);
   void set_style(CellStyle style, std::string& out);
   void put_cell(const ScreenFrame& frame, int row, int col, std::string& out);
   void render_cursor(const ScreenFrame& frame, std::string& out);

@@ -16,6 +16,8 @@
 namespace pc {
 namespace {
 
+using testing::shown;
+
 // An independent terminal to replay the renderer's output into.
 class Emulator {
  public:
@@ -289,6 +291,54 @@ TEST(TerminalRenderer, SendsOnlyWhatChanged) {
   f.cursor_col = 7;
   r.render(f, out);
   EXPECT_EQ(out, "\x1b[97;44mY") << "only the colours that changed";
+}
+
+// Runs of blanks are erased where that is shorter than writing them, and the
+// cells beside a block, shade or box glyph that goes are written again, since
+// some terminals (xterm with an Xft font) leave that glyph's ink in them.
+TEST(TerminalRenderer, ErasesBlankRunsAndRepaintsTheCellsBesideAGoneBlock) {
+  struct Case {
+    const char* what;
+    std::string before;  // row 3 from column 0 (spaces with attribute 0x07 after it)
+    std::string after;
+    uint8_t after_attr;    // of the whole row after
+    std::string sent;      // must be in the output
+    std::string not_sent;  // must not be
+  };
+  const Case cases[] = {
+      {"blanks to the row's end", "abc" + std::string(70, 'x'), "abc", 0x07, "\x1b[K", ""},
+      {"blanks inside the row", "a" + std::string(30, 'x') + "b", "a" + std::string(30, ' ') + "b", 0x07,
+       "\x1b[30X", ""},
+      {"blue blanks", std::string(60, 'x'), "", 0x1F, "\x1b[K", ""},
+      {"a block becomes a letter between blanks", "  \xdb  ", "  y  ", 0x07, " y ", ""},
+      {"a block becomes a letter beside a letter", "x\xdbx", "xyx", 0x07, "xyx", ""},
+      {"a letter becomes a letter", "xax", "xbx", 0x07, "b", "xbx"},
+  };
+  for (const Case& c : cases) {
+    PC_CASE(c.what);
+    TerminalRenderer r(ColourDepth::truecolor);
+    Emulator emu;
+    ScreenFrame f = blank_frame();
+    f.cursor_visible = false;
+    for (size_t i = 0; i < c.before.size(); ++i)
+      f.cells[(3 * 80 + i) * 2] = static_cast<uint8_t>(c.before[i]);
+    std::string out;
+    r.render(f, out);
+    emu.feed(out);
+    for (int col = 0; col < 80; ++col) {
+      size_t i = static_cast<size_t>((3 * 80 + col) * 2);
+      f.cells[i] = col < static_cast<int>(c.after.size()) ? static_cast<uint8_t>(c.after[col]) : ' ';
+      f.cells[i + 1] = c.after_attr;
+    }
+    out.clear();
+    r.render(f, out);
+    emu.feed(out);
+    expect_shows(emu, f, ColourDepth::truecolor, c.what);
+    EXPECT_NE(out.find(c.sent), std::string::npos) << shown(out);
+    if (!c.not_sent.empty()) {
+      EXPECT_EQ(out.find(c.not_sent), std::string::npos) << shown(out);
+    }
+  }
 }
 
 TEST(TerminalRenderer, CursorShapeAndVisibility) {
