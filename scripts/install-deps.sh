@@ -3,10 +3,13 @@
 # Uses sudo when not root. Safe to run again.
 set -euo pipefail
 # clang and its run-time build the fuzz targets (libFuzzer); clang-format checks
-# the layout in CI.
+# the layout in CI. The tests in real terminals run xterm (with the DejaVu font)
+# and kitty (on Mesa's software renderer) on Xvfb, typed on by xdotool and
+# photographed by ImageMagick's import.
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
           libvterm-dev libpng-dev zlib1g-dev console-setup-linux fpc tmux
-          clang libclang-rt-dev clang-format)
+          clang libclang-rt-dev clang-format
+          xvfb xterm kitty libgl1-mesa-dri fonts-dejavu-core xdotool imagemagick)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
