@@ -153,7 +153,9 @@ TEST_P(RealKitty, ShiftkeysSeesShiftCapsLockAndCtrlAlone) {
   headless_pictures("shiftkeys", "<Snap:start.png><LShift><CapsLock><Ctrl><Snap:keys.png>");
   if (!start("shiftkeys")) return;
   EXPECT_EQ(shows("start.png", {6, 0}), std::vector<std::string>{});
-  window_->key("Shift_L Caps_Lock Control_L");
+  window_->key_down("Shift_L");
+  window_->key_up("Shift_L");
+  window_->key("Caps_Lock Control_L");
   EXPECT_EQ(shows("keys.png", {9, 0}), std::vector<std::string>{});
   window_->key("ctrl+c");
   expect_ended_and_restored(255);
@@ -167,7 +169,10 @@ TEST_P(RealXterm, MorekeysNamesAltWithKeypad4) {
   headless_pictures("morekeys", "<Snap:start.png><Alt-KP4><Snap:keys.png>");
   if (!start("morekeys")) return;
   EXPECT_EQ(shows("start.png", {8, 0}), std::vector<std::string>{});
-  window_->key("alt+KP_Left");
+  // Alt held down while keypad 4 (with Num Lock off) goes down and up.
+  window_->key_down("Alt_L");
+  window_->key("KP_Left");
+  window_->key_up("Alt_L");
   EXPECT_EQ(shows("keys.png", {9, 0}), std::vector<std::string>{});
   window_->key("ctrl+c");
   expect_ended_and_restored(255);
