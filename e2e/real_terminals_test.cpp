@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -119,6 +120,15 @@ class RealTerminal : public ::testing::TestWithParam<TerminalKind> {
   std::unique_ptr<pc::testing::XDisplay> display_;
   std::unique_ptr<TerminalWindow> window_;
 };
+
+}  // namespace
+
+namespace pc::testing {
+// ctest names the cases by their terminal.
+void PrintTo(TerminalKind kind, std::ostream* os) { *os << terminal_name(kind); }
+}  // namespace pc::testing
+
+namespace {
 
 std::string kind_name(const ::testing::TestParamInfo<TerminalKind>& info) {
   return pc::testing::terminal_name(info.param);
