@@ -247,8 +247,10 @@ bool TerminalRenderer::erase_blanks(const ScreenFrame& frame, int row, int& col,
   int next = last_wanted + 1;  // the next cell after the run that wants writing
   while (next < ScreenFrame::kCols && !wanted[next]) ++next;
 
-  // Writing the blanks leaves the cursor after them; an erase leaves it where it was.
-  bool to_end = end == ScreenFrame::kCols;
+  // Writing the blanks leaves the cursor after them; an erase leaves it where
+  // it was. Erasing to the row's end would colour a wider terminal's columns
+  // beyond the picture too.
+  bool to_end = end == ScreenFrame::kCols && term_cols_ == ScreenFrame::kCols;
   int count = last_wanted - col + 1;
   std::string erase = to_end ? "\x1b[K" : csi_count(count, 'X');
   size_t write_cost = static_cast<size_t>(count);
@@ -262,7 +264,7 @@ bool TerminalRenderer::erase_blanks(const ScreenFrame& frame, int row, int& col,
   move_to(row, col, body);
   set_style(style, body);
   body += erase;
-  int erased_end = to_end ? ScreenFrame::kCols : last_wanted + 1;
+  int erased_end = to_end ? end : last_wanted + 1;
   for (int c = col; c < erased_end; ++c)
     shadow_[static_cast<size_t>(row * ScreenFrame::kCols + c)] =
         static_cast<uint16_t>(frame.ch(row, c) | (frame.attr(row, c) << 8));

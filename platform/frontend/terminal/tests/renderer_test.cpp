@@ -304,12 +304,14 @@ TEST(TerminalRenderer, ErasesBlankRunsAndRepaintsTheCellsBesideAGoneBlock) {
     uint8_t after_attr;    // of the whole row after
     std::string sent;      // must be in the output
     std::string not_sent;  // must not be
+    int cols = 80;         // the terminal's
   };
   const Case cases[] = {
       {"blanks to the row's end", "abc" + std::string(70, 'x'), "abc", 0x07, "\x1b[K", ""},
       {"blanks inside the row", "a" + std::string(30, 'x') + "b", "a" + std::string(30, ' ') + "b", 0x07,
        "\x1b[30X", ""},
       {"blue blanks", std::string(60, 'x'), "", 0x1F, "\x1b[K", ""},
+      {"blue blanks in a wider terminal", std::string(60, 'x'), "", 0x1F, "\x1b[80X", "\x1b[K", 100},
       {"a block becomes a letter between blanks", "  \xdb  ", "  y  ", 0x07, " y ", ""},
       {"a block becomes a letter beside a letter", "x\xdbx", "xyx", 0x07, "xyx", ""},
       {"a letter becomes a letter", "xax", "xbx", 0x07, "b", "xbx"},
@@ -317,7 +319,8 @@ TEST(TerminalRenderer, ErasesBlankRunsAndRepaintsTheCellsBesideAGoneBlock) {
   for (const Case& c : cases) {
     PC_CASE(c.what);
     TerminalRenderer r(ColourDepth::truecolor);
-    Emulator emu;
+    r.set_terminal_size(c.cols, 25);
+    Emulator emu(c.cols);
     ScreenFrame f = blank_frame();
     f.cursor_visible = false;
     for (size_t i = 0; i < c.before.size(); ++i)
@@ -334,6 +337,10 @@ TEST(TerminalRenderer, ErasesBlankRunsAndRepaintsTheCellsBesideAGoneBlock) {
     r.render(f, out);
     emu.feed(out);
     expect_shows(emu, f, ColourDepth::truecolor, c.what);
+    for (int col = 80; col < c.cols; ++col) {
+      VTermScreenCell beyond = emu.cell(3, col);
+      EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&beyond.bg)) << "column " << col << " beyond the picture";
+    }
     EXPECT_NE(out.find(c.sent), std::string::npos) << shown(out);
     if (!c.not_sent.empty()) {
       EXPECT_EQ(out.find(c.not_sent), std::string::npos) << shown(out);
