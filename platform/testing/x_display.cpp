@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,6 +87,8 @@ std::unique_ptr<XDisplay> XDisplay::start(std::string& why) {
     dup2(null, 1);
     dup2(null, 2);
     setsid();
+    // A test that crashes takes its server with it.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     execvpe("Xvfb", exec.argv.data(), exec.envp.data());
     _exit(127);
   }
@@ -219,6 +222,7 @@ std::unique_ptr<TerminalWindow> TerminalWindow::start(const XDisplay& display, c
     dup2(null, 1);
     dup2(null, 2);
     setsid();
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     execvpe(exec.argv[0], exec.argv.data(), exec.envp.data());
     _exit(127);
   }
