@@ -307,9 +307,10 @@ TEST(TerminalRenderer, ErasesBlankRunsAndRepaintsTheCellsBesideAGoneBlock) {
     int cols = 80;         // the terminal's
   };
   const Case cases[] = {
-      {"blanks to the row's end", "abc" + std::string(70, 'x'), "abc", 0x07, "\x1b[K", ""},
-      {"blanks inside the row", "a" + std::string(30, 'x') + "b", "a" + std::string(30, ' ') + "b", 0x07,
-       "\x1b[30X", ""},
+      // Built by appending: GCC 12 takes "a" + std::string for an overlapping copy (-Wrestrict).
+      {"blanks to the row's end", std::string("abc").append(70, 'x'), "abc", 0x07, "\x1b[K", ""},
+      {"blanks inside the row", std::string("a").append(30, 'x').append("b"),
+       std::string("a").append(30, ' ').append("b"), 0x07, "\x1b[30X", ""},
       {"blue blanks", std::string(60, 'x'), "", 0x1F, "\x1b[K", ""},
       {"blue blanks in a wider terminal", std::string(60, 'x'), "", 0x1F, "\x1b[80X", "\x1b[K", 100},
       {"a block becomes a letter between blanks", "  \xdb  ", "  y  ", 0x07, " y ", ""},
