@@ -49,9 +49,16 @@ class RealTerminal : public ::testing::TestWithParam<TerminalKind> {
 
   // Starts `program` in a terminal of the test's kind. The shell around it
   // keeps the terminal's settings before and after, the exit status, and
-  // then, in raw mode, the first byte the terminal sends for a key. False (the
-  // test skipped) when the terminal does not start.
+  // then, in raw mode, the first byte the terminal sends for a key. False when
+  // the terminal is not installed (the test skipped) or does not start (failed).
   bool start(const std::string& program) {
+    if (!TerminalWindow::installed(GetParam())) {
+      [&] {
+        GTEST_SKIP() << terminal_name(GetParam())
+                     << " is not installed (scripts/install-deps.sh installs it)";
+      }();
+      return false;
+    }
     std::string d = dir_.path();
     TerminalWindow::Options options;
     options.kind = GetParam();
@@ -62,7 +69,7 @@ class RealTerminal : public ::testing::TestWithParam<TerminalKind> {
                       "stty raw -echo; echo > ready; head -c 1 > typed; stty sane; sleep 600";
     std::string why;
     window_ = TerminalWindow::start(*display_, options, why);
-    if (!window_) [&] { GTEST_SKIP() << why; }();
+    if (!window_) ADD_FAILURE() << why;
     return window_ != nullptr;
   }
 

@@ -72,7 +72,9 @@ std::unique_ptr<XDisplay> XDisplay::start(std::string& why) {
   }
   Exec exec;
   // -displayfd picks a free display number and writes it to the pipe.
-  exec.args = {"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+  // -noreset: otherwise the server resets whenever its last client goes (an
+  // xdotool call ending), and a terminal connecting just then is refused.
+  exec.args = {"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"};
   exec.env = base_env("");
   exec.seal();
   pid_t pid = fork();
@@ -150,6 +152,8 @@ bool XDisplay::run(const std::vector<std::string>& argv, std::string* out) const
 }
 
 const char* terminal_name(TerminalKind kind) { return kind == TerminalKind::xterm ? "xterm" : "kitty"; }
+
+bool TerminalWindow::installed(TerminalKind kind) { return found(terminal_name(kind)); }
 
 std::unique_ptr<TerminalWindow> TerminalWindow::start(const XDisplay& display, const Options& options,
                                                       std::string& why) {

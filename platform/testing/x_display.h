@@ -50,6 +50,8 @@ class TerminalWindow {
     int cols = 80;
     int rows = 25;
   };
+  // The terminal's program is on the PATH.
+  static bool installed(TerminalKind kind);
   // Starts the terminal and waits (generously) for its window, which then has
   // the keyboard focus; nullptr with `why` set when it does not come.
   [[nodiscard]] static std::unique_ptr<TerminalWindow> start(const XDisplay& display, const Options& options,
