@@ -47,7 +47,7 @@ std::unique_ptr<ProgramSession> ProgramSession::start(int argc, char** argv, con
   read.settings.keys = KeyScript{};
   if (read.settings.frontend == FrontEndKind::terminal && info.uses_display) {
     std::string error;
-    session->frontend_ = make_terminal_frontend(std::move(script), error);
+    session->frontend_ = make_terminal_frontend(std::move(script), error, read.settings.terminal_graphics);
     if (!session->frontend_) {
       std::fprintf(stderr, "%s: %s\n", info.name, error.c_str());
       status = run_status::kNoTerminal;

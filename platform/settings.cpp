@@ -9,7 +9,7 @@ namespace pc {
 
 namespace {
 constexpr const char* kKnown[] = {"PC_FRONTEND", "PC_KEYS",    "PC_SCREEN_OUT", "PC_ADAPTER",
-                                  "PC_SPEED",    "PC_PRINTER", "PC_CODEPAGE"};
+                                  "PC_SPEED",    "PC_PRINTER", "PC_CODEPAGE",   "PC_TERMINAL_GRAPHICS"};
 }
 
 SettingsResult read_settings(const std::vector<std::string>& environment) {
@@ -67,6 +67,12 @@ SettingsResult read_settings(const std::vector<std::string>& environment) {
         s.paced = false;
       else
         fail("PC_SPEED: unknown value '" + value + "' (pc or max)");
+    } else if (name == "PC_TERMINAL_GRAPHICS") {
+      if (auto how = parse_terminal_graphics(value))
+        s.terminal_graphics = *how;
+      else
+        fail("PC_TERMINAL_GRAPHICS: unknown value '" + value + "' (" + std::string(kTerminalGraphicsNames) +
+             ")");
     } else if (name == "PC_PRINTER") {
       s.dos.printer = value;
     } else if (name == "PC_CODEPAGE") {
