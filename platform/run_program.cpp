@@ -15,9 +15,11 @@ namespace pc {
 
 Pc::Pc(const Settings& s, const ProgramInfo& info, std::vector<std::string> args)
     : settings(s),
-      machine(MachineConfig{s.adapter, s.frontend == FrontEndKind::headless || !info.uses_display
-                                           ? Clock::Kind::virtual_time
-                                           : Clock::Kind::real}),
+      machine(MachineConfig{s.adapter,
+                            s.frontend == FrontEndKind::headless || !info.uses_display
+                                ? Clock::Kind::virtual_time
+                                : Clock::Kind::real,
+                            s.paced}),
       runtime(machine),
       dos(machine, runtime, settings.dos, std::move(args), info.uses_display),
       console(machine, runtime) {

@@ -8,8 +8,8 @@ extern char** environ;  // NOLINT: the process environment
 namespace pc {
 
 namespace {
-constexpr const char* kKnown[] = {"PC_FRONTEND", "PC_KEYS",    "PC_SCREEN_OUT",
-                                  "PC_ADAPTER",  "PC_PRINTER", "PC_CODEPAGE"};
+constexpr const char* kKnown[] = {"PC_FRONTEND", "PC_KEYS",    "PC_SCREEN_OUT", "PC_ADAPTER",
+                                  "PC_SPEED",    "PC_PRINTER", "PC_CODEPAGE"};
 }
 
 SettingsResult read_settings(const std::vector<std::string>& environment) {
@@ -60,6 +60,13 @@ SettingsResult read_settings(const std::vector<std::string>& environment) {
         s.adapter = *a;
       else
         fail("PC_ADAPTER: unknown value '" + value + "' (vga, ega, cga or mda)");
+    } else if (name == "PC_SPEED") {
+      if (value == "pc")
+        s.paced = true;
+      else if (value == "max")
+        s.paced = false;
+      else
+        fail("PC_SPEED: unknown value '" + value + "' (pc or max)");
     } else if (name == "PC_PRINTER") {
       s.dos.printer = value;
     } else if (name == "PC_CODEPAGE") {

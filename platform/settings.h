@@ -17,7 +17,8 @@ struct Settings {
   KeyScript keys;          // PC_KEYS, checked
   std::string screen_out;  // PC_SCREEN_OUT
   AdapterKind adapter = AdapterKind::vga;
-  DosConfig dos;  // PC_PRINTER, PC_CODEPAGE=cp437, PC_DRIVE_A..Z
+  bool paced = true;  // PC_SPEED=pc; max runs work unpaced
+  DosConfig dos;      // PC_PRINTER, PC_CODEPAGE=cp437, PC_DRIVE_A..Z
 };
 
 struct SettingsResult {

@@ -12,8 +12,9 @@ void HeadlessFrontEnd::input_wanted(Machine& m, bool blocking) {
   if (blocking) throw ScriptEnd{};
   // A key test: a program that only polls, changing nothing on the screen, is
   // waiting. Display memory alone counts: the timer's tick count in the data area
-  // changes all the while and is not the program working.
-  uint64_t generation = m.memory().video_generation();
+  // changes all the while and is not the program working. Work given to the
+  // machine counts too, though drawing outside the window changes no memory.
+  uint64_t generation = m.activity();
   bool working = generation != idle_generation_;
   idle_generation_ = generation;
   if (working) {

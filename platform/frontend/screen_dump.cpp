@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/frontend/pixel_dump.h"
 #include "platform/machine/cp437.h"
 
 namespace pc {
@@ -74,10 +75,19 @@ std::string write_bytes(const std::string& path, const void* data, size_t size) 
   }
   return {};
 }
+
+std::string write_pixel_dump(const Machine& m, const std::string& path, PixelDumpFormat format) {
+  std::optional<std::string> dump = pixel_dump(m, format);
+  if (!dump)
+    return "cannot write " + path + ": the display is in a text mode; pixel dumps are of graphics modes";
+  return write_bytes(path, dump->data(), dump->size());
+}
 }  // namespace
 
 std::string write_screen(const Machine& m, const std::string& path) {
   if (ends_with(path, ".png")) return write_screen_png(m, path);
+  if (ends_with(path, ".pbm")) return write_pixel_dump(m, path, PixelDumpFormat::pbm);
+  if (ends_with(path, ".pgm")) return write_pixel_dump(m, path, PixelDumpFormat::pgm);
   if (ends_with(path, ".txt")) {
     std::string text = screen_text(m);
     return write_bytes(path, text.data(), text.size());

@@ -1,4 +1,4 @@
-#include "platform/frontend/png/pc_font.h"
+#include "platform/fonts/pc_font.h"
 #include "platform/frontend/png/screen_picture.h"
 #include "platform/frontend/screen_dump.h"
 

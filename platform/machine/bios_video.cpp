@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/machine/machine.h"
+#include "platform/machine/video_modes.h"
 
 namespace pc {
 
@@ -59,22 +60,33 @@ void bios_set_video_mode(Machine& m, uint8_t request) {
   bool keep = request & 0x80;
   uint8_t mode = request & 0x7F;
   const AdapterInfo& a = m.adapter();
-  // A monochrome adapter knows only mode 7; colour adapters know 0-6.
+  // A monochrome adapter knows only mode 7; colour adapters know 0-6, and the EGA
+  // and VGA their sixteen-colour modes (adapter_has_mode).
   if (a.kind == AdapterKind::mda)
     mode = 7;
-  else if (mode > 6)
+  else if (!adapter_has_mode(a.kind, mode))
     mode = 3;
   m.set_bda8(bda::kVideoMode, mode);
-  bool graphics = mode >= 4 && mode <= 6;
+  bool cga_graphics = mode >= 4 && mode <= 6;
+  const GraphicsModeInfo* info = graphics_mode_info(mode);
+  bool planar = info && info->layout == PixelLayout::planes;
   int cols = (mode <= 1 || mode == 4 || mode == 5) ? 40 : 80;
   m.set_bda16(bda::kColumns, static_cast<uint16_t>(cols));
-  m.set_bda16(bda::kPageSize, static_cast<uint16_t>(graphics ? 0x4000 : (cols == 40 ? 0x0800 : 0x1000)));
+  uint16_t page_size = cga_graphics ? 0x4000 : (cols == 40 ? 0x0800 : 0x1000);
+  // A sixteen-colour page is one plane's share of the screen, rounded up to 8 KiB.
+  if (planar) page_size = static_cast<uint16_t>((info->width / 8 * info->height + 0x1FFF) & ~0x1FFF);
+  m.set_bda16(bda::kPageSize, page_size);
   m.set_bda16(bda::kPageStart, 0);
   m.set_bda8(bda::kActivePage, 0);
-  m.set_bda8(bda::kRows, 24);
-  // Character cell height: VGA 16 lines, EGA and MDA 14, CGA 8.
+  m.set_bda8(bda::kRows, static_cast<uint8_t>(planar ? info->text_rows - 1 : 24));
+  // Character cell height: VGA 16 lines, EGA and MDA 14, CGA 8; in a sixteen-colour
+  // mode the mode's own.
   uint16_t height = a.kind == AdapterKind::vga ? 16 : a.kind == AdapterKind::cga ? 8 : 14;
+  if (planar) height = static_cast<uint16_t>(info->char_height);
   m.set_bda16(bda::kCharHeight, height);
+  m.memory().map_device(PlanarVideo::kWindowBase, PlanarVideo::kPlaneBytes,
+                        planar ? &m.planar_video() : nullptr);
+  if (planar) m.planar_video().reset(keep);
   m.set_bda8(bda::kModeControl, static_cast<uint8_t>(0x29));  // blink on, video on
   for (int p = 0; p < 8; ++p) m.set_bda16(static_cast<uint16_t>(bda::kCursorPos + 2 * p), 0);
   m.crtc().set_reg(12, 0);
@@ -88,9 +100,9 @@ void bios_set_video_mode(Machine& m, uint8_t request) {
   m.set_display_enabled(false);
   Memory& mem = m.memory();
   uint32_t base = uint32_t{m.text_segment()} << 4;
-  if (graphics) {
+  if (cga_graphics) {
     for (uint32_t i = 0; i < 0x4000; ++i) mem.write8(0xB8000 + i, 0);
-  } else {
+  } else if (!planar) {
     for (uint32_t i = 0; i < 0x8000; i += 2) {
       mem.write8(base + i, ' ');
       mem.write8(base + i + 1, 0x07);

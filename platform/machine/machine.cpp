@@ -66,6 +66,7 @@ void Machine::install_ports() {
   ports_.on_write(static_cast<uint16_t>(crtc + 1), [this](uint8_t v) { crtc_.write_data(v); });
   ports_.on_read(static_cast<uint16_t>(crtc + 1), [this] { return crtc_.read_data(); });
   ports_.on_read(adapter_->status_port, [this] { return display_status(); });
+  if (adapter_has_mode(adapter_->kind, 0x10)) install_planar_video_ports(ports_, planar_);
 
   if (adapter_->snow) {
     memory_.set_write_watch(0xB8000, 0xBC000, [this](uint32_t) {

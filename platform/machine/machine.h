@@ -11,16 +11,21 @@
 #include "platform/machine/keyboard_controller.h"
 #include "platform/machine/memory.h"
 #include "platform/machine/pic.h"
+#include "platform/machine/planar_video.h"
 #include "platform/machine/ports.h"
 #include "platform/machine/registers.h"
 #include "platform/machine/speaker.h"
 #include "platform/machine/vectors.h"
+#include "platform/machine/video_modes.h"
 
 namespace pc {
 
 struct MachineConfig {
   AdapterKind adapter = AdapterKind::vga;
   Clock::Kind clock = Clock::Kind::virtual_time;
+  // In real time, work (spend_us) takes as long as on the PC being modelled;
+  // false lets it run as fast as the host can.
+  bool paced = true;
 };
 
 // Ctrl+Alt+Del reached the BIOS: the virtual machine restarts, so the program ends
@@ -56,6 +61,9 @@ class Machine {
   Clock& clock() { return clock_; }
   const Clock& clock() const { return clock_; }
   const AdapterInfo& adapter() const { return *adapter_; }
+  // The EGA and VGA sixteen-colour graphics memory; mapped at A000 in modes 10h and 12h.
+  PlanarVideo& planar_video() { return planar_; }
+  const PlanarVideo& planar_video() const { return planar_; }
 
   // The front-end is not owned; nullptr puts back the silent default.
   void set_frontend(FrontEnd* frontend);
@@ -82,6 +90,17 @@ class Machine {
   void wait_for_input(bool blocking);
   // Lets `ms` milliseconds pass, polling all the while.
   void delay_ms(uint32_t ms);
+  // Work that takes `us` of machine time on the PC being modelled (a picture put,
+  // a line), as a call into the platform. In virtual time the clock moves on by
+  // `us`; in real time a paced machine waits until the host's time has caught up,
+  // so that a person sees the PC's pace, and an unpaced one goes on at once.
+  void spend_us(uint64_t us);
+  // How many pieces of work spend_us was given: a program doing them is working,
+  // whether or not they change memory (drawing outside the window changes none).
+  uint64_t work_done() const { return work_done_; }
+  // Changes whenever the program writes display memory or does work: what a
+  // front-end watches to tell a working program from one that only polls.
+  uint64_t activity() const { return memory_.video_generation() + work_done_; }
   // Ends the run as Ctrl+Alt+Del does.
   [[noreturn]] void reset();
 
@@ -109,10 +128,7 @@ class Machine {
 
   // Shown video mode and where its memory is.
   uint8_t video_mode() const { return bda8(bda::kVideoMode); }
-  bool graphics_mode() const {
-    uint8_t m = video_mode();
-    return m >= 4 && m <= 6;
-  }
+  bool graphics_mode() const { return graphics_mode_info(video_mode()) != nullptr; }
   uint16_t text_segment() const { return video_mode() == 7 ? 0xB000 : 0xB800; }
 
  private:
@@ -146,6 +162,7 @@ class Machine {
   KeyboardController keyboard_;
   Crtc crtc_;
   Speaker speaker_;
+  PlanarVideo planar_;
   Clock clock_;
   FrontEnd null_frontend_;
   FrontEnd* frontend_;
@@ -161,6 +178,8 @@ class Machine {
   bool pumped_once_ = false;
   uint64_t snow_writes_ = 0;
   bool display_enabled_ = true;
+  uint64_t work_done_ = 0;
+  uint64_t paced_until_us_ = 0;
 };
 
 }  // namespace pc

@@ -3,10 +3,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 
 #include "platform/machine/far_ptr.h"
 
 namespace pc {
+
+// A device that decodes part of the address space itself instead of plain memory:
+// the EGA and VGA bit planes behind the A000 window. Offsets count from the start
+// of the range it is mapped at.
+class MappedDevice {
+ public:
+  virtual ~MappedDevice() = default;
+  virtual uint8_t read(uint32_t offset) = 0;
+  virtual void write(uint32_t offset, uint8_t value) = 0;
+};
 
 // The PC's address space: 1 MiB plus the 64 KiB that segment FFFF reaches past it.
 // Plain bytes; the BIOS data area, the interrupt vector table and video memory all
@@ -14,8 +25,15 @@ namespace pc {
 class Memory {
  public:
   static constexpr uint32_t kSize = 0x110000;
+  // The display memory of every adapter: A0000-BFFFF.
+  static constexpr uint32_t kVideoBegin = 0xA0000;
+  static constexpr uint32_t kVideoEnd = 0xC0000;
 
-  uint8_t read8(uint32_t linear) const { return bytes_[linear % kSize]; }
+  uint8_t read8(uint32_t linear) const {
+    linear %= kSize;
+    if (device_ && linear - device_begin_ < device_size_) return device_->read(linear - device_begin_);
+    return bytes_[linear];
+  }
   uint16_t read16(uint32_t linear) const {
     return static_cast<uint16_t>(read8(linear) | (read8(linear + 1) << 8));
   }
@@ -23,9 +41,12 @@ class Memory {
   void write8(uint32_t linear, uint8_t value) {
     linear %= kSize;
     if (watch_ && linear >= watch_begin_ && linear < watch_end_) watch_(linear);
-    bytes_[linear] = value;
+    if (device_ && linear - device_begin_ < device_size_)
+      device_->write(linear - device_begin_, value);
+    else
+      bytes_[linear] = value;
     ++generation_;
-    if (linear >= 0xA0000 && linear < 0xC0000) ++video_generation_;
+    if (linear >= kVideoBegin && linear < kVideoEnd) ++video_generation_;
   }
   void write16(uint32_t linear, uint16_t value) {
     write8(linear, static_cast<uint8_t>(value));
@@ -36,13 +57,39 @@ class Memory {
     write16(linear + 2, static_cast<uint16_t>(value >> 16));
   }
 
+  // The bytes [begin, begin + size) for a run of writes through a pointer, as a
+  // program's own loop over video memory makes them; the run counts as one write.
+  // Empty when a watch or a mapped device covers any of them (or the range leaves
+  // the address space): then each byte must go through write8, which they see.
+  std::span<uint8_t> writable(uint32_t begin, uint32_t size) {
+    auto overlaps = [&](uint32_t b, uint32_t e) { return begin < e && begin + size > b; };
+    if (begin > kSize || size > kSize - begin || (watch_ && overlaps(watch_begin_, watch_end_)) ||
+        (device_ && overlaps(device_begin_, device_begin_ + device_size_)))
+      return {};
+    ++generation_;
+    if (overlaps(kVideoBegin, kVideoEnd)) ++video_generation_;
+    return std::span<uint8_t>(bytes_.data() + begin, size);
+  }
+
   uint8_t read8(FarPtr p) const { return read8(p.linear()); }
   uint16_t read16(FarPtr p) const { return read16(p.linear()); }
   void write8(FarPtr p, uint8_t v) { write8(p.linear(), v); }
   void write16(FarPtr p, uint16_t v) { write16(p.linear(), v); }
 
-  // Read-only view for front-ends and screen dumps. Callers stay within kSize.
+  // Read-only view for front-ends and screen dumps. Callers stay within kSize. A
+  // mapped device's range shows the plain bytes beneath it, not the device.
   const uint8_t* data() const { return bytes_.data(); }
+
+  // Hands reads and writes of [begin, begin + size) to `device` (nullptr gives the
+  // range back to plain memory). Reads through the range are the device's: they
+  // may change its state (the planes' latches), as the hardware's reads do, so a
+  // front-end reads such a device directly instead.
+  void map_device(uint32_t begin, uint32_t size, MappedDevice* device) {
+    device_begin_ = begin;
+    device_size_ = device ? size : 0;
+    device_ = device;
+  }
+  const MappedDevice* mapped_device() const { return device_; }
 
   // Counts every write; lets the headless front-end tell a program that is working
   // from one that only polls the keyboard.
@@ -68,6 +115,9 @@ class Memory {
   uint32_t watch_begin_ = 0;
   uint32_t watch_end_ = 0;
   std::function<void(uint32_t)> watch_;
+  MappedDevice* device_ = nullptr;
+  uint32_t device_begin_ = 0;
+  uint32_t device_size_ = 0;
 };
 
 }  // namespace pc

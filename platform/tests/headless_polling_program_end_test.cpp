@@ -43,5 +43,22 @@ TEST(HeadlessFrontEnd, AProgramThatKeepsWritingIsNotWaiting) {
   }
 }
 
+// Drawing that falls outside the screen changes no memory, but it is work all the
+// same: the run goes on, and in virtual time the work's own time passes.
+TEST(HeadlessFrontEnd, AProgramThatKeepsWorkingWithoutChangingMemoryIsNotWaiting) {
+  Machine machine;
+  HeadlessFrontEnd frontend({});
+  machine.set_frontend(&frontend);
+  uint64_t video = machine.memory().video_generation();
+  uint64_t start_us = machine.clock().now_us();
+  for (int i = 0; i < 3 * HeadlessFrontEnd::kIdlePollLimit; ++i) {
+    machine.spend_us(400);
+    ASSERT_NO_THROW(key_waiting(machine)) << "after " << i << " key tests";
+  }
+  EXPECT_EQ(machine.memory().video_generation(), video);
+  EXPECT_GE(machine.clock().now_us() - start_us, 3u * HeadlessFrontEnd::kIdlePollLimit * 400);
+  EXPECT_THROW(for (int i = 0; i <= HeadlessFrontEnd::kIdlePollLimit; ++i) key_waiting(machine), ScriptEnd);
+}
+
 }  // namespace
 }  // namespace pc

@@ -1,6 +1,6 @@
 #include "platform/frontend/png/screen_picture.h"
 
-#include "platform/frontend/png/pc_font.h"
+#include "platform/fonts/pc_font.h"
 #include "platform/frontend/png/png_writer.h"
 #include "platform/frontend/png/screen_render.h"
 

@@ -1,6 +1,9 @@
 #include "platform/frontend/png/screen_render.h"
 
 #include <algorithm>
+#include <optional>
+
+#include "platform/machine/graphics_pixels.h"
 
 namespace pc {
 
@@ -17,8 +20,6 @@ const std::array<Rgb, 16> kPcPalette = {rgb(0x000000), rgb(0x0000AA), rgb(0x00AA
 
 namespace {
 
-constexpr uint32_t kGraphicsBase = 0xB8000;
-constexpr uint32_t kOddBank = 0x2000;
 constexpr int kRows = 25;
 constexpr uint8_t kModeControlBlink = 0x20;  // bit 5 of the mode control byte
 
@@ -131,28 +132,27 @@ Picture render_text_screen(const Machine& m, const PcFont& font) {
   return pic;
 }
 
-Picture render_graphics_screen(const Machine& m) {
-  Picture pic(640, 400);
-  const Memory& mem = m.memory();
-  bool two_colour = m.video_mode() == 6;
-  for (int y = 0; y < 200; ++y) {
-    uint32_t row =
-        kGraphicsBase + static_cast<uint32_t>(y / 2) * 80 + static_cast<uint32_t>(y & 1) * kOddBank;
-    for (int i = 0; i < 80; ++i) {
-      uint8_t byte = mem.read8(row + static_cast<uint32_t>(i));
-      if (two_colour) {
-        for (int bit = 0; bit < 8; ++bit) {
-          bool on = (byte & (0x80 >> bit)) != 0;
-          pic.fill(i * 8 + bit, y * 2, 1, 2, on ? kPcPalette[15] : kPcPalette[0]);
-        }
-      } else {
-        for (int p = 0; p < 4; ++p) {
-          int value = (byte >> (6 - 2 * p)) & 3;
-          pic.fill((i * 4 + p) * 2, y * 2, 2, 2, kCgaPalette1[value]);
-        }
-      }
-    }
+Rgb graphics_colour(const GraphicsModeInfo& mode, uint8_t colour) {
+  switch (mode.colours) {
+    case 2: return colour ? kPcPalette[15] : kPcPalette[0];
+    case 4: return kCgaPalette1[colour & 3];
+    default: return kPcPalette[colour & 15];
   }
+}
+
+Picture render_graphics_screen(const Machine& m) {
+  std::optional<GraphicsPixels> pixels = read_graphics_pixels(m);
+  if (!pixels) return Picture{};
+  const GraphicsModeInfo& mode = *pixels->mode;
+  // The CGA's 200 lines show twice, for the monitor's aspect, as its text pictures
+  // do, and its 320-pixel modes double across; the EGA and VGA modes are drawn as
+  // they are.
+  int scale_x = 640 / mode.width;
+  int scale_y = mode.layout == PixelLayout::cga_banks ? 2 : 1;
+  Picture pic(mode.width * scale_x, mode.height * scale_y);
+  for (int y = 0; y < mode.height; ++y)
+    for (int x = 0; x < mode.width; ++x)
+      pic.fill(x * scale_x, y * scale_y, scale_x, scale_y, graphics_colour(mode, pixels->at(x, y)));
   return pic;
 }
 

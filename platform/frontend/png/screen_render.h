@@ -2,9 +2,10 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/frontend/png/pc_font.h"
+#include "platform/fonts/pc_font.h"
 #include "platform/frontend/png/picture.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/video_modes.h"
 
 namespace pc {
 
@@ -39,8 +40,13 @@ int glyph_height(AdapterKind adapter);
 // every pixel across, so that all colour pictures are 640 pixels wide.
 Picture render_text_screen(const Machine& machine, const PcFont& font);
 
-// CGA graphics modes 4, 5 (320x200, four colours of palette 1, high intensity)
-// and 6 (640x200, two colours), doubled to 640x400.
+// How a colour number of a graphics mode shows: mode 6 black and white, modes 4
+// and 5 palette 1 in high intensity, the sixteen-colour modes the PC's 16 colours.
+Rgb graphics_colour(const GraphicsModeInfo& mode, uint8_t colour);
+
+// The graphics screen: the CGA modes 4, 5 (320x200, four colours) and 6 (640x200,
+// two colours) doubled to 640x400; the EGA's 640x350 and the VGA's 640x480 in
+// sixteen colours at their own size. Empty in a text mode.
 Picture render_graphics_screen(const Machine& machine);
 
 }  // namespace pc

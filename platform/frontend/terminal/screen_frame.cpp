@@ -1,5 +1,8 @@
 #include "platform/frontend/terminal/screen_frame.h"
 
+#include <optional>
+
+#include "platform/machine/graphics_pixels.h"
 #include "platform/machine/machine.h"
 
 namespace pc {
@@ -9,20 +12,18 @@ namespace {
 // Braille dot bits by dot column (0, 1) and dot row (0-3) within a cell.
 constexpr uint8_t kBrailleBit[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
 
-// CGA graphics memory holds even lines from B800:0000 and odd lines from
-// B800:2000, 80 bytes a line. A dot covers two lines and half a byte (four
-// pixels in mode 6, two in modes 4 and 5); it is lit when any pixel is.
+// The graphics screen shrunk to 160x100 dots: a dot covers a share of the mode's
+// pixels (four pixels of two lines in mode 6) and is lit when any of them is not
+// colour 0.
 void capture_dots(const Machine& m, ScreenFrame& f) {
-  constexpr uint32_t kBase = 0xB8000;
-  constexpr uint32_t kOddBank = 0x2000;
-  for (int dy = 0; dy < 100; ++dy) {
-    for (int dx = 0; dx < 160; ++dx) {
-      uint32_t offset = static_cast<uint32_t>(dy * 80 + dx / 2);
-      auto both = static_cast<uint8_t>(m.memory().read8(kBase + offset) |
-                                       m.memory().read8(kBase + kOddBank + offset));
-      uint8_t nibble = (dx % 2 == 0) ? both >> 4 : both & 0x0F;
-      if (nibble != 0)
-        f.dots[static_cast<size_t>((dy / 4) * ScreenFrame::kCols + dx / 2)] |= kBrailleBit[dx % 2][dy % 4];
+  std::optional<GraphicsPixels> pixels = read_graphics_pixels(m);
+  if (!pixels) return;
+  for (int y = 0; y < pixels->height; ++y) {
+    int dy = y * 100 / pixels->height;
+    for (int x = 0; x < pixels->width; ++x) {
+      if (pixels->at(x, y) == 0) continue;
+      int dx = x * 160 / pixels->width;
+      f.dots[static_cast<size_t>((dy / 4) * ScreenFrame::kCols + dx / 2)] |= kBrailleBit[dx % 2][dy % 4];
     }
   }
 }

@@ -18,7 +18,7 @@ struct ScreenFrame {
 
   std::array<uint8_t, kCells * 2> cells{};  // character, attribute
   uint8_t mode = 3;
-  // Modes 4-6: the picture shrunk to 160x100 dots, eight dots a cell as the
+  // Graphics modes: the picture shrunk to 160x100 dots, eight dots a cell as the
   // Braille patterns draw them (bit n is dot n+1); `cells` are unused.
   bool graphics = false;
   std::array<uint8_t, kCells> dots{};

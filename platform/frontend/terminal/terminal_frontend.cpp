@@ -60,6 +60,11 @@ class TerminalFrontEnd final : public FrontEnd {
       if (decoder_.has_pending()) wait = 1 + static_cast<int>(kEscapeTimeout.count());
       read_input(m, wait);
       idle_tests_ = 0;
+    } else if (m.activity() != last_activity_) {
+      // Work between the key tests (drawing, writing the screen): no rest, so
+      // that an unpaced program runs as fast as the host can.
+      last_activity_ = m.activity();
+      idle_tests_ = 0;
     } else if (++idle_tests_ % kIdleTestsPerSleep == 0) {
       read_input(m, 1);
     }
@@ -209,6 +214,7 @@ class TerminalFrontEnd final : public FrontEnd {
   bool fallback_modes_ = false;
   bool raw_wanted_ = false;
   int idle_tests_ = 0;
+  uint64_t last_activity_ = 0;
   Clock::time_point last_byte_{};
   Clock::time_point last_bell_{};
 };

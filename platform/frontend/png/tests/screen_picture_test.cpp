@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/frontend/png/pc_font.h"
+#include "platform/fonts/pc_font.h"
 #include "platform/frontend/png/picture.h"
 #include "platform/frontend/png/screen_render.h"
 #include "platform/frontend/png/tests/png_reading.h"
@@ -278,6 +278,49 @@ TEST(ScreenPicture, FourColourGraphicsUsePaletteOne) {
       }
     }
     EXPECT_EQ(pic.at(0, 0), kBlack);
+  }
+}
+
+// One pixel of a sixteen-colour mode, written as a driver does: write mode 2, the
+// pixel's bit in the bit mask, a read to load the latches, the colour.
+void paint(Machine& m, int x, int y, uint8_t colour) {
+  int width = graphics_mode_info(m.video_mode())->width;
+  m.out(port::kGraphicsIndex, graphics_controller::kMode);
+  m.out(port::kGraphicsData, 2);
+  m.out(port::kGraphicsIndex, graphics_controller::kBitMask);
+  m.out(port::kGraphicsData, static_cast<uint8_t>(0x80 >> (x % 8)));
+  auto at = 0xA0000 + static_cast<uint32_t>(y * width / 8 + x / 8);
+  (void)m.memory().read8(at);
+  m.memory().write8(at, colour);
+}
+
+TEST(ScreenPicture, SixteenColourGraphicsAtTheirOwnSize) {
+  struct Case {
+    AdapterKind adapter;
+    uint8_t mode;
+    int width, height;
+  };
+  const Case cases[] = {{AdapterKind::ega, 0x10, 640, 350},
+                        {AdapterKind::vga, 0x10, 640, 350},
+                        {AdapterKind::vga, 0x12, 640, 480}};
+  for (const Case& c : cases) {
+    TempDir dir;
+    Machine m(MachineConfig{c.adapter});
+    bios_set_video_mode(m, c.mode);
+    paint(m, 0, 0, 4);
+    paint(m, 1, 0, 9);
+    paint(m, c.width - 1, c.height - 1, 14);
+    paint(m, 320, c.height / 2, 15);
+    Picture pic = snap(m, dir);
+    std::string where = "mode " + std::to_string(c.mode);
+    ASSERT_EQ(pic.width, c.width) << where;
+    ASSERT_EQ(pic.height, c.height) << where;
+    EXPECT_EQ(pic.at(0, 0), kRed) << where;
+    EXPECT_EQ(pic.at(1, 0), kLightBlue) << where;
+    EXPECT_EQ(pic.at(2, 0), kBlack) << where;
+    EXPECT_EQ(pic.at(0, 1), kBlack) << where;
+    EXPECT_EQ(pic.at(c.width - 1, c.height - 1), kYellow) << where;
+    EXPECT_EQ(pic.at(320, c.height / 2), kWhite) << where;
   }
 }
 

@@ -1,4 +1,4 @@
-#include "platform/frontend/png/psf_font.h"
+#include "platform/fonts/psf_font.h"
 
 #include <zlib.h>
 

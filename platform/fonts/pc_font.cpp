@@ -1,4 +1,4 @@
-#include "platform/frontend/png/pc_font.h"
+#include "platform/fonts/pc_font.h"
 
 #include "platform/machine/cp437.h"
 
@@ -65,6 +65,7 @@ PcFont build_pc_font(const std::vector<PsfFont>& fonts, int height) {
 
 std::vector<std::string> console_font_names(int height) {
   switch (height) {
+    case 8: return {"Uni2-VGA8", "FullGreek-VGA8", "FullCyrSlav-VGA8"};
     case 14: return {"Uni2-VGA14", "FullCyrSlav-Fixed14", "FullGreek-VGA14"};
     case 16: return {"Uni2-VGA16", "FullGreek-VGA16"};
     default: return {};

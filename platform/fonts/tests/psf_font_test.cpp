@@ -1,11 +1,11 @@
-#include "platform/frontend/png/psf_font.h"
+#include "platform/fonts/psf_font.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <filesystem>
 
-#include "platform/frontend/png/pc_font.h"
+#include "platform/fonts/pc_font.h"
 #include "platform/testing/run_program_for_test.h"
 
 namespace pc {

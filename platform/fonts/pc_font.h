@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontend/png/psf_font.h"
+#include "platform/fonts/psf_font.h"
 
 namespace pc {
 
@@ -31,7 +31,7 @@ PcFont build_pc_font(const std::vector<PsfFont>& fonts, int height);
 // the characters the earlier ones lack.
 std::vector<std::string> console_font_names(int height);
 
-// Loads the character generator for cells `height` lines high (14 or 16) from
+// Loads the character generator for cells `height` lines high (8, 14 or 16) from
 // the fonts in `font_dir`. Returns an error message, empty on success.
 [[nodiscard]] std::string load_pc_font(int height, const std::string& font_dir, PcFont& font);
 
