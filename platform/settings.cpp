@@ -1,7 +1,13 @@
 #include "platform/settings.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/input/escaped_text.h"
 
 extern char** environ;  // NOLINT: the process environment
 
@@ -10,7 +16,37 @@ namespace pc {
 namespace {
 constexpr const char* kKnown[] = {"PC_FRONTEND", "PC_KEYS",    "PC_SCREEN_OUT",
                                   "PC_ADAPTER",  "PC_PRINTER", "PC_CODEPAGE"};
+
+// The whole of a key script file; false with `error` set (the system's reason)
+// when it cannot be read, a directory among the reasons.
+bool read_script_file(const std::string& path, std::string& text, std::string& error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    error = std::strerror(S_ISDIR(st.st_mode) ? EISDIR : errno);
+    ::close(fd);
+    return false;
+  }
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return true;
 }
+}  // namespace
 
 SettingsResult read_settings(const std::vector<std::string>& environment) {
   SettingsResult result;
@@ -25,6 +61,9 @@ SettingsResult read_settings(const std::vector<std::string>& environment) {
     size_t eq = entry.find('=');
     std::string name = entry.substr(0, eq);
     std::string value = eq == std::string::npos ? std::string{} : entry.substr(eq + 1);
+    // What the messages echo, on one line whatever the variable holds.
+    const std::string shown_name = escaped_text(name);
+    const std::string shown_value = escaped_text(value);
     if (name == "PC_FRONTEND") {
       if (value == "terminal")
         s.frontend = FrontEndKind::terminal;
@@ -33,18 +72,16 @@ SettingsResult read_settings(const std::vector<std::string>& environment) {
       else if (value == "sdl")
         fail("PC_FRONTEND: 'sdl' is not available in this build; use terminal or headless");
       else
-        fail("PC_FRONTEND: unknown value '" + value + "' (terminal or headless)");
+        fail("PC_FRONTEND: unknown value '" + shown_value + "' (terminal or headless)");
     } else if (name == "PC_KEYS") {
       std::string text = value;
       if (!value.empty() && value[0] == '@') {
-        std::ifstream in(value.substr(1), std::ios::binary);
-        if (!in) {
-          fail("PC_KEYS: cannot read the key script file '" + value.substr(1) + "'");
+        std::string why;
+        text.clear();
+        if (!read_script_file(value.substr(1), text, why)) {
+          fail("PC_KEYS: cannot read the key script file '" + escaped_text(value.substr(1)) + "': " + why);
           continue;
         }
-        std::ostringstream buffer;
-        buffer << in.rdbuf();
-        text = buffer.str();
       }
       std::optional<ScriptError> error;
       KeyScript script = KeyScript::from_text(std::move(text), error);
@@ -59,7 +96,7 @@ SettingsResult read_settings(const std::vector<std::string>& environment) {
       if (auto a = parse_adapter(value))
         s.adapter = *a;
       else
-        fail("PC_ADAPTER: unknown value '" + value + "' (vga, ega, cga or mda)");
+        fail("PC_ADAPTER: unknown value '" + shown_value + "' (vga, ega, cga or mda)");
     } else if (name == "PC_PRINTER") {
       s.dos.printer = value;
     } else if (name == "PC_CODEPAGE") {
@@ -68,16 +105,16 @@ SettingsResult read_settings(const std::vector<std::string>& environment) {
       else if (value == "cp437")
         s.dos.raw_codepage = true;
       else
-        fail("PC_CODEPAGE: unknown value '" + value + "' (utf8 or cp437)");
+        fail("PC_CODEPAGE: unknown value '" + shown_value + "' (utf8 or cp437)");
     } else if (name.size() == 10 && name.rfind("PC_DRIVE_", 0) == 0 && name[9] >= 'A' && name[9] <= 'Z') {
       if (value.empty())
-        fail(name + ": needs a host directory");
+        fail(shown_name + ": needs a host directory");
       else
         s.dos.drives[static_cast<size_t>(name[9] - 'A')] = value;
     } else {
       std::string known;
       for (const char* k : kKnown) known += std::string(known.empty() ? "" : ", ") + k;
-      fail(name + ": unknown setting (known: " + known + ", PC_DRIVE_A to PC_DRIVE_Z)");
+      fail(shown_name + ": unknown setting (known: " + known + ", PC_DRIVE_A to PC_DRIVE_Z)");
     }
   }
   return result;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/input/escaped_text.h"
 #include "platform/input/key_names.h"
 
 namespace pc {
@@ -120,7 +121,7 @@ bool KeyScriptReader::read_item() {
     if (code < 32 || code > 126)
       return fail(position, "only printable ASCII can be typed directly; use <#n>");
     auto chord = chord_for_char(c);
-    if (!chord) return fail(position, std::string("no key types '") + c + "'");
+    if (!chord) return fail(position, "no key types '" + escaped_text(std::string_view(&c, 1)) + "'");
     add_stroke(*chord, position);
     ++at_;
     return true;
@@ -129,7 +130,13 @@ bool KeyScriptReader::read_item() {
   // "<>>" would be ambiguous; a name never starts with '>' so "<" must be <lt>.
   if (close == std::string_view::npos)
     return fail(position, "'<' without a closing '>' (write <lt> for '<')");
-  std::string_view body = text_.substr(at_ + 1, close - at_ - 1);
+  // Line ends inside the name are ignored like any other, so a script file may be
+  // wrapped at any column.
+  name_.clear();
+  for (char ch : text_.substr(at_ + 1, close - at_ - 1)) {
+    if (ch != '\n' && ch != '\r') name_ += ch;
+  }
+  std::string_view body = name_;
   at_ = close + 1;
   if (body.empty()) return fail(position, "empty <>");
   ScriptStep step;
@@ -168,7 +175,7 @@ bool KeyScriptReader::read_item() {
     if (step.file.empty()) return fail(position, "<Snap:file> needs a file name");
   } else {
     auto chord = parse_chord(body);
-    if (!chord) return fail(position, "unknown key <" + std::string(body) + ">");
+    if (!chord) return fail(position, "unknown key <" + escaped_text(body) + ">");
     add_stroke(*chord, position);
     return true;
   }

@@ -69,6 +69,8 @@ class KeyScriptReader {
 
   std::string_view text_;
   size_t at_ = 0;
+  // The name between < and > without its line ends; snapshot names point here.
+  std::string name_;
   std::array<ScriptStep, kMaxItemSteps> pending_{};
   size_t pending_next_ = 0;
   size_t pending_end_ = 0;

@@ -102,6 +102,56 @@ TEST(KeyScript, OnlyReleasesLeftOnceTheLastKeyIsDown) {
   EXPECT_EQ(releases_left, (std::vector<bool>{false, false, false, true, true, true}));
 }
 
+// Function keys are F1 to F12 written plainly; anything else after the F is
+// not a key, however large or however it ends.
+TEST(KeyScript, FunctionKeyNamesAreExact) {
+  struct Case {
+    const char* script;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"<F1>", true},           {"<F12>", true},
+      {"<f10>", true},          {"<Alt-F12>", true},
+      {"<F13>", false},         {"<F0>", false},
+      {"<F01>", false},         {"<F1x>", false},
+      {"<F1 >", false},         {"<F1->", false},
+      {"<F+1>", false},         {"<F99999999999>", false},
+      {"<F2147483648>", false}, {"<Alt-F99999999999>", false},
+  };
+  for (const Case& c : cases) {
+    PC_CASE(c.script);
+    std::optional<ScriptError> error = check_key_script(c.script);
+    EXPECT_EQ(!error, c.valid) << (error ? error->message : "");
+  }
+}
+
+// Line ends are ignored wherever they fall, as in a script file wrapped at any
+// column; the name they split is read whole.
+TEST(KeyScript, LineEndsInsideANameAreIgnored) {
+  EXPECT_EQ(all_bytes(steps_of("<Ent\ner>")), (Bytes{0x1C, 0x9C}));
+  EXPECT_EQ(all_bytes(steps_of("<Alt-\r\nF1>")), (Bytes{0x38, 0x3B, 0xBB, 0xB8}));
+}
+
+// Every refusal is one line: control bytes written in the script come back
+// escaped, so none reaches the terminal the message is shown on.
+TEST(KeyScript, ErrorsAreOneLineWithControlBytesEscaped) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"<Foo\x1b[2J>", "unknown key <Foo\\x1b[2J>"},
+      {"<Fo\no\x07>", "unknown key <Foo\\x07>"},
+      {"<Enter", "'<' without a closing '>' (write <lt> for '<')"},
+  };
+  for (const Case& c : cases) {
+    PC_CASE(c.script);
+    std::optional<ScriptError> error = check_key_script(c.script);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message, c.message);
+  }
+}
+
 TEST(KeyScript, ErrorsNameThePosition) {
   struct Case {
     const char* script;
