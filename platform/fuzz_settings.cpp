@@ -1,0 +1,57 @@
+// A libFuzzer entry point for the PC_ settings: any bytes as environment
+// entries (NAME=value, split at NUL bytes). A PC_KEYS=@file entry reads a file
+// the target writes first from the bytes after the last NUL-NUL pair, so the
+// run touches no file of the machine's. Whatever comes in, the reader must
+// answer with settings or one line naming a setting, with no control byte in it.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/settings.h"
+
+namespace {
+
+void require(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+const std::string& script_file() {
+  static const std::string path = "/tmp/fuzz_settings_script." + std::to_string(getpid());
+  return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view in(reinterpret_cast<const char*>(data), size);
+  std::string_view file_text;
+  if (size_t split = in.rfind(std::string_view("\0\0", 2)); split != std::string_view::npos) {
+    file_text = in.substr(split + 2);
+    in = in.substr(0, split);
+  }
+  std::vector<std::string> environment;
+  size_t start = 0;
+  while (start <= in.size()) {
+    size_t end = in.find('\0', start);
+    if (end == std::string_view::npos) end = in.size();
+    std::string entry(in.substr(start, end - start));
+    if (entry.rfind("PC_KEYS=@", 0) == 0) {
+      entry = "PC_KEYS=@" + script_file();
+      if (FILE* f = std::fopen(script_file().c_str(), "wb")) {
+        std::fwrite(file_text.data(), 1, file_text.size(), f);
+        std::fclose(f);
+      }
+    }
+    environment.push_back(std::move(entry));
+    start = end + 1;
+  }
+  pc::SettingsResult result = pc::read_settings(environment);
+  for (char c : result.error) require(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
+  if (!result.error.empty()) require(result.error.rfind("PC_", 0) == 0);
+  return 0;
+}
