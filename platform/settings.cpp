@@ -1,12 +1,5 @@
 #include "platform/settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "platform/input/escaped_text.h"
 
 extern char** environ;  // NOLINT: the process environment
@@ -17,35 +10,6 @@ namespace {
 constexpr const char* kKnown[] = {"PC_FRONTEND", "PC_KEYS",    "PC_SCREEN_OUT",
                                   "PC_ADAPTER",  "PC_PRINTER", "PC_CODEPAGE"};
 
-// The whole of a key script file; false with `error` set (the system's reason)
-// when it cannot be read, a directory among the reasons.
-bool read_script_file(const std::string& path, std::string& text, std::string& error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    error = std::strerror(S_ISDIR(st.st_mode) ? EISDIR : errno);
-    ::close(fd);
-    return false;
-  }
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    text.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return true;
-}
 }  // namespace
 
 SettingsResult read_settings(const std::vector<std::string>& environment) {
@@ -74,17 +38,19 @@ SettingsResult read_settings(const std::vector<std::string>& environment) {
       else
         fail("PC_FRONTEND: unknown value '" + shown_value + "' (terminal or headless)");
     } else if (name == "PC_KEYS") {
-      std::string text = value;
+      std::optional<ScriptError> error;
+      KeyScript script;
       if (!value.empty() && value[0] == '@') {
+        // Streamed from the file as it plays; checked through once now.
         std::string why;
-        text.clear();
-        if (!read_script_file(value.substr(1), text, why)) {
+        script = KeyScript::from_file(value.substr(1), why, error);
+        if (!why.empty()) {
           fail("PC_KEYS: cannot read the key script file '" + escaped_text(value.substr(1)) + "': " + why);
           continue;
         }
+      } else {
+        script = KeyScript::from_text(value, error);
       }
-      std::optional<ScriptError> error;
-      KeyScript script = KeyScript::from_text(std::move(text), error);
       if (error) {
         fail("PC_KEYS: at position " + std::to_string(error->position) + ": " + error->message);
         continue;

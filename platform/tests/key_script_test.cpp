@@ -1,8 +1,10 @@
 #include "platform/input/key_script.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/testing/table_case.h"
+#include "platform/testing/temp_dir.h"
 
 namespace pc {
 namespace {
@@ -150,6 +152,68 @@ TEST(KeyScript, ErrorsAreOneLineWithControlBytesEscaped) {
     ASSERT_TRUE(error);
     EXPECT_EQ(error->message, c.message);
   }
+}
+
+// The steps of a script, as (kind, bytes, wait, file, position) text lines.
+std::string steps_text(KeyScriptReader reader) {
+  std::string out;
+  for (ScriptStep step; reader.next(step);) {
+    out += std::to_string(static_cast<int>(step.kind)) + " " + testing::shown_bytes(all_bytes({step})) + " " +
+           std::to_string(step.wait_ms) + " " + std::string(step.file) + " " + std::to_string(step.position) +
+           "\n";
+  }
+  if (reader.error()) out += "error at " + std::to_string(reader.error()->position) + "\n";
+  return out;
+}
+
+// A script several blocks long, with items and line ends across every block's
+// edge, reads from its file exactly as from memory.
+TEST(KeyScript, AFileIsStreamedAsTheTextReads) {
+  std::string text;
+  for (int i = 0; text.size() < 3 * ScriptSource::kBlock; ++i) {
+    text += "ab<Enter>\n<Snap:shot" + std::to_string(i) + ".txt>";
+    text += i % 3 == 0 ? "<Al\nt-F1>" : "X";
+  }
+  testing::TempDir dir;
+  dir.write("script", text);
+  std::string why;
+  std::optional<ScriptError> error;
+  KeyScript script = KeyScript::from_file(dir.file("script"), why, error);
+  ASSERT_EQ(why, "");
+  ASSERT_FALSE(error);
+  EXPECT_EQ(steps_text(script.reader()), steps_text(KeyScriptReader(text)));
+
+  // The same through a pipe, which can be read only once.
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  std::string piped = text.substr(0, text.rfind(">", 50000) + 1);
+  ASSERT_EQ(::write(fds[1], piped.data(), piped.size()), static_cast<ssize_t>(piped.size()));
+  ::close(fds[1]);
+  KeyScript from_pipe = KeyScript::from_file("/dev/fd/" + std::to_string(fds[0]), why, error);
+  ::close(fds[0]);
+  ASSERT_EQ(why, "");
+  ASSERT_FALSE(error);
+  EXPECT_EQ(steps_text(from_pipe.reader()), steps_text(KeyScriptReader(piped)));
+}
+
+// An error far into a file names its place in the file; a file changed after
+// its check stops the script there, with the reason.
+TEST(KeyScript, FileErrorsNameTheirPosition) {
+  testing::TempDir dir;
+  std::string text = std::string(100000, 'a') + "<Nope>";
+  dir.write("bad", text);
+  std::string why;
+  std::optional<ScriptError> error;
+  (void)KeyScript::from_file(dir.file("bad"), why, error);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->position, 100001u);
+
+  dir.write("good", "abc");
+  KeyScript script = KeyScript::from_file(dir.file("good"), why, error);
+  ASSERT_FALSE(error);
+  dir.write("good", "a\x01");
+  KeyScriptReader reader = script.reader();
+  EXPECT_EQ(steps_text(std::move(reader)), "0 {1E} 0  1\n0 {9E} 0  1\nerror at 2\n");
 }
 
 TEST(KeyScript, ErrorsNameThePosition) {
