@@ -11,11 +11,16 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// Every step of a script, read to its end; an error stops the test.
-std::vector<ScriptStep> steps_of(std::string_view text) {
+// Every step of a script, read to its end; an error stops the test. A snapshot's
+// file name lives in the reader, so it is kept here in `files`.
+std::vector<ScriptStep> steps_of(std::string_view text, std::vector<std::string>* files = nullptr) {
   KeyScriptReader reader(text);
   std::vector<ScriptStep> steps;
-  for (ScriptStep step; reader.next(step);) steps.push_back(step);
+  for (ScriptStep step; reader.next(step);) {
+    if (files) files->emplace_back(step.file);
+    step.file = {};
+    steps.push_back(step);
+  }
   if (reader.error()) ADD_FAILURE() << text << ": " << reader.error()->message;
   return steps;
 }
@@ -59,7 +64,8 @@ TEST(KeyScript, KeysBecomeTheBytesAKeyboardSends) {
 }
 
 TEST(KeyScript, WaitsAndSnapshotsAreStepsOfTheirOwn) {
-  std::vector<ScriptStep> steps = steps_of("X<Wait:500><Snap:out.txt>");
+  std::vector<std::string> files;
+  std::vector<ScriptStep> steps = steps_of("X<Wait:500><Snap:out.txt>", &files);
   ASSERT_EQ(steps.size(), 6u);
   // Every key of a chord goes down and comes up as a step of its own, so the
   // program looks for input in between.
@@ -73,7 +79,7 @@ TEST(KeyScript, WaitsAndSnapshotsAreStepsOfTheirOwn) {
   EXPECT_EQ(steps[4].kind, ScriptStep::Kind::wait);
   EXPECT_EQ(steps[4].wait_ms, 500u);
   EXPECT_EQ(steps[5].kind, ScriptStep::Kind::snap);
-  EXPECT_EQ(steps[5].file, "out.txt");
+  EXPECT_EQ(files[5], "out.txt");
 }
 
 TEST(KeyScript, ChordsAreStruckKeyByKey) {
