@@ -2,8 +2,11 @@
 # Installs the Debian packages the suite needs to build and test, if missing.
 # Uses sudo when not root. Safe to run again.
 set -euo pipefail
+# clang and its run-time build the fuzz targets (libFuzzer); clang-format checks
+# the layout in CI.
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
-          libvterm-dev libpng-dev zlib1g-dev console-setup-linux fpc tmux)
+          libvterm-dev libpng-dev zlib1g-dev console-setup-linux fpc tmux
+          clang libclang-rt-dev clang-format)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
