@@ -1,13 +1,14 @@
 // A libFuzzer entry point for the PC_ settings: any bytes as environment
 // entries (NAME=value, split at NUL bytes). A PC_KEYS=@file entry reads a file
-// the target writes first from the bytes after the last NUL-NUL pair, so the
-// run touches no file of the machine's. Whatever comes in, the reader must
-// answer with settings or one line naming a setting, with no control byte in it.
+// the target fills first with the bytes after the last NUL-NUL pair: a file in
+// memory, so the run touches no file of the machine's and no disk. Whatever
+// comes in, the reader must answer with settings or one line naming a setting,
+// with no control byte in it.
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,9 +21,14 @@ void require(bool ok) {
   if (!ok) __builtin_trap();
 }
 
-const std::string& script_file() {
-  static const std::string path = "/tmp/fuzz_settings_script." + std::to_string(getpid());
-  return path;
+// The in-memory file and the path that opens it.
+struct ScriptFile {
+  int fd = memfd_create("fuzz_settings_script", MFD_CLOEXEC);
+  std::string path = "/proc/self/fd/" + std::to_string(fd);
+};
+ScriptFile& script_file() {
+  static ScriptFile file;
+  return file;
 }
 
 }  // namespace
@@ -41,11 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (end == std::string_view::npos) end = in.size();
     std::string entry(in.substr(start, end - start));
     if (entry.rfind("PC_KEYS=@", 0) == 0) {
-      entry = "PC_KEYS=@" + script_file();
-      if (FILE* f = std::fopen(script_file().c_str(), "wb")) {
-        std::fwrite(file_text.data(), 1, file_text.size(), f);
-        std::fclose(f);
-      }
+      ScriptFile& file = script_file();
+      entry = "PC_KEYS=@" + file.path;
+      require(::ftruncate(file.fd, 0) == 0);
+      require(::pwrite(file.fd, file_text.data(), file_text.size(), 0) ==
+              static_cast<ssize_t>(file_text.size()));
     }
     environment.push_back(std::move(entry));
     start = end + 1;
