@@ -40,6 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file_text = in.substr(split + 2);
     in = in.substr(0, split);
   }
+  // The file is written once, however many entries name it.
+  bool names_file = in.find("PC_KEYS=@") != std::string_view::npos;
+  if (names_file) {
+    ScriptFile& file = script_file();
+    require(::ftruncate(file.fd, 0) == 0);
+    require(::pwrite(file.fd, file_text.data(), file_text.size(), 0) ==
+            static_cast<ssize_t>(file_text.size()));
+  }
   std::vector<std::string> environment;
   size_t start = 0;
   while (start <= in.size()) {
