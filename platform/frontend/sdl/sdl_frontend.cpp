@@ -1,0 +1,237 @@
+#include "platform/frontend/sdl/sdl_frontend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "platform/fonts/pc_font.h"
+#include "platform/frontend/png/screen_render.h"
+#include "platform/frontend/screen_dump.h"
+#include "platform/frontend/sdl/screen_frames.h"
+#include "platform/frontend/sdl/tone_output.h"
+#include "platform/frontend/sdl/window_keys.h"
+#include "platform/frontend/sdl/window_view.h"
+#include "platform/frontend/sdl/x11_watch.h"
+#include "platform/input/key_input.h"
+#include "platform/machine/machine.h"
+
+namespace pc {
+
+namespace {
+
+// A blocking key read waits in SDL's event wait for a frame at most, so the
+// screen and the timer keep up; a blink comes sooner when it is due sooner.
+constexpr int kBlockingWaitMs = 16;
+// A program that only tests for keys gets a millisecond's rest this often.
+constexpr int kIdleTestsPerSleep = 16;
+
+class SdlFrontEnd final : public FrontEnd {
+ public:
+  SdlFrontEnd(std::string title, std::unique_ptr<WindowView> view, PcFont font, KeyScript script)
+      : title_(std::move(title)),
+        view_(std::move(view)),
+        watch_(X11Watch::attach(view_->window())),
+        frames_(std::move(font)),
+        input_(std::move(script), write_screen) {
+    SDL_StartTextInput();
+  }
+
+  ~SdlFrontEnd() override { close_window(); }
+
+  void pump(Machine& m) override {
+    handle_events(m, 0);
+    end_if_closed(m);
+  }
+
+  void input_wanted(Machine& m, bool blocking) override {
+    if (input_.give_next(m, blocking) != KeyInput::Given::nothing) return;
+    if (blocking) {
+      // A program that waits for a key after its window was closed (in an exit
+      // procedure) would keep the window's end waiting: it ends now.
+      if (closing_) m.end_by_host(kHostEndStatus);
+      present(m);
+      handle_events(m, wait_ms(m));
+      idle_tests_ = 0;
+    } else if (m.activity() != last_activity_) {
+      // Work between the key tests: no rest, so an unpaced program runs as
+      // fast as the host can.
+      last_activity_ = m.activity();
+      idle_tests_ = 0;
+    } else if (++idle_tests_ % kIdleTestsPerSleep == 0) {
+      handle_events(m, 1);
+    }
+    end_if_closed(m);
+  }
+
+  void present(const Machine& m) override {
+    if (!view_ || view_->gone()) return;
+    bool changed = false;
+    const Picture& picture = frames_.picture(m, m.clock().now_us(), changed);
+    if (changed || reshow_) view_->show(picture);
+    reshow_ = false;
+  }
+
+  void sound(uint32_t hz) override {
+    if (!tone_ && hz != 0 && !audio_failed_) {
+      std::string error;
+      tone_ = ToneOutput::open(error);
+      if (!tone_) {
+        // Once, and the program goes on without its speaker.
+        audio_failed_ = true;
+        std::fprintf(stderr, "%s: %s\n", title_.c_str(), error.c_str());
+      }
+    }
+    if (tone_) tone_->set_frequency(hz);
+  }
+
+  std::vector<std::string> finish(const Machine& m) override {
+    present(m);
+    close_window();
+    std::vector<std::string> errors = input_.end_of_run_errors();
+    if (display_lost_) errors.insert(errors.begin(), "the window's display went away");
+    return errors;
+  }
+
+ private:
+  void handle_events(Machine& m, int timeout_ms) {
+    if (!view_) return;
+    if (input_.host_keys().empty() && !m.keyboard().has_pending()) {
+      uint8_t shift_state = m.bda8(bda::kShiftState);
+      keys_.set_pc_locks((shift_state & shift::kCapsLock) != 0, (shift_state & shift::kNumLock) != 0);
+    }
+    std::vector<uint8_t> bytes;
+    if (!check_display()) return;
+    SDL_Event e;
+    bool got = timeout_ms > 0 ? SDL_WaitEventTimeout(&e, timeout_ms) != 0 : SDL_PollEvent(&e) != 0;
+    while (got && check_display()) {
+      handle(e, bytes);
+      got = SDL_PollEvent(&e) != 0;
+    }
+    if (!bytes.empty()) input_.host_keys().push_bytes(bytes);
+  }
+
+  // False, with the window closed, when its X connection is gone.
+  bool check_display() {
+    if (display_lost_) return false;
+    if (watch_ && watch_->connection_lost()) {
+      display_lost_ = true;
+      view_->set_gone();
+      ++close_requests_;
+      return false;
+    }
+    return true;
+  }
+
+  void handle(const SDL_Event& e, std::vector<uint8_t>& bytes) {
+    switch (e.type) {
+      case SDL_QUIT: ++close_requests_; return;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: ++close_requests_; return;
+          case SDL_WINDOWEVENT_FOCUS_LOST: keys_.focus_lost(bytes); return;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED: view_->redraw(); return;
+          default: return;
+        }
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET: reshow_ = true; return;
+      case SDL_KEYDOWN: key_down(e.key, bytes); return;
+      case SDL_KEYUP: keys_.key_up(e.key.keysym.scancode, bytes); return;
+      case SDL_TEXTINPUT: keys_.text(e.text.text, bytes); return;
+      case SDL_SYSWMEVENT:
+        if (watch_ && watch_->destroys_window(e)) {
+          view_->set_gone();
+          ++close_requests_;
+        }
+        return;
+      default: return;
+    }
+  }
+
+  void key_down(const SDL_KeyboardEvent& key, std::vector<uint8_t>& bytes) {
+    // The text a key types comes as the event right after it.
+    SDL_Event next;
+    const char* text = nullptr;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+        next.type == SDL_TEXTINPUT &&
+        SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1)
+      text = next.text.text;
+    WindowKeys::Action action =
+        keys_.key_down(key.keysym.scancode, key.repeat != 0, key.keysym.mod, text, bytes);
+    if (action == WindowKeys::Action::toggle_fullscreen) view_->toggle_fullscreen();
+  }
+
+  // The window's close ends the program as Halt does, exit procedures first,
+  // once the machine is outside its hardware interrupts; a second close
+  // while those run ends it at once.
+  void end_if_closed(Machine& m) {
+    if (close_requests_ == 0 || m.in_hardware_interrupt()) return;
+    if (closing_ && close_requests_ == handled_requests_) return;
+    closing_ = true;
+    handled_requests_ = close_requests_;
+    m.end_by_host(kHostEndStatus);
+  }
+
+  int wait_ms(const Machine& m) const {
+    uint64_t now = m.clock().now_us();
+    uint64_t blink = frames_.next_blink_us(m, now);
+    int ms = kBlockingWaitMs;
+    if (blink != UINT64_MAX) ms = static_cast<int>(std::clamp<uint64_t>((blink - now + 999) / 1000, 1, ms));
+    return ms;
+  }
+
+  void close_window() {
+    if (!view_) return;
+    tone_.reset();
+    view_.reset();
+    // SDL's end destroys what is left of the window; the X11 watch must see it.
+    SDL_Quit();
+    watch_.reset();
+  }
+
+  std::string title_;
+  std::unique_ptr<WindowView> view_;
+  std::unique_ptr<X11Watch> watch_;
+  ScreenFrames frames_;
+  WindowKeys keys_;
+  KeyInput input_;
+  std::unique_ptr<ToneOutput> tone_;
+  bool audio_failed_ = false;
+  bool reshow_ = false;
+  bool display_lost_ = false;
+  int close_requests_ = 0;
+  int handled_requests_ = 0;
+  bool closing_ = false;
+  int idle_tests_ = 0;
+  uint64_t last_activity_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> make_sdl_frontend(KeyScript script, const std::string& title, AdapterKind adapter,
+                                            std::string& error) {
+  // A fullscreen window stays when the person looks at another window.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error =
+        std::string("cannot open a window (") + SDL_GetError() + "); PC_FRONTEND=headless runs without one";
+    return nullptr;
+  }
+  PcFont font;
+  std::string font_error = load_pc_font(glyph_height(adapter), kConsoleFontDir, font);
+  if (!font_error.empty()) {
+    SDL_Quit();
+    error = "cannot show the screen: " + font_error;
+    return nullptr;
+  }
+  std::unique_ptr<WindowView> view = WindowView::open(title, 80 * text_cell_width(adapter), error);
+  if (!view) {
+    SDL_Quit();
+    return nullptr;
+  }
+  return std::make_unique<SdlFrontEnd>(title, std::move(view), std::move(font), std::move(script));
+}
+
+}  // namespace pc

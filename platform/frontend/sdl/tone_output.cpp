@@ -1,0 +1,76 @@
+#include "platform/frontend/sdl/tone_output.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <span>
+
+namespace pc {
+
+std::unique_ptr<ToneOutput> ToneOutput::open(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = std::string("no sound: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_AudioSpec wanted{};
+  wanted.freq = kSampleRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 1;
+  wanted.samples = kBufferSamples;
+  wanted.callback = callback;
+  // The object is made only once the device is open; the callback does not run
+  // before SDL_PauseAudioDevice, so it never sees the object unfinished.
+  auto output = std::unique_ptr<ToneOutput>(new ToneOutput(0, kSampleRate));
+  wanted.userdata = output.get();
+  SDL_AudioSpec got{};
+  SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (device == 0) {
+    error = std::string("no sound: ") + SDL_GetError();
+    return nullptr;  // the destructor lets go of the audio subsystem
+  }
+  output->device_ = device;
+  output->rate_ = got.freq;
+  output->wave_ = SquareWave(got.freq, kAmplitude);
+  SDL_PauseAudioDevice(device, 0);
+  return output;
+}
+
+ToneOutput::ToneOutput(SDL_AudioDeviceID device, int rate)
+    : device_(device), rate_(rate), wave_(rate, kAmplitude) {}
+
+ToneOutput::~ToneOutput() {
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void ToneOutput::set_frequency(uint32_t hz) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  changes_.push_back(Change{Clock::now(), hz});
+}
+
+void ToneOutput::callback(void* self, Uint8* stream, int bytes) {
+  static_cast<ToneOutput*>(self)->fill(reinterpret_cast<int16_t*>(stream), bytes / 2);
+}
+
+void ToneOutput::fill(int16_t* samples, int count) {
+  // The buffer is taken to end now: a change made `d` before this call starts
+  // d * rate samples before the buffer's end (at its start when older).
+  Clock::time_point now = Clock::now();
+  std::deque<Change> due;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    due.swap(changes_);
+  }
+  int at = 0;
+  for (const Change& change : due) {
+    auto before_us = std::chrono::duration_cast<std::chrono::microseconds>(now - change.at).count();
+    long offset = count - static_cast<long>(before_us * rate_ / 1'000'000);
+    int start = static_cast<int>(std::clamp<long>(offset, at, count));
+    wave_.fill(std::span<int16_t>(samples + at, static_cast<size_t>(start - at)));
+    wave_.set_frequency(change.hz);
+    at = start;
+  }
+  wave_.fill(std::span<int16_t>(samples + at, static_cast<size_t>(count - at)));
+}
+
+}  // namespace pc

@@ -1,0 +1,59 @@
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/frontend/png/picture.h"
+#include "platform/frontend/sdl/picture_fit.h"
+
+namespace pc {
+
+// The desktop window and what it shows: the latest picture of the display,
+// scaled nearest-neighbour into the window's largest 4:3 area, black around
+// it. The window opens at the whole scale of the picture that fits the
+// desktop, may be resized freely, and goes fullscreen and back on request.
+class WindowView {
+ public:
+  // Opens a window titled `title` for pictures `picture_width` pixels wide;
+  // nullptr with `error` set (one line) when it cannot.
+  [[nodiscard]] static std::unique_ptr<WindowView> open(const std::string& title, int picture_width,
+                                                        std::string& error);
+  ~WindowView();
+  WindowView(const WindowView&) = delete;
+  WindowView& operator=(const WindowView&) = delete;
+
+  // Shows `picture` from now on.
+  void show(const Picture& picture);
+  // Draws the last picture again (the window was exposed or resized).
+  void redraw();
+  void toggle_fullscreen();
+
+  SDL_Window* window() { return window_; }
+  uint32_t id() const { return SDL_GetWindowID(window_); }
+  // The window is gone (destroyed by another client, its display lost): it
+  // takes no more drawing, and is not destroyed again at the end.
+  void set_gone() { gone_ = true; }
+  bool gone() const { return gone_; }
+
+  // Where the picture is in the window's output, in pixels.
+  PixelRect picture_rect() const;
+  // What the window shows, read back from the renderer (tests); empty when the
+  // renderer cannot be read.
+  Picture read_back();
+
+ private:
+  WindowView(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
+  void compose();  // the frame into the renderer's buffer
+  void draw();     // and onto the screen
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  SDL_Texture* texture_ = nullptr;
+  int texture_w_ = 0;
+  int texture_h_ = 0;
+  bool has_picture_ = false;
+  bool gone_ = false;
+};
+
+}  // namespace pc
