@@ -7,7 +7,7 @@
 #include "platform/fonts/pc_font.h"
 #include "platform/frontend/png/picture.h"
 #include "platform/frontend/png/screen_render.h"
-#include "platform/frontend/png/tests/png_reading.h"
+#include "platform/testing/pictures.h"
 #include "platform/frontend/screen_dump.h"
 #include "platform/machine/bios_video.h"
 #include "platform/testing/run_program_for_test.h"

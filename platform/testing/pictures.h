@@ -1,0 +1,33 @@
+#pragma once
+// Pictures in the tests: PNG files as a viewer reads them, screenshots, and
+// comparisons of a shown screen with the picture of the same state.
+#include <string>
+#include <vector>
+
+#include "platform/frontend/png/picture.h"
+
+namespace pc::testing {
+
+// Reads a picture back with libpng, as any viewer would; a file that is not a
+// readable PNG fails the test and gives an empty picture.
+Picture read_png(const std::string& path);
+
+// A binary PPM (P6, 8 bits), as `import ... ppm:-` writes one; empty when the
+// bytes are not one.
+Picture read_ppm(const std::string& bytes);
+
+// The picture a window shows in `rect` (x, y, w, h of `shot`), taken back to
+// `width` by `height` pixels: each pixel read where nearest-neighbour scaling
+// put it for certain (the output pixel nearest its centre).
+Picture unscale(const Picture& shot, int x, int y, int w, int h, int width, int height);
+
+// The text cells (column, row) of `cell_w` by `cell_h` pixels in which two
+// pictures of one size differ; every cell when the sizes differ.
+struct Cell {
+  int column = 0;
+  int row = 0;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+std::vector<Cell> differing_cells(const Picture& a, const Picture& b, int cell_w, int cell_h);
+
+}  // namespace pc::testing
