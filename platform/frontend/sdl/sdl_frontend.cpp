@@ -185,8 +185,16 @@ class SdlFrontEnd final : public FrontEnd {
   void close_window() {
     if (!view_) return;
     tone_.reset();
+    if (view_->gone()) {
+      // Another client destroyed the window or the display went away: SDL's
+      // end would ask the server for the window again and, with Xlib's own
+      // error handler back, end the process on the refusal. What is left of
+      // SDL goes with the process, which is ending.
+      (void)view_.release();
+      (void)watch_.release();
+      return;
+    }
     view_.reset();
-    // SDL's end destroys what is left of the window; the X11 watch must see it.
     SDL_Quit();
     watch_.reset();
   }

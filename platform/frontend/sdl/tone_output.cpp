@@ -39,6 +39,17 @@ ToneOutput::ToneOutput(SDL_AudioDeviceID device, int rate)
     : device_(device), rate_(rate), wave_(rate, kAmplitude) {}
 
 ToneOutput::~ToneOutput() {
+  // The last change (a tone's end) is played before the device closes, so a
+  // tone that ends with the program is neither cut short nor left sounding.
+  auto until = Clock::now() + std::chrono::milliseconds(4 * kBufferSamples * 1000 / kSampleRate);
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (changes_.empty()) break;
+    }
+    if (Clock::now() >= until || device_ == 0) break;
+    SDL_Delay(1);
+  }
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

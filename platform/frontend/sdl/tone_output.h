@@ -30,7 +30,7 @@ class ToneOutput {
   void set_frequency(uint32_t hz);
 
   static constexpr int kSampleRate = 48'000;
-  static constexpr int kBufferSamples = 512;  // about 11 ms
+  static constexpr int kBufferSamples = 480;  // 10 ms
   static constexpr int16_t kAmplitude = 6'000;
 
  private:
