@@ -77,6 +77,7 @@ RunResult BackgroundRun::wait(std::chrono::milliseconds limit) {
   return result;
 }
 
+std::string BackgroundRun::out_so_far() const { return read_file(capture_.file("stdout")); }
 std::string BackgroundRun::err_so_far() const { return read_file(capture_.file("stderr")); }
 
 }  // namespace pc::testing

@@ -27,7 +27,8 @@ class BackgroundRun {
   // its status is -1. The output and the screen file come back as run_binary
   // gives them.
   RunResult wait(std::chrono::milliseconds limit);
-  // What it has written on standard error so far.
+  // What it has written on standard output and standard error so far.
+  std::string out_so_far() const;
   std::string err_so_far() const;
 
  private:

@@ -50,18 +50,20 @@ Picture read_ppm(const std::string& bytes) {
   long w = field();
   long h = field();
   long max = field();
-  if (w <= 0 || h <= 0 || max != 255 || at >= bytes.size()) return {};
+  if (w <= 0 || h <= 0 || (max != 255 && max != 65535) || at >= bytes.size()) return {};
   ++at;
-  auto size = static_cast<size_t>(w * h * 3);
-  if (bytes.size() - at < size) return {};
+  // Two bytes a sample when the maximum needs them, the high one first.
+  size_t sample = max == 255 ? 1 : 2;
+  auto count = static_cast<size_t>(w * h * 3);
+  if (bytes.size() - at < count * sample) return {};
   Picture pic(static_cast<int>(w), static_cast<int>(h));
-  pic.rgb.assign(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + size));
+  for (size_t i = 0; i < count; ++i) pic.rgb[i] = static_cast<uint8_t>(bytes[at + i * sample]);
   return pic;
 }
 
 Picture unscale(const Picture& shot, int x, int y, int w, int h, int width, int height) {
+  if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > shot.width || y + h > shot.height) return Picture{};
   Picture out(width, height);
-  if (x < 0 || y < 0 || x + w > shot.width || y + h > shot.height) return Picture{};
   for (int py = 0; py < height; ++py) {
     int sy = y + output_pixel_of(py, height, h);
     for (int px = 0; px < width; ++px) out.set(px, py, shot.at(x + output_pixel_of(px, width, w), sy));

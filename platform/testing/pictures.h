@@ -12,13 +12,14 @@ namespace pc::testing {
 // readable PNG fails the test and gives an empty picture.
 Picture read_png(const std::string& path);
 
-// A binary PPM (P6, 8 bits), as `import ... ppm:-` writes one; empty when the
-// bytes are not one.
+// A binary PPM (P6, 8 or 16 bits a sample), as `import ... ppm:-` writes one;
+// empty when the bytes are not one.
 Picture read_ppm(const std::string& bytes);
 
 // The picture a window shows in `rect` (x, y, w, h of `shot`), taken back to
 // `width` by `height` pixels: each pixel read where nearest-neighbour scaling
-// put it for certain (the output pixel nearest its centre).
+// put it for certain (the output pixel nearest its centre). The window must be
+// at least as large as the picture; empty when `rect` is empty or outside.
 Picture unscale(const Picture& shot, int x, int y, int w, int h, int width, int height);
 
 // The text cells (column, row) of `cell_w` by `cell_h` pixels in which two

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 #include "platform/testing/background_run.h"
@@ -111,7 +112,8 @@ std::string XDisplay::wait_for_window(const std::string& title, std::chrono::mil
 void XDisplay::focus(const std::string& window) const { xdotool("windowfocus --sync " + window); }
 
 Picture XDisplay::screenshot(const std::string& window) const {
-  return read_ppm(shell_output("DISPLAY=" + name_ + " import -window " + window + " ppm:- 2>/dev/null"));
+  return read_ppm(
+      shell_output("DISPLAY=" + name_ + " import -window " + window + " -depth 8 ppm:- 2>/dev/null"));
 }
 
 bool XDisplay::request_close(const std::string& window) const {
@@ -133,5 +135,105 @@ bool XDisplay::request_close(const std::string& window) const {
   return false;
 #endif
 }
+
+#if PC_TESTING_HAVE_X11
+
+namespace {
+bool g_manager_refused = false;
+int refuse(Display*, XErrorEvent* e) {
+  if (e->error_code == BadAccess) g_manager_refused = true;
+  return 0;
+}
+}  // namespace
+
+std::unique_ptr<TestWindowManager> TestWindowManager::start(const XDisplay& x) {
+  Display* display = XOpenDisplay(x.name().c_str());
+  if (display == nullptr) return nullptr;
+  // Only one client may redirect the root's children: that is what makes a
+  // window manager.
+  g_manager_refused = false;
+  XErrorHandler previous = XSetErrorHandler(refuse);
+  XSelectInput(display, DefaultRootWindow(display), SubstructureRedirectMask | SubstructureNotifyMask);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  if (g_manager_refused) {
+    XCloseDisplay(display);
+    return nullptr;
+  }
+  Atom supported[] = {XInternAtom(display, "_NET_WM_STATE", False),
+                      XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False)};
+  XChangeProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTED", False), XA_ATOM,
+                  32, PropModeReplace, reinterpret_cast<unsigned char*>(supported), 2);
+  XFlush(display);
+  auto manager = std::unique_ptr<TestWindowManager>(new TestWindowManager);
+  manager->display_ = display;
+  manager->thread_ = std::thread([m = manager.get()] { m->run(); });
+  return manager;
+}
+
+TestWindowManager::~TestWindowManager() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+  XCloseDisplay(static_cast<Display*>(display_));
+}
+
+void TestWindowManager::run() {
+  auto* display = static_cast<Display*>(display_);
+  Atom wm_state = XInternAtom(display, "_NET_WM_STATE", False);
+  Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+  int screen_w = DisplayWidth(display, DefaultScreen(display));
+  int screen_h = DisplayHeight(display, DefaultScreen(display));
+  struct Place {
+    int x, y, w, h;
+  };
+  std::map<Window, Place> before_fullscreen;
+  // Errors about windows that went away meanwhile are no concern of the tests.
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  while (!stop_) {
+    if (XPending(display) == 0) {
+      pollfd p{ConnectionNumber(display), POLLIN, 0};
+      poll(&p, 1, 20);
+      continue;
+    }
+    XEvent e;
+    XNextEvent(display, &e);
+    if (e.type == MapRequest) {
+      XMapWindow(display, e.xmaprequest.window);
+    } else if (e.type == ConfigureRequest) {
+      const XConfigureRequestEvent& r = e.xconfigurerequest;
+      XWindowChanges changes{r.x, r.y, r.width, r.height, r.border_width, r.above, r.detail};
+      XConfigureWindow(display, r.window, static_cast<unsigned>(r.value_mask), &changes);
+    } else if (e.type == ClientMessage && e.xclient.message_type == wm_state &&
+               (static_cast<Atom>(e.xclient.data.l[1]) == fullscreen ||
+                static_cast<Atom>(e.xclient.data.l[2]) == fullscreen)) {
+      Window w = e.xclient.window;
+      long action = e.xclient.data.l[0];  // 0 remove, 1 add, 2 toggle
+      bool is_full = before_fullscreen.count(w) != 0;
+      bool make_full = action == 1 || (action == 2 && !is_full);
+      if (make_full && !is_full) {
+        XWindowAttributes a;
+        XGetWindowAttributes(display, w, &a);
+        before_fullscreen[w] = Place{a.x, a.y, a.width, a.height};
+        XMoveResizeWindow(display, w, 0, 0, static_cast<unsigned>(screen_w), static_cast<unsigned>(screen_h));
+        XChangeProperty(display, w, wm_state, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&fullscreen), 1);
+      } else if (!make_full && is_full) {
+        Place p = before_fullscreen[w];
+        before_fullscreen.erase(w);
+        XMoveResizeWindow(display, w, p.x, p.y, static_cast<unsigned>(p.w), static_cast<unsigned>(p.h));
+        XChangeProperty(display, w, wm_state, XA_ATOM, 32, PropModeReplace, nullptr, 0);
+      }
+    }
+    XFlush(display);
+  }
+}
+
+#else
+
+std::unique_ptr<TestWindowManager> TestWindowManager::start(const XDisplay&) { return nullptr; }
+TestWindowManager::~TestWindowManager() = default;
+void TestWindowManager::run() {}
+
+#endif
 
 }  // namespace pc::testing

@@ -6,9 +6,11 @@
 // reason).
 #include <sys/types.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/frontend/png/picture.h"
 
@@ -46,6 +48,27 @@ class XDisplay {
   XDisplay(pid_t server, std::string name) : server_(server), name_(std::move(name)) {}
   pid_t server_;
   std::string name_;
+};
+
+// The least of a window manager, for the tests that need one (Xvfb has none):
+// windows are mapped and configured as they ask, and a request for full
+// screen (_NET_WM_STATE_FULLSCREEN, as SDL and terminals send it) makes the
+// window as large as the screen and gives its old place back when taken back.
+class TestWindowManager {
+ public:
+  // nullptr when it cannot take the display (another manager has it, or this
+  // build has no Xlib).
+  [[nodiscard]] static std::unique_ptr<TestWindowManager> start(const XDisplay& display);
+  ~TestWindowManager();
+  TestWindowManager(const TestWindowManager&) = delete;
+  TestWindowManager& operator=(const TestWindowManager&) = delete;
+
+ private:
+  TestWindowManager() = default;
+  void run();
+  void* display_ = nullptr;  // the manager's own connection (Display*)
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
 };
 
 }  // namespace pc::testing
