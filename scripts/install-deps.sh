@@ -3,10 +3,12 @@
 # Uses sudo when not root. Safe to run again.
 set -euo pipefail
 # clang and its run-time build the fuzz targets (libFuzzer); clang-format checks
-# the layout in CI.
+# the layout in CI. SDL2 is the window front-end; Xvfb, xdotool and ImageMagick
+# run its tests in real windows on a private display.
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
           libvterm-dev libpng-dev zlib1g-dev console-setup-linux fpc tmux
-          clang libclang-rt-dev clang-format)
+          clang libclang-rt-dev clang-format
+          libsdl2-dev xvfb xdotool imagemagick)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

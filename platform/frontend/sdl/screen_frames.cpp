@@ -37,7 +37,7 @@ ScreenFrames::Blinking ScreenFrames::blinking_of(const Machine& m) {
   return b;
 }
 
-const Picture& ScreenFrames::picture(const Machine& m, uint64_t now_us, bool& changed) {
+ScreenFrames::Frame ScreenFrames::frame(const Machine& m, uint64_t now_us) {
   DisplayState state = state_of(m);
   if (!valid_ || !(state == state_)) {
     state_ = state;
@@ -49,16 +49,18 @@ const Picture& ScreenFrames::picture(const Machine& m, uint64_t now_us, bool& ch
   BlinkPhase phase = blink_phase_at(now_us);
   phase.cursor_on = phase.cursor_on || !blinking_.cursor;
   phase.characters_on = phase.characters_on || !blinking_.characters;
-  int index = index_of(phase);
-  auto i = static_cast<size_t>(index);
-  bool drawn_now = !drawn_[i];
-  if (drawn_now) {
+  Frame f;
+  f.phase = index_of(phase);
+  auto i = static_cast<size_t>(f.phase);
+  f.drawn = !drawn_[i];
+  if (f.drawn) {
     pictures_[i] = m.graphics_mode() ? render_graphics_screen(m) : render_text_screen(m, font_, phase);
     drawn_[i] = true;
   }
-  changed = drawn_now || index != last_given_;
-  last_given_ = index;
-  return pictures_[i];
+  f.changed = f.drawn || f.phase != last_given_;
+  f.picture = &pictures_[i];
+  last_given_ = f.phase;
+  return f;
 }
 
 uint64_t ScreenFrames::next_blink_us(const Machine& m, uint64_t now_us) const {

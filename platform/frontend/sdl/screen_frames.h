@@ -20,9 +20,15 @@ class ScreenFrames {
   // `font` is the character generator for the adapter's text cells.
   explicit ScreenFrames(PcFont font) : font_(std::move(font)) {}
 
-  // The picture of the display at machine time `now_us`. `changed` tells
-  // whether it differs from the one given last.
-  const Picture& picture(const Machine& machine, uint64_t now_us, bool& changed);
+  // The picture of the display at machine time `now_us`.
+  struct Frame {
+    const Picture* picture = nullptr;
+    int phase = 0;         // which of the kept pictures it is (0-3)
+    bool drawn = false;    // drawn just now: what the screen shows changed
+    bool changed = false;  // not the picture given last (drawn, or another phase)
+  };
+  Frame frame(const Machine& machine, uint64_t now_us);
+  static constexpr int kPhases = 4;
 
   // When the picture next changes by blinking alone, in machine time; never
   // (UINT64_MAX) when nothing on the screen blinks.
@@ -49,8 +55,8 @@ class ScreenFrames {
   bool valid_ = false;
   Blinking blinking_{};
   // By phase: characters on or off (bit 1), cursor on or off (bit 0).
-  std::array<Picture, 4> pictures_{};
-  std::array<bool, 4> drawn_{};
+  std::array<Picture, kPhases> pictures_{};
+  std::array<bool, kPhases> drawn_{};
   int last_given_ = -1;
 };
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -21,9 +22,13 @@ namespace pc {
 
 namespace {
 
-// A blocking key read waits in SDL's event wait for a frame at most, so the
-// screen and the timer keep up; a blink comes sooner when it is due sooner.
-constexpr int kBlockingWaitMs = 16;
+// A blocking key read sleeps in SDL's event wait until a key comes, the
+// screen blinks or, when the program has a timer handler of its own (which
+// may draw), the timer's next tick is due: nothing else changes the screen
+// meanwhile.
+constexpr int kLongestWaitMs = 250;
+// The BIOS timer ticks 1193182 / 65536 times a second.
+constexpr double kTickUs = 65536.0 * 1e6 / Speaker::kPitHz;
 // A program that only tests for keys gets a millisecond's rest this often.
 constexpr int kIdleTestsPerSleep = 16;
 
@@ -41,7 +46,10 @@ class SdlFrontEnd final : public FrontEnd {
   ~SdlFrontEnd() override { close_window(); }
 
   void pump(Machine& m) override {
-    handle_events(m, 0);
+    // The program's next call into the platform after a wait finds the events
+    // just read.
+    if (!just_waited_) handle_events(m, 0);
+    just_waited_ = false;
     end_if_closed(m);
   }
 
@@ -67,9 +75,8 @@ class SdlFrontEnd final : public FrontEnd {
 
   void present(const Machine& m) override {
     if (!view_ || view_->gone()) return;
-    bool changed = false;
-    const Picture& picture = frames_.picture(m, m.clock().now_us(), changed);
-    if (changed || reshow_) view_->show(picture);
+    ScreenFrames::Frame frame = frames_.frame(m, m.clock().now_us());
+    if (frame.changed || reshow_) view_->show(*frame.picture, frame.phase, frame.drawn || reshow_);
     reshow_ = false;
   }
 
@@ -110,6 +117,7 @@ class SdlFrontEnd final : public FrontEnd {
       got = SDL_PollEvent(&e) != 0;
     }
     if (!bytes.empty()) input_.host_keys().push_bytes(bytes);
+    just_waited_ = timeout_ms > 0;
   }
 
   // False, with the window closed, when its X connection is gone.
@@ -176,10 +184,15 @@ class SdlFrontEnd final : public FrontEnd {
 
   int wait_ms(const Machine& m) const {
     uint64_t now = m.clock().now_us();
-    uint64_t blink = frames_.next_blink_us(m, now);
-    int ms = kBlockingWaitMs;
-    if (blink != UINT64_MAX) ms = static_cast<int>(std::clamp<uint64_t>((blink - now + 999) / 1000, 1, ms));
-    return ms;
+    uint64_t until = frames_.next_blink_us(m, now);
+    const InterruptVectors& v = m.vectors();
+    if (v.get(vec::kTimer).seg != InterruptVectors::kBiosSegment ||
+        v.get(vec::kUserTick).seg != InterruptVectors::kBiosSegment) {
+      auto tick = static_cast<uint64_t>((std::floor(static_cast<double>(now) / kTickUs) + 1) * kTickUs);
+      until = std::min(until, tick);
+    }
+    if (until == UINT64_MAX) return kLongestWaitMs;
+    return static_cast<int>(std::clamp<uint64_t>((until - now + 999) / 1000, 1, kLongestWaitMs));
   }
 
   void close_window() {
@@ -214,6 +227,7 @@ class SdlFrontEnd final : public FrontEnd {
   bool closing_ = false;
   int idle_tests_ = 0;
   uint64_t last_activity_ = 0;
+  bool just_waited_ = false;
 };
 
 }  // namespace
@@ -222,6 +236,13 @@ std::unique_ptr<FrontEnd> make_sdl_frontend(KeyScript script, const std::string&
                                             std::string& error) {
   // A fullscreen window stays when the person looks at another window.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // SDL's own renderer, drawing into the window system's shared memory: the
+  // pictures are small, and a GL renderer without a graphics card (a virtual
+  // machine, a remote or virtual X server) costs a core's worth of threads for
+  // each frame. SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the
+  // environment still choose another.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error =
         std::string("cannot open a window (") + SDL_GetError() + "); PC_FRONTEND=headless runs without one";

@@ -27,24 +27,37 @@ std::unique_ptr<WindowView> WindowView::open(const std::string& title, int pictu
 
 WindowView::~WindowView() {
   if (gone_) return;  // its display may be gone too: nothing more is asked of it
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  for (Slot& s : slots_)
+    if (s.texture != nullptr) SDL_DestroyTexture(s.texture);
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
 }
 
-void WindowView::show(const Picture& picture) {
-  if (gone_ || picture.width <= 0 || picture.height <= 0) return;
-  if (texture_ == nullptr || texture_w_ != picture.width || texture_h_ != picture.height) {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, picture.width,
-                                 picture.height);
-    if (texture_ == nullptr) return;  // out of memory: the window keeps its last picture
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-    texture_w_ = picture.width;
-    texture_h_ = picture.height;
+void WindowView::show(const Picture& picture, int slot, bool fresh) {
+  if (gone_ || picture.width <= 0 || picture.height <= 0 || slot < 0 || slot >= kSlots) return;
+  Slot& s = slots_[static_cast<size_t>(slot)];
+  if (s.texture == nullptr || s.w != picture.width || s.h != picture.height) {
+    if (s.texture != nullptr) SDL_DestroyTexture(s.texture);
+    // 32 bits a pixel, as windows keep them: scaling then copies pixels
+    // without converting each one.
+    s.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                  picture.width, picture.height);
+    s.w = picture.width;
+    s.h = picture.height;
+    fresh = true;
+    if (s.texture == nullptr) return;  // out of memory: the window keeps its last picture
+    SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeNearest);
   }
-  SDL_UpdateTexture(texture_, nullptr, picture.rgb.data(), picture.width * 3);
-  has_picture_ = true;
+  if (fresh) {
+    pixels_.resize(static_cast<size_t>(picture.width) * picture.height);
+    const uint8_t* rgb = picture.rgb.data();
+    for (uint32_t& pixel : pixels_) {
+      pixel = (uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2];
+      rgb += 3;
+    }
+    SDL_UpdateTexture(s.texture, nullptr, pixels_.data(), picture.width * 4);
+  }
+  shown_ = s.texture;
   draw();
 }
 
@@ -70,10 +83,10 @@ PixelRect WindowView::picture_rect() const {
 void WindowView::compose() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (has_picture_) {
+  if (shown_ != nullptr) {
     PixelRect r = picture_rect();
     SDL_Rect target{r.x, r.y, r.w, r.h};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderCopy(renderer_, shown_, nullptr, &target);
   }
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 #include <SDL.h>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/frontend/png/picture.h"
 #include "platform/frontend/sdl/picture_fit.h"
@@ -23,8 +26,11 @@ class WindowView {
   WindowView(const WindowView&) = delete;
   WindowView& operator=(const WindowView&) = delete;
 
-  // Shows `picture` from now on.
-  void show(const Picture& picture);
+  // Shows `picture` from now on. The window keeps the pictures of the
+  // screen's blink phases apart (`slot`, below kSlots); a picture that is not
+  // `fresh` is the one that slot showed last, and is not taken in again.
+  void show(const Picture& picture, int slot = 0, bool fresh = true);
+  static constexpr int kSlots = 4;
   // Draws the last picture again (the window was exposed or resized).
   void redraw();
   void toggle_fullscreen();
@@ -49,10 +55,14 @@ class WindowView {
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
-  SDL_Texture* texture_ = nullptr;
-  int texture_w_ = 0;
-  int texture_h_ = 0;
-  bool has_picture_ = false;
+  struct Slot {
+    SDL_Texture* texture = nullptr;
+    int w = 0;
+    int h = 0;
+  };
+  std::array<Slot, kSlots> slots_{};
+  std::vector<uint32_t> pixels_;  // a picture as the textures take it
+  SDL_Texture* shown_ = nullptr;
   bool gone_ = false;
 };
 

@@ -95,9 +95,8 @@ TEST_F(OffscreenWindow, ShowsEveryModeAsThePngPictureOfIt) {
     std::unique_ptr<WindowView> view = WindowView::open("modes", 80 * text_cell_width(c.adapter), error);
     ASSERT_TRUE(view) << error;
     ScreenFrames frames(font_for(c.adapter));
-    bool changed = false;
     // The "on" phase of the blinking, as a .png shows it.
-    view->show(frames.picture(m, 0, changed));
+    view->show(*frames.frame(m, 0).picture);
     Picture expected = png_of(m);
     ASSERT_GT(expected.width, 0);
     Picture got = shown(*view, expected);
@@ -113,13 +112,12 @@ TEST_F(OffscreenWindow, ScalesAndLetterboxesThePicture) {
   std::unique_ptr<WindowView> view = WindowView::open("scales", 720, error);
   ASSERT_TRUE(view) << error;
   ScreenFrames frames(font_for(AdapterKind::vga));
-  bool changed = false;
   Picture expected = png_of(m);
   for (auto [w, h] : {std::pair{720, 540}, {1440, 1080}, {1600, 900}, {900, 1400}}) {
     PC_CASE(w, h);
     SDL_SetWindowSize(view->window(), w, h);
     SDL_PumpEvents();
-    view->show(frames.picture(m, 0, changed));
+    view->show(*frames.frame(m, 0).picture);
     Picture out = view->read_back();
     ASSERT_EQ(out.width, w);
     ASSERT_EQ(out.height, h);
@@ -167,23 +165,23 @@ TEST_F(OffscreenWindow, BlinkingCharactersAndTheCursorTakeTurns) {
                         {540'000, true, true}};
   for (const Case& c : cases) {
     PC_CASE(c.us);
-    bool changed = false;
-    view->show(frames.picture(m, c.us, changed));
-    EXPECT_TRUE(changed);
+    ScreenFrames::Frame frame = frames.frame(m, c.us);
+    EXPECT_TRUE(frame.changed);
+    // Each phase is drawn once, the last one again at the next turn.
+    EXPECT_EQ(frame.drawn, c.us < 540'000);
+    view->show(*frame.picture, frame.phase, frame.drawn);
     Picture got = shown(*view, Picture(720, 400));
     EXPECT_EQ(got.at(4, 8), c.block_shows ? yellow : black);
     EXPECT_EQ(got.at(2 * 9 + 4, 8), c.cursor_shows ? grey : black);
-    // The same moment again draws nothing new.
-    frames.picture(m, c.us + 1, changed);
-    EXPECT_FALSE(changed);
+    // The same moment again changes nothing.
+    EXPECT_FALSE(frames.frame(m, c.us + 1).changed);
   }
   // Nothing that blinks: no change to wait for. With blinking off, bit 7
   // brightens the background and the character stays.
   bios_set_cursor_shape(m, 0x20, 0x00);
   uint8_t control = m.bda8(bda::kModeControl);
   m.set_bda8(bda::kModeControl, static_cast<uint8_t>(control & ~0x20));
-  bool changed = false;
-  view->show(frames.picture(m, 270'000, changed));
+  view->show(*frames.frame(m, 270'000).picture);
   EXPECT_EQ(frames.next_blink_us(m, 270'000), UINT64_MAX);
   Picture got = shown(*view, Picture(720, 400));
   EXPECT_EQ(got.at(4, 8), yellow);
@@ -211,8 +209,7 @@ TEST_F(OffscreenWindow, CursorShapesFromTheDisplayController) {
     std::unique_ptr<WindowView> view = WindowView::open("cursor", 80 * text_cell_width(c.adapter), error);
     ASSERT_TRUE(view) << error;
     ScreenFrames frames(font_for(c.adapter));
-    bool changed = false;
-    view->show(frames.picture(m, 0, changed));
+    view->show(*frames.frame(m, 0).picture);
     int cell_w = text_cell_width(c.adapter);
     int cell_h = glyph_height(c.adapter);
     Picture got = shown(*view, Picture(80 * cell_w, 25 * cell_h));
