@@ -34,12 +34,14 @@ constexpr int kIdleTestsPerSleep = 16;
 
 class SdlFrontEnd final : public FrontEnd {
  public:
-  SdlFrontEnd(std::string title, std::unique_ptr<WindowView> view, PcFont font, KeyScript script)
+  SdlFrontEnd(std::string title, std::unique_ptr<X11Watch> watch, std::unique_ptr<WindowView> view,
+              PcFont font, KeyScript script)
       : title_(std::move(title)),
+        watch_(std::move(watch)),
         view_(std::move(view)),
-        watch_(X11Watch::attach(view_->window())),
         frames_(std::move(font)),
         input_(std::move(script), write_screen) {
+    watch_->attach(view_->window());
     SDL_StartTextInput();
   }
 
@@ -123,7 +125,7 @@ class SdlFrontEnd final : public FrontEnd {
   // False, with the window closed, when its X connection is gone.
   bool check_display() {
     if (display_lost_) return false;
-    if (watch_ && watch_->connection_lost()) {
+    if (watch_->connection_lost()) {
       display_lost_ = true;
       view_->set_gone();
       ++close_requests_;
@@ -149,7 +151,7 @@ class SdlFrontEnd final : public FrontEnd {
       case SDL_KEYUP: keys_.key_up(e.key.keysym.scancode, bytes); return;
       case SDL_TEXTINPUT: keys_.text(e.text.text, bytes); return;
       case SDL_SYSWMEVENT:
-        if (watch_ && watch_->destroys_window(e)) {
+        if (watch_->destroys_window(e)) {
           view_->set_gone();
           ++close_requests_;
         }
@@ -198,23 +200,17 @@ class SdlFrontEnd final : public FrontEnd {
   void close_window() {
     if (!view_) return;
     tone_.reset();
-    if (view_->gone()) {
-      // Another client destroyed the window or the display went away: SDL's
-      // end would ask the server for the window again and, with Xlib's own
-      // error handler back, end the process on the refusal. What is left of
-      // SDL goes with the process, which is ending.
-      (void)view_.release();
-      (void)watch_.release();
-      return;
-    }
+    watch_->window_closing();
     view_.reset();
-    SDL_Quit();
+    // Without its display SDL's end would wait on a connection that is gone;
+    // what is left of SDL then goes with the process, which is ending.
+    if (!display_lost_) SDL_Quit();
     watch_.reset();
   }
 
   std::string title_;
+  std::unique_ptr<X11Watch> watch_;  // outlives SDL: made before it, destroyed after it
   std::unique_ptr<WindowView> view_;
-  std::unique_ptr<X11Watch> watch_;
   ScreenFrames frames_;
   WindowKeys keys_;
   KeyInput input_;
@@ -232,27 +228,28 @@ class SdlFrontEnd final : public FrontEnd {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under the leak checker: what the system's libraries below SDL keep until
+// the process ends is not ours to free, and their count is no news on a
+// program's standard error.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:libX11.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
 std::unique_ptr<FrontEnd> make_sdl_frontend(KeyScript script, const std::string& title, AdapterKind adapter,
                                             std::string& error) {
   // A fullscreen window stays when the person looks at another window.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  // SDL's own renderer, drawing into the window system's shared memory: the
-  // pictures are small, and a GL renderer without a graphics card (a virtual
-  // machine, a remote or virtual X server) costs a core's worth of threads for
-  // each frame. SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the
-  // environment still choose another.
-  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
-  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error =
-        std::string("cannot open a window (") + SDL_GetError() + "); PC_FRONTEND=headless runs without one";
-    return nullptr;
-  }
   PcFont font;
   std::string font_error = load_pc_font(glyph_height(adapter), kConsoleFontDir, font);
   if (!font_error.empty()) {
-    SDL_Quit();
     error = "cannot show the screen: " + font_error;
+    return nullptr;
+  }
+  std::unique_ptr<X11Watch> watch = X11Watch::install();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error =
+        std::string("cannot open a window (") + SDL_GetError() + "); PC_FRONTEND=headless runs without one";
     return nullptr;
   }
   std::unique_ptr<WindowView> view = WindowView::open(title, 80 * text_cell_width(adapter), error);
@@ -260,7 +257,8 @@ std::unique_ptr<FrontEnd> make_sdl_frontend(KeyScript script, const std::string&
     SDL_Quit();
     return nullptr;
   }
-  return std::make_unique<SdlFrontEnd>(title, std::move(view), std::move(font), std::move(script));
+  return std::make_unique<SdlFrontEnd>(title, std::move(watch), std::move(view), std::move(font),
+                                       std::move(script));
 }
 
 }  // namespace pc

@@ -4,6 +4,13 @@ namespace pc {
 
 std::unique_ptr<WindowView> WindowView::open(const std::string& title, int picture_width,
                                              std::string& error) {
+  // SDL's own renderer, drawing into the window system's shared memory: the
+  // pictures are small, and a GL renderer without a graphics card (a virtual
+  // machine, a remote or virtual X server) wakes a core's worth of threads for
+  // each frame. SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the
+  // environment still choose another.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   SDL_Rect usable{0, 0, picture_width, picture_width * 3 / 4};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, picture_width, picture_width};
   WindowSize size = opening_window_size(picture_width, usable.w, usable.h);

@@ -14,8 +14,8 @@ namespace pc {
 
 // The desktop window and what it shows: the latest picture of the display,
 // scaled nearest-neighbour into the window's largest 4:3 area, black around
-// it. The window opens at the whole scale of the picture that fits the
-// desktop, may be resized freely, and goes fullscreen and back on request.
+// it, by SDL's software renderer unless the environment asks for another. The window opens at the whole scale
+// of the picture that fits the desktop, may be resized freely, and goes fullscreen and back on request.
 class WindowView {
  public:
   // Opens a window titled `title` for pictures `picture_width` pixels wide;

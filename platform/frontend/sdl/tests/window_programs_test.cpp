@@ -131,12 +131,15 @@ class RealWindow : public ::testing::Test {
     return o;
   }
 
-  // The program's window, once it shows its first frame.
-  std::string window_of(const std::string& title) const {
-    std::string id = x_->wait_for_window(title, kRunLimit);
+  // The window of `program`, once it shows what a headless run shows when the
+  // program first waits for a key (so its keyboard handler is in place before
+  // anything is typed); "" when none came.
+  std::string window_of(const std::string& program) const {
+    std::string id = x_->wait_for_window(program, kRunLimit);
     if (id.empty()) return id;
     x_->focus(id);
-    testing::poll_until([&] { return !x_->screenshot(id).rgb.empty(); }, kRunLimit);
+    std::vector<testing::Cell> cells = wait_until_shows(id, headless_picture(program, ""));
+    EXPECT_LE(cells.size(), 1u) << "the first frame of " << program << " did not come";
     return id;
   }
 
@@ -222,7 +225,8 @@ TEST_F(RealWindow, MorekeysGetsAltWithKeypadFour) {
   Picture expected = headless_picture("morekeys", "<Alt-KP4>");
   EXPECT_LE(wait_until_shows(window, expected).size(), 1u);
   x_->xdotool("key Escape");
-  EXPECT_EQ(run.wait(kRunLimit).exit_status, 0);
+  RunResult end = run.wait(kRunLimit);
+  EXPECT_EQ(end.exit_status, 0) << end.err;
 }
 
 TEST_F(RealWindow, TessellaDrawsABoxAsItDoesHeadless) {
@@ -238,7 +242,8 @@ TEST_F(RealWindow, TessellaDrawsABoxAsItDoesHeadless) {
       "<Left><Left><Left><F3><Up><Up><F1>");
   EXPECT_LE(wait_until_shows(window, expected).size(), 1u);
   x_->xdotool("key alt+F10");
-  EXPECT_EQ(run.wait(kRunLimit).exit_status, 0);
+  RunResult end = run.wait(kRunLimit);
+  EXPECT_EQ(end.exit_status, 0) << end.err;
 }
 
 // Alt+Enter fills the screen with the picture, letterboxed at 4:3, and gives
@@ -262,7 +267,8 @@ TEST_F(RealWindow, AltEnterTogglesFullScreen) {
   x_->xdotool("key alt+Return");
   ASSERT_TRUE(testing::poll_until([&] { return x_->screenshot(window).width == windowed.width; }, kRunLimit));
   x_->xdotool("key x");
-  EXPECT_EQ(run.wait(kRunLimit).exit_status, 0);
+  RunResult end = run.wait(kRunLimit);
+  EXPECT_EQ(end.exit_status, 0) << end.err;
 }
 
 }  // namespace

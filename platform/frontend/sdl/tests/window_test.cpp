@@ -24,15 +24,11 @@ namespace {
 
 using testing::TempDir;
 
-// SDL's video without a display; no sound device is needed. The offscreen
-// driver's GL surfaces keep the size they were made with, so the window is
-// drawn by SDL's software renderer here, which follows the window's size as
-// GL does on a real display.
+// SDL's video without a display; no sound device is needed.
 class OffscreenWindow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
   void SetUp() override { ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
