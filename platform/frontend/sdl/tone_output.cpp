@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <span>
 
 namespace pc {
@@ -41,7 +42,7 @@ ToneOutput::ToneOutput(SDL_AudioDeviceID device, int rate)
 ToneOutput::~ToneOutput() {
   // The last change (a tone's end) is played before the device closes, so a
   // tone that ends with the program is neither cut short nor left sounding.
-  auto until = Clock::now() + std::chrono::milliseconds(4 * kBufferSamples * 1000 / kSampleRate);
+  auto until = Clock::now() + std::chrono::milliseconds(1000 * kResyncSamples / kSampleRate + 50);
   for (;;) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -64,24 +65,36 @@ void ToneOutput::callback(void* self, Uint8* stream, int bytes) {
 }
 
 void ToneOutput::fill(int16_t* samples, int count) {
-  // The buffer is taken to end now: a change made `d` before this call starts
-  // d * rate samples before the buffer's end (at its start when older).
   Clock::time_point now = Clock::now();
-  std::deque<Change> due;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    due.swap(changes_);
+  int64_t end = made_ + count;
+  auto sample_at = [&](Clock::time_point t) {
+    auto us = std::chrono::duration_cast<std::chrono::microseconds>(t - anchor_time_).count();
+    return anchor_sample_ + us * rate_ / 1'000'000;
+  };
+  // The buffer asked for now is taken to end now; so is any buffer asked for
+  // when the device's clock has drifted too far from the host's.
+  if (!anchored_ || std::abs(sample_at(now) - end) > kResyncSamples) {
+    anchored_ = true;
+    anchor_time_ = now;
+    anchor_sample_ = end;
   }
   int at = 0;
-  for (const Change& change : due) {
-    auto before_us = std::chrono::duration_cast<std::chrono::microseconds>(now - change.at).count();
-    long offset = count - static_cast<long>(before_us * rate_ / 1'000'000);
-    int start = static_cast<int>(std::clamp<long>(offset, at, count));
+  for (;;) {
+    Change change{};
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (changes_.empty() || sample_at(changes_.front().at) >= end) break;
+      change = changes_.front();
+      changes_.pop_front();
+    }
+    // A change whose sample has passed (made before the count began) plays at once.
+    int start = static_cast<int>(std::clamp<int64_t>(sample_at(change.at) - made_, at, count));
     wave_.fill(std::span<int16_t>(samples + at, static_cast<size_t>(start - at)));
     wave_.set_frequency(change.hz);
     at = start;
   }
   wave_.fill(std::span<int16_t>(samples + at, static_cast<size_t>(count - at)));
+  made_ = end;
 }
 
 }  // namespace pc

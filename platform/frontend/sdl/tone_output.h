@@ -14,10 +14,12 @@ namespace pc {
 
 // The speaker through SDL's audio: the machine says when a tone starts, changes
 // and stops; the audio thread plays the square wave. Each change is stamped
-// with the host's time and placed in the next buffer as far from its end as it
-// was made before the buffer was asked for, so the device's latency delays a
-// tone's start and its end alike and the tone keeps its length to well within
-// a buffer.
+// with the host's time and played at the sample that time falls on, counted
+// from the first buffer asked for (whose end is taken to be that moment). So
+// the device's latency delays a tone's start and its end alike, and a tone
+// keeps its length to the sample whether the device asks for its buffers
+// early or late; only when the device's clock and the host's part by more
+// than kResyncSamples is the count begun again.
 class ToneOutput {
  public:
   // The device, or nullptr with `error` set (one line) when audio cannot open.
@@ -32,6 +34,7 @@ class ToneOutput {
   static constexpr int kSampleRate = 48'000;
   static constexpr int kBufferSamples = 480;  // 10 ms
   static constexpr int16_t kAmplitude = 6'000;
+  static constexpr int kResyncSamples = kSampleRate;  // a second
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -48,6 +51,12 @@ class ToneOutput {
   SquareWave wave_;
   std::mutex mutex_;  // guards changes_
   std::deque<Change> changes_;
+  // The audio thread's own: samples made so far, and the moment of the
+  // host's clock one of them is taken to be played at.
+  int64_t made_ = 0;
+  bool anchored_ = false;
+  Clock::time_point anchor_time_{};
+  int64_t anchor_sample_ = 0;
 };
 
 }  // namespace pc

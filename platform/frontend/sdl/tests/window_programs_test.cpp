@@ -63,10 +63,10 @@ TEST(WindowRun, TheSpeakerPlaysItsToneAsASquareWave) {
     if ((samples[i] > 0) != (samples[i - 1] > 0)) changes.push_back(i);
   }
   ASSERT_GT(changes.size(), 2u);
-  // The disk driver asks for a buffer every 10 ms of the host's time plus its
-  // own work, so its samples run a few percent slower than the host's clock,
-  // by which the tone's length is kept.
-  EXPECT_NEAR(static_cast<double>(last - first) / 48'000, 0.5, 0.05);
+  // The disk driver asks for its buffers late (every 10 ms plus its own work,
+  // later still on a busy machine); the tone keeps its length in samples all
+  // the same.
+  EXPECT_NEAR(static_cast<double>(last - first) / 48'000, 0.5, 0.005);
   // The speaker's 1193182 / 2711 Hz, two level changes a period, evenly.
   double half_periods = static_cast<double>(changes.size() - 1);
   double span = static_cast<double>(changes.back() - changes.front()) / 48'000;
