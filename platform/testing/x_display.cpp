@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,6 +54,8 @@ std::unique_ptr<XDisplay> XDisplay::start(std::string& why_not, int width, int h
     return nullptr;
   }
   if (pid == 0) {
+    // The server goes when the test does, however the test ends.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     close(ready[0]);
     int null = open("/dev/null", O_RDWR);
     dup2(null, 0);

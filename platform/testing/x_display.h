@@ -28,6 +28,8 @@ class XDisplay {
 
   // ":N", for the DISPLAY of the programs under test.
   const std::string& name() const { return name_; }
+  // The X server's process (its CPU time is part of what a window costs).
+  pid_t server_pid() const { return server_; }
 
   // Runs xdotool with `args` (words as a shell reads them) on this display;
   // what it printed.

@@ -124,14 +124,20 @@ Picture render_text_screen(const Machine& m, const PcFont& font, BlinkPhase phas
       uint8_t bits = hidden ? uint8_t{0} : font.row(code, line);
       bool solid = (look.underline && !hidden && line == t.cell_height - 1) ||
                    (cursor && cell == cursor_cell && line >= cursor_first && line <= cursor_last);
+      // Straight into the row: a window draws a picture at every change.
+      uint8_t* out = &pic.rgb[(static_cast<size_t>(top + line) * pic.width + left) * 3];
       for (int x = 0; x < t.cell_width; ++x) {
         bool on = false;
         if (x < 8)
           on = (bits & (0x80 >> x)) != 0;
         else
           on = line_drawing && (bits & 0x01) != 0;
-        on = on || solid;
-        pic.fill(left + x * t.scale_x, top + line, t.scale_x, 1, on ? look.fg : look.bg);
+        const Rgb& c = on || solid ? look.fg : look.bg;
+        for (int i = 0; i < t.scale_x; ++i) {
+          *out++ = c.r;
+          *out++ = c.g;
+          *out++ = c.b;
+        }
       }
     }
   }

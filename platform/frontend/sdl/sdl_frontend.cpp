@@ -31,6 +31,10 @@ constexpr int kLongestWaitMs = 250;
 constexpr double kTickUs = 65536.0 * 1e6 / Speaker::kPitHz;
 // A program that only tests for keys gets a millisecond's rest this often.
 constexpr int kIdleTestsPerSleep = 16;
+// How often the machine lets the window look for a change to show, and the
+// shortest time between two frames (60 a second).
+constexpr uint64_t kLookUs = 1'000;
+constexpr uint64_t kFrameUs = 16'667;
 
 class SdlFrontEnd final : public FrontEnd {
  public:
@@ -61,7 +65,7 @@ class SdlFrontEnd final : public FrontEnd {
       // A program that waits for a key after its window was closed (in an exit
       // procedure) would keep the window's end waiting: it ends now.
       if (closing_) m.end_by_host(kHostEndStatus);
-      present(m);
+      show(m, true);
       handle_events(m, wait_ms(m));
       idle_tests_ = 0;
     } else if (m.activity() != last_activity_) {
@@ -75,12 +79,13 @@ class SdlFrontEnd final : public FrontEnd {
     end_if_closed(m);
   }
 
-  void present(const Machine& m) override {
-    if (!view_ || view_->gone()) return;
-    ScreenFrames::Frame frame = frames_.frame(m, m.clock().now_us());
-    if (frame.changed || reshow_) view_->show(*frame.picture, frame.phase, frame.drawn || reshow_);
-    reshow_ = false;
-  }
+  // Asked at every look the machine gives it (frame_interval_us): a change
+  // shows at the first look after it, unless another change was shown less
+  // than a 60th of a second before, when it waits for the end of that frame.
+  // So a change after a quiet spell shows at once, and a program that draws
+  // all the while gets 60 frames a second.
+  void present(const Machine& m) override { show(m, false); }
+  uint64_t frame_interval_us() const override { return kLookUs; }
 
   void sound(uint32_t hz) override {
     if (!tone_ && hz != 0 && !audio_failed_) {
@@ -96,7 +101,7 @@ class SdlFrontEnd final : public FrontEnd {
   }
 
   std::vector<std::string> finish(const Machine& m) override {
-    present(m);
+    show(m, true);
     close_window();
     std::vector<std::string> errors = input_.end_of_run_errors();
     if (display_lost_) errors.insert(errors.begin(), "the window's display went away");
@@ -104,6 +109,22 @@ class SdlFrontEnd final : public FrontEnd {
   }
 
  private:
+  // `now`: a program that waits for a key has drawn what it means to show.
+  void show(const Machine& m, bool now) {
+    if (!view_ || view_->gone()) return;
+    uint64_t at = m.clock().now_us();
+    if (!now && shown_once_ && at - last_shown_us_ < kFrameUs) return;
+    ScreenFrames::Frame frame = frames_.frame(m, at);
+    if (!frame.changed) return;
+    view_->show(*frame.picture, frame.phase, frame.drawn);
+    // A blink alone is no frame of the program's: the next change need not
+    // wait for it.
+    if (frame.drawn) {
+      last_shown_us_ = at;
+      shown_once_ = true;
+    }
+  }
+
   void handle_events(Machine& m, int timeout_ms) {
     if (!view_) return;
     if (input_.host_keys().empty() && !m.keyboard().has_pending()) {
@@ -145,8 +166,6 @@ class SdlFrontEnd final : public FrontEnd {
           case SDL_WINDOWEVENT_SIZE_CHANGED: view_->redraw(); return;
           default: return;
         }
-      case SDL_RENDER_TARGETS_RESET:
-      case SDL_RENDER_DEVICE_RESET: reshow_ = true; return;
       case SDL_KEYDOWN: key_down(e.key, bytes); return;
       case SDL_KEYUP: keys_.key_up(e.key.keysym.scancode, bytes); return;
       case SDL_TEXTINPUT: keys_.text(e.text.text, bytes); return;
@@ -216,7 +235,6 @@ class SdlFrontEnd final : public FrontEnd {
   KeyInput input_;
   std::unique_ptr<ToneOutput> tone_;
   bool audio_failed_ = false;
-  bool reshow_ = false;
   bool display_lost_ = false;
   int close_requests_ = 0;
   int handled_requests_ = 0;
@@ -224,6 +242,8 @@ class SdlFrontEnd final : public FrontEnd {
   int idle_tests_ = 0;
   uint64_t last_activity_ = 0;
   bool just_waited_ = false;
+  uint64_t last_shown_us_ = 0;
+  bool shown_once_ = false;
 };
 
 }  // namespace

@@ -14,8 +14,9 @@ namespace pc {
 
 // The desktop window and what it shows: the latest picture of the display,
 // scaled nearest-neighbour into the window's largest 4:3 area, black around
-// it, by SDL's software renderer unless the environment asks for another. The window opens at the whole scale
-// of the picture that fits the desktop, may be resized freely, and goes fullscreen and back on request.
+// it. It draws straight into the window system's buffer of the window, and
+// sends the window system only the part of the picture that changed, so a
+// blinking cursor or a typed key costs a few cells' worth of pixels.
 class WindowView {
  public:
   // Opens a window titled `title` for pictures `picture_width` pixels wide;
@@ -28,41 +29,50 @@ class WindowView {
 
   // Shows `picture` from now on. The window keeps the pictures of the
   // screen's blink phases apart (`slot`, below kSlots); a picture that is not
-  // `fresh` is the one that slot showed last, and is not taken in again.
+  // `fresh` is the one that slot held last, and is not taken in again.
   void show(const Picture& picture, int slot = 0, bool fresh = true);
   static constexpr int kSlots = 4;
-  // Draws the last picture again (the window was exposed or resized).
+  // Draws the whole window again (it was exposed, resized, made full screen).
   void redraw();
   void toggle_fullscreen();
 
   SDL_Window* window() { return window_; }
-  uint32_t id() const { return SDL_GetWindowID(window_); }
   // The window is gone (destroyed by another client, its display lost): it
-  // takes no more drawing, and is not destroyed again at the end.
+  // takes no more drawing.
   void set_gone() { gone_ = true; }
   bool gone() const { return gone_; }
 
-  // Where the picture is in the window's output, in pixels.
-  PixelRect picture_rect() const;
-  // What the window shows, read back from the renderer (tests); empty when the
-  // renderer cannot be read.
+  // Where the picture is in the window, in pixels.
+  PixelRect picture_rect();
+  // What the window shows, read back from its buffer (tests); empty when
+  // there is none.
   Picture read_back();
 
  private:
-  WindowView(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
-  void compose();  // the frame into the renderer's buffer
-  void draw();     // and onto the screen
-
-  SDL_Window* window_;
-  SDL_Renderer* renderer_;
+  explicit WindowView(SDL_Window* window) : window_(window) {}
+  // The picture of a slot in the pixels of the window's buffer.
   struct Slot {
-    SDL_Texture* texture = nullptr;
     int w = 0;
     int h = 0;
+    std::vector<uint32_t> pixels;
   };
+  // Scales the picture's rectangle [x0, x1) x [y0, y1) into the window's
+  // buffer, and has the window system show that part; all of the window
+  // (letterbox too) when `whole`.
+  void draw(int x0, int y0, int x1, int y1, bool whole);
+  SDL_Surface* target();
+
+  SDL_Window* window_;
   std::array<Slot, kSlots> slots_{};
-  std::vector<uint32_t> pixels_;  // a picture as the textures take it
-  SDL_Texture* shown_ = nullptr;
+  const Slot* shown_ = nullptr;
+  // What the window's buffer holds now, to find what changed.
+  std::vector<uint32_t> on_screen_;
+  int on_screen_w_ = 0;
+  int on_screen_h_ = 0;
+  int out_w_ = 0;  // the window's size when it was last drawn whole
+  int out_h_ = 0;
+  // A 32-bit buffer in between, for a window system whose pixels are not.
+  SDL_Surface* shadow_ = nullptr;
   bool gone_ = false;
 };
 
