@@ -1,5 +1,6 @@
 // A program for the window front-end's tests, ending the way its arguments say:
 //   tone HZ MS    the speaker at HZ for MS milliseconds, then the end
+//   bell          the BIOS's bell (character 7 written), then the end
 //   wait          a line on the screen, an exit procedure that says it ran on
 //                 standard output, "probe waits" there, and a key read
 //   wait-again    the same, and the exit procedure reads a key too
@@ -15,6 +16,10 @@ int main(int argc, char** argv) {
       pc.console.sound(static_cast<uint32_t>(std::stoul(args[1])));
       pc.console.delay(static_cast<uint32_t>(std::stoul(args[2])));
       pc.console.no_sound();
+      return;
+    }
+    if (what == "bell") {
+      pc.console.write("\a");
       return;
     }
     pc::FarPtr saved = pc.runtime.exit_proc();

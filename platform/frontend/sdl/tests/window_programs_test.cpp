@@ -41,36 +41,54 @@ RunOptions offscreen(std::vector<std::string> args) {
   return o;
 }
 
-TEST(WindowRun, TheSpeakerPlaysItsToneAsASquareWave) {
+// What the speaker played, as SDL's disk audio driver wrote it: 16-bit mono
+// samples at 48 kHz, as the front-end asks for them.
+std::vector<int16_t> speaker_samples(const std::vector<std::string>& args) {
   TempDir dir;
-  RunOptions o = offscreen({"tone", "440", "500"});
+  RunOptions o = offscreen(args);
   o.env["SDL_AUDIODRIVER"] = "disk";
   o.env["SDL_DISKAUDIOFILE"] = dir.file("speaker.raw");
   RunResult run = testing::run_binary(probe(), o);
-  ASSERT_EQ(run.exit_status, 0) << run.err;
-  // 16-bit mono samples at 48 kHz, as the front-end asks for them.
+  EXPECT_EQ(run.exit_status, 0) << run.err;
   std::string raw = testing::read_file(dir.file("speaker.raw"));
   std::vector<int16_t> samples(raw.size() / 2);
   std::memcpy(samples.data(), raw.data(), samples.size() * 2);
-  size_t first = 0;
-  while (first < samples.size() && samples[first] == 0) ++first;
-  size_t last = samples.size();
-  while (last > first && samples[last - 1] == 0) --last;
-  ASSERT_GT(last, first) << "no tone in " << samples.size() << " samples";
-  std::vector<size_t> changes;  // samples where the level changes
-  for (size_t i = first + 1; i < last; ++i) {
-    ASSERT_NE(samples[i], 0) << "a gap in the tone at sample " << i - first;
-    if ((samples[i] > 0) != (samples[i - 1] > 0)) changes.push_back(i);
+  return samples;
+}
+
+TEST(WindowRun, TheSpeakerPlaysItsTonesAsSquareWaves) {
+  struct Case {
+    std::vector<std::string> args;
+    double hz;  // 1193182 / the divisor, as the PIT divides
+    double seconds;
+  };
+  const Case cases[] = {
+      {{"tone", "440", "500"}, 440, 0.5},  // divisor 2711
+      {{"bell"}, 896, 0.5},                // the BIOS's bell: divisor 1331 for half a second
+  };
+  for (const Case& c : cases) {
+    PC_CASE(c.args[0]);
+    std::vector<int16_t> samples = speaker_samples(c.args);
+    size_t first = 0;
+    while (first < samples.size() && samples[first] == 0) ++first;
+    size_t last = samples.size();
+    while (last > first && samples[last - 1] == 0) --last;
+    ASSERT_GT(last, first) << "no tone in " << samples.size() << " samples";
+    std::vector<size_t> changes;  // samples where the level changes
+    for (size_t i = first + 1; i < last; ++i) {
+      ASSERT_NE(samples[i], 0) << "a gap in the tone at sample " << i - first;
+      if ((samples[i] > 0) != (samples[i - 1] > 0)) changes.push_back(i);
+    }
+    ASSERT_GT(changes.size(), 2u);
+    // The disk driver asks for its buffers late (every 10 ms plus its own
+    // work, later still on a busy machine); the tone keeps its length in
+    // samples all the same.
+    EXPECT_NEAR(static_cast<double>(last - first) / 48'000, c.seconds, 0.005);
+    // Two level changes a period, evenly.
+    double half_periods = static_cast<double>(changes.size() - 1);
+    double span = static_cast<double>(changes.back() - changes.front()) / 48'000;
+    EXPECT_NEAR(half_periods / 2 / span, c.hz, 0.2);
   }
-  ASSERT_GT(changes.size(), 2u);
-  // The disk driver asks for its buffers late (every 10 ms plus its own work,
-  // later still on a busy machine); the tone keeps its length in samples all
-  // the same.
-  EXPECT_NEAR(static_cast<double>(last - first) / 48'000, 0.5, 0.005);
-  // The speaker's 1193182 / 2711 Hz, two level changes a period, evenly.
-  double half_periods = static_cast<double>(changes.size() - 1);
-  double span = static_cast<double>(changes.back() - changes.front()) / 48'000;
-  EXPECT_NEAR(half_periods / 2 / span, 440.0, 0.2);
 }
 
 TEST(WindowRun, SoundThatCannotOpenIsOneLineAndTheProgramGoesOn) {
