@@ -7,9 +7,9 @@
 #include "platform/fonts/pc_font.h"
 #include "platform/frontend/png/picture.h"
 #include "platform/frontend/png/screen_render.h"
-#include "platform/testing/pictures.h"
 #include "platform/frontend/screen_dump.h"
 #include "platform/machine/bios_video.h"
+#include "platform/testing/pictures.h"
 #include "platform/testing/run_program_for_test.h"
 #include "platform/testing/table_case.h"
 
