@@ -132,13 +132,18 @@ class SdlFrontEnd final : public FrontEnd {
       keys_.set_pc_locks((shift_state & shift::kCapsLock) != 0, (shift_state & shift::kNumLock) != 0);
     }
     std::vector<uint8_t> bytes;
-    if (!check_display()) return;
-    SDL_Event e;
-    bool got = timeout_ms > 0 ? SDL_WaitEventTimeout(&e, timeout_ms) != 0 : SDL_PollEvent(&e) != 0;
-    while (got && check_display()) {
-      handle(e, bytes);
-      got = SDL_PollEvent(&e) != 0;
+    close_seen_ = false;
+    if (check_display()) {
+      SDL_Event e;
+      bool got = timeout_ms > 0 ? SDL_WaitEventTimeout(&e, timeout_ms) != 0 : SDL_PollEvent(&e) != 0;
+      while (got && check_display()) {
+        handle(e, bytes);
+        got = SDL_PollEvent(&e) != 0;
+      }
     }
+    // One close of the window comes as several events (the window's, SDL's
+    // quit): they make one request.
+    if (close_seen_) ++close_requests_;
     if (!bytes.empty()) input_.host_keys().push_bytes(bytes);
     just_waited_ = timeout_ms > 0;
   }
@@ -149,7 +154,7 @@ class SdlFrontEnd final : public FrontEnd {
     if (watch_->connection_lost()) {
       display_lost_ = true;
       view_->set_gone();
-      ++close_requests_;
+      close_seen_ = true;
       return false;
     }
     return true;
@@ -157,10 +162,10 @@ class SdlFrontEnd final : public FrontEnd {
 
   void handle(const SDL_Event& e, std::vector<uint8_t>& bytes) {
     switch (e.type) {
-      case SDL_QUIT: ++close_requests_; return;
+      case SDL_QUIT: close_seen_ = true; return;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
-          case SDL_WINDOWEVENT_CLOSE: ++close_requests_; return;
+          case SDL_WINDOWEVENT_CLOSE: close_seen_ = true; return;
           case SDL_WINDOWEVENT_FOCUS_LOST: keys_.focus_lost(bytes); return;
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SIZE_CHANGED: view_->redraw(); return;
@@ -172,7 +177,7 @@ class SdlFrontEnd final : public FrontEnd {
       case SDL_SYSWMEVENT:
         if (watch_->destroys_window(e)) {
           view_->set_gone();
-          ++close_requests_;
+          close_seen_ = true;
         }
         return;
       default: return;
@@ -236,6 +241,7 @@ class SdlFrontEnd final : public FrontEnd {
   std::unique_ptr<ToneOutput> tone_;
   bool audio_failed_ = false;
   bool display_lost_ = false;
+  bool close_seen_ = false;  // in the events being read
   int close_requests_ = 0;
   int handled_requests_ = 0;
   bool closing_ = false;
