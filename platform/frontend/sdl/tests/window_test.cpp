@@ -254,12 +254,15 @@ class OffscreenFrontEnd : public OffscreenWindow {
   }
 
   // The bytes the keyboard controller delivered, the program waiting for keys
-  // all the while, until `count` came (or it is clear they will not).
+  // all the while, until `count` came (or it is clear they will not), and a
+  // little longer, so that bytes beyond them show too.
   std::vector<uint8_t> delivered(size_t count) {
-    for (int i = 0; i < 24 && machine_.keyboard().log().size() < count; ++i) {
+    auto wait = [&] {
       machine_.wait_for_input(true);
       for (int j = 0; j < 8; ++j) machine_.poll();
-    }
+    };
+    for (int i = 0; i < 24 && machine_.keyboard().log().size() < count; ++i) wait();
+    for (int i = 0; i < 2; ++i) wait();
     std::vector<uint8_t> bytes;
     for (const KeyboardController::Delivery& d : machine_.keyboard().log()) bytes.push_back(d.byte);
     return bytes;
@@ -293,7 +296,7 @@ TEST_F(OffscreenFrontEnd, LosingTheFocusReleasesEveryHeldKey) {
   push_key(SDL_KEYUP, SDL_SCANCODE_X);  // the host tells it later, or never
   push_key(SDL_KEYUP, SDL_SCANCODE_LALT);
   const std::vector<uint8_t> expected = {0xE0, 0x1D, 0x38, 0x2D, 0xAD, 0xB8, 0xE0, 0x9D};
-  EXPECT_EQ(testing::shown_bytes(delivered(expected.size() + 1)), testing::shown_bytes(expected));
+  EXPECT_EQ(testing::shown_bytes(delivered(expected.size())), testing::shown_bytes(expected));
 }
 
 TEST_F(OffscreenFrontEnd, TheCloseEndsTheRunWithItsStatus) {
