@@ -119,21 +119,29 @@ const char* FitNameLine(int fit) {
   }
 }
 
-std::string FitFailureLine(int fit, const FitResult& r) {
-  static const char* const kNames[] = {"", "LINEAR", "POWER", "LOGARITHMIC", "EXPONENTIAL"};
-  std::string why;
-  switch (r.failure) {
+std::string FitFailureReason(FitFailure failure, int point) {
+  switch (failure) {
     case FitFailure::none: return {};
-    case FitFailure::no_points: why = "NO DATA POINTS"; break;
-    case FitFailure::one_point: why = "ONLY ONE DATA POINT"; break;
-    case FitFailure::x_not_positive: why = "X OF POINT " + std::to_string(r.point) + " IS 0 OR LESS"; break;
-    case FitFailure::y_not_positive: why = "Y OF POINT " + std::to_string(r.point) + " IS 0 OR LESS"; break;
-    case FitFailure::x_all_equal: why = "ALL X ARE EQUAL"; break;
-    case FitFailure::y_all_equal: why = "ALL Y ARE EQUAL"; break;
-    case FitFailure::division_by_zero: why = "DIVISION BY ZERO"; break;
-    case FitFailure::overflow: why = "A VALUE IS TOO LARGE"; break;
+    case FitFailure::no_points: return "NO DATA POINTS";
+    case FitFailure::one_point: return "ONLY ONE DATA POINT";
+    case FitFailure::x_not_positive: return "X OF POINT " + std::to_string(point) + " IS 0 OR LESS";
+    case FitFailure::y_not_positive: return "Y OF POINT " + std::to_string(point) + " IS 0 OR LESS";
+    case FitFailure::x_all_equal: return "ALL X ARE EQUAL";
+    case FitFailure::y_all_equal: return "ALL Y ARE EQUAL";
+    case FitFailure::division_by_zero: return "DIVISION BY ZERO";
+    case FitFailure::overflow: return "A VALUE IS TOO LARGE";
   }
-  return std::string(fit >= 1 && fit <= 4 ? kNames[fit] : "") + " CURVE CANNOT BE COMPUTED: " + why;
+  return {};
+}
+
+const char* FitName(int fit) {
+  static const char* const kNames[] = {"", "LINEAR", "POWER", "LOGARITHMIC", "EXPONENTIAL"};
+  return fit >= 1 && fit <= kFitCount ? kNames[fit] : "";
+}
+
+std::string FitFailureLine(int fit, const FitResult& r) {
+  if (r.ok()) return {};
+  return std::string(FitName(fit)) + " CURVE CANNOT BE COMPUTED: " + FitFailureReason(r.failure, r.point);
 }
 
 }  // namespace assay

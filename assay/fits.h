@@ -37,7 +37,11 @@ int BestFit(const std::array<FitResult, kFitCount + 1>& fits);
 
 // " LINEAR ", " POWER ", " LOGARITHMIC ", " EXPONENTIAL ".
 const char* FitNameLine(int fit);
-// The line that says why `fit` could not be computed, in the program's words.
+// "LINEAR", "POWER", "LOGARITHMIC", "EXPONENTIAL"; "" for another number.
+const char* FitName(int fit);
+// Why, in the program's words ("Y OF POINT 3 IS 0 OR LESS").
+std::string FitFailureReason(FitFailure failure, int point);
+// The line that says why `fit` could not be computed.
 std::string FitFailureLine(int fit, const FitResult& result);
 
 }  // namespace assay

@@ -23,7 +23,8 @@ Digits DecimalDigits(double magnitude) {
   auto result = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 14);
   std::string_view s(text, static_cast<size_t>(result.ptr - text));
   Digits d;
-  d.digits = std::string(1, s[0]) + std::string(s.substr(2, 14));
+  d.digits.assign(1, s[0]);
+  d.digits.append(s.substr(2, 14));
   d.exponent = std::atoi(std::string(s.substr(s.find('e') + 1)).c_str());
   return d;
 }
@@ -55,7 +56,11 @@ constexpr const char* kNotANumber = "OVERFLOW";
 std::string FormatFixed(double value, int decimals) {
   if (!std::isfinite(value)) return kNotANumber;
   std::string sign = value < 0 ? "-" : "";
-  if (value == 0) return "0" + (decimals > 0 ? "." + std::string(static_cast<size_t>(decimals), '0') : "");
+  if (value == 0) {
+    std::string zero = "0";
+    if (decimals > 0) zero.append(".").append(static_cast<size_t>(decimals), '0');
+    return zero;
+  }
   Digits d = DecimalDigits(std::fabs(value));
   // The digits up to the one worth 10^-decimals, as one integer.
   std::string units = RoundedDigits(d.digits, d.exponent + decimals + 1);

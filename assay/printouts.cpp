@@ -39,7 +39,7 @@ std::string CurvePrintout(const AssayState& s) {
   p += std::string("STANDARD VALUES") + kEnd;
   p += std::string("                 Y1               Y2               Y AVG.") + kEnd;
   for (int i = 1; i <= s.PointCount && i <= kMaxPoints; ++i) {
-    p += "#" + std::to_string(i) + Gap(5) + Fixed3(s.X[i]);
+    p.append("#").append(std::to_string(i)).append(Gap(5)).append(Fixed3(s.X[i]));
     if (s.EntryMode == 4 && !s.CurveLoaded)
       p += Gap(11) + Fixed3(s.Y1[i]) + Gap(11) + Fixed3(s.Y2[i]) + Gap(11) + Fixed3(s.Y[i]);
     else

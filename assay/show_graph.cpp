@@ -1,14 +1,54 @@
 #include "assay/assay.h"
+#include "assay/graph_scale.h"
+#include "platform/graphics/graphics.h"
 
 namespace assay {
 
-// Option (11) until the graph is drawn: the menu's line end is still pending, so
-// the banner takes it and the wait falls on the line after, as after a fit.
-void ShowGraph(const AssayState& /*state*/, Dialogue& io, int16_t /*fit*/) {
+namespace {
+
+constexpr int16_t kAxisY = 190;
+
+// A point without a logarithm is met before graphics start: its screen has the
+// wait of a fit's screen (the menu's line end is taken by the banner, the wait
+// falls on the line after), and the menu follows with the table as it was.
+void ShowPlotFailure(Dialogue& io, int fit, const GraphPlot& plot) {
+  io.clear_screen();
   io.line();
-  io.line("THE GRAPH OF THE STANDARD CURVE IS NOT AVAILABLE IN THIS VERSION");
+  std::string name = FitName(fit);
+  io.line((name.empty() ? std::string("THE") : name) +
+          " GRAPH CANNOT BE DRAWN: " + FitFailureReason(plot.failure, plot.point));
+  io.line();
   io.press_any_key();
   io.end_line();
+}
+
+}  // namespace
+
+void ShowGraph(const AssayState& state, Dialogue& io, int16_t fit) {
+  GraphPlot plot = PlotPoints(state, fit);
+  if (!plot.ok()) {
+    ShowPlotFailure(io, fit, plot);
+    return;
+  }
+  pc::Console& console = io.console();
+  pc::Graphics graphics(console.machine());
+  if (graphics.start() != pc::GraphicsStatus::ok) {
+    io.line("------ NO GRAPHICS BOARD FOUND ! -------");
+    io.line("-- YOUR PROGRAM HAS BEEN ABORTED -----");
+    io.runtime().halt(1);
+  }
+  graphics.line(0, 0, 0, kAxisY);
+  graphics.line(0, kAxisY, 320, kAxisY);
+  for (int i = 1; i < plot.count; ++i) {
+    graphics.line(plot.IX[i], static_cast<int16_t>(kAxisY - plot.IY[i]), plot.IX[i + 1],
+                  static_cast<int16_t>(kAxisY - plot.IY[i + 1]));
+  }
+  // Below the 200 lines of a CGA the prompt is not seen; the wait is the same.
+  graphics.text_at(0, 320, "==== PRESS ANY KEY TO CONTINUE ========");
+  // The key is left for the menu's next line, as the key test does not read it.
+  while (!console.key_pressed()) {
+  }
+  graphics.close();
 }
 
 }  // namespace assay

@@ -107,6 +107,7 @@ int exit_status_of_current_exception(std::string& message) {
   } catch (const ProgramEnd& end) {
     return end.exit_code;
   } catch (const ScriptEnd&) {
+    message = "the key script is used up and the program waits for input";
     return run_status::kScriptUsedUp;
   } catch (const HostEnd& end) {
     return end.status;

@@ -15,18 +15,17 @@ namespace xorsprite {
 inline constexpr uint32_t kScreenBase = 0xB8000;
 inline constexpr uint32_t kScreenBytes = 0x4000;
 
+//
+// The blits keep their offsets below kScreenBytes themselves; xor_byte trusts them.
 struct DirectScreen {
-  std::span<uint8_t> bytes;
-  void xor_byte(uint32_t offset, uint8_t value) const {
-    if (offset < kScreenBytes) bytes[offset] ^= value;
-  }
+  uint8_t* bytes;
+  void xor_byte(uint32_t offset, uint8_t value) const { bytes[offset] ^= value; }
 };
 
 struct WatchedScreen {
   pc::Memory& memory;
   void xor_byte(uint32_t offset, uint8_t value) const {
-    if (offset < kScreenBytes)
-      memory.write8(kScreenBase + offset, static_cast<uint8_t>(memory.read8(kScreenBase + offset) ^ value));
+    memory.write8(kScreenBase + offset, static_cast<uint8_t>(memory.read8(kScreenBase + offset) ^ value));
   }
 };
 
@@ -35,7 +34,7 @@ template <typename Blit>
 void with_screen(pc::Memory& memory, Blit blit) {
   std::span<uint8_t> direct = memory.writable(kScreenBase, kScreenBytes);
   if (!direct.empty())
-    blit(DirectScreen{direct});
+    blit(DirectScreen{direct.data()});
   else
     blit(WatchedScreen{memory});
 }

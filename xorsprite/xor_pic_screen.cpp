@@ -25,38 +25,42 @@ struct Placement {
 
 // The rows, each source byte shifted once into a 16-bit value: its high byte with
 // the carry of the one before goes to the screen byte, its low byte is carried on,
-// and the carry left at the end goes into the byte after. Everything arrives by
-// value, so that the writes to the screen's bytes cannot be taken for writes to
-// these.
+// and the carry left at the end goes into the byte after. Everything the loop
+// needs is a local value: a write to a screen byte could be any byte, and the
+// compiler would read again whatever lives in memory after each one.
+//
+// A row's limit and its address move down together, so the bytes of a row that
+// pass the limit test are the same for every row, and so is whether the spill
+// does. A drawn row lies above the bottom (row 199 at most), where the limit is
+// at most 8000 within the bank, so no write reaches past the 16 KB of the screen.
 template <typename Screen>
-void draw_rows(Screen screen, const uint8_t* source, size_t row_bytes, Placement p) {
-  int bytes = p.full + (p.last_mask != 0 ? 1 : 0);
-  for (; p.H > 0; --p.H, source += row_bytes) {
-    // Bytes at or past the limit fail its test, and so would all after them, as
-    // would every byte of a row at or below the bottom.
-    int room = p.Y < p.bottom ? p.limit - p.row_address : 0;
-    int drawn = std::min(bytes, room);
-    uint32_t at = ((p.Y & 1) ? kOddBank : 0) + static_cast<uint32_t>(p.row_address);
-    unsigned carry = 0;
-    int i = 0;
-    auto draw = [&screen, &carry, at, shift = p.shift](int index, unsigned byte) {
-      unsigned v = byte << shift;
-      screen.xor_byte(at + static_cast<uint32_t>(index), static_cast<uint8_t>(carry | (v >> 8)));
-      carry = v & 0xFF;
-    };
-    for (int whole = std::min(drawn, p.full); i < whole; ++i) draw(i, source[i]);
-    if (i < drawn) {
-      draw(i, source[i] & p.last_mask);
-      ++i;
+void draw_rows(Screen screen, const uint8_t* source, size_t row_bytes, const Placement p) {
+  const int full = p.full;
+  const int bytes = full + (p.last_mask != 0 ? 1 : 0);
+  const unsigned shift = static_cast<unsigned>(p.shift);
+  const unsigned last_mask = p.last_mask;
+  const int room = p.limit - p.row_address;
+  const int drawn = std::min(bytes, room);
+  const bool spill = drawn == bytes && bytes < room;
+  int Y = p.Y;
+  int row_address = p.row_address;
+  for (int H = p.H; H > 0; --H, source += row_bytes) {
+    if (Y < p.bottom) {
+      uint32_t at = ((Y & 1) ? kOddBank : 0) + static_cast<uint32_t>(row_address);
+      unsigned carry = 0;
+      for (int i = 0; i < drawn; ++i) {
+        unsigned byte = source[i];
+        if (i == full) byte &= last_mask;
+        unsigned v = byte << shift;
+        screen.xor_byte(at + static_cast<uint32_t>(i), static_cast<uint8_t>(carry | (v >> 8)));
+        carry = v & 0xFF;
+      }
+      // The bits that spill into the byte after the last.
+      if (spill && carry != 0)
+        screen.xor_byte(at + static_cast<uint32_t>(drawn), static_cast<uint8_t>(carry));
     }
-    // The spill into the byte after the last, when that byte passes the test.
-    if (carry != 0 && i == bytes && i < room)
-      screen.xor_byte(at + static_cast<uint32_t>(i), static_cast<uint8_t>(carry));
-    --p.Y;
-    if (p.Y & 1) {
-      p.row_address -= 80;
-      p.limit -= 80;
-    }
+    --Y;
+    if (Y & 1) row_address -= 80;
   }
 }
 

@@ -16,9 +16,10 @@ constexpr uint32_t kOddBank = 0x2000;
 // first screen byte, shift, whole source bytes and mask of the last one.
 struct Placement {
   int ay;
-  int H;
-  int top;
-  int bottom;
+  // The stored rows k from `skipped` to below `rows` lie in the window's rows
+  // (stored row k on screen row ay - k).
+  int skipped;
+  int rows;
   int first_byte;
   int shift;
   int full;
@@ -28,29 +29,44 @@ struct Placement {
 };
 
 // The rows, as the screen variant draws them, each cut to the window's bytes.
-// Everything arrives by value, so that the writes to the screen's bytes cannot be
-// taken for writes to these.
+// Everything the loop needs is a local value: a write to a screen byte could be
+// any byte, and the compiler would read again whatever lives in memory after
+// each one.
+//
+// The byte written for source byte i (and for the spill after the last) is
+// first_byte + i. Those left of the window's first byte are not written, and
+// that byte keeps its pixels left of the window; the same bytes of every row are
+// cut so, and only when the picture starts left of the window. The width was
+// cut at the window's right edge, so no byte lies right of it and the spill
+// there is 0.
 template <typename Screen>
-void draw_rows(Screen screen, const uint8_t* source, size_t row_bytes, Placement p) {
-  for (; p.H > 0; --p.H, --p.ay, source += row_bytes) {
-    if (p.ay >= p.bottom || p.ay < p.top) continue;
-    uint32_t row = ((p.ay & 1) ? kOddBank : 0) + static_cast<uint32_t>((p.ay / 2) * 80);
-    int destination = p.first_byte;
-    auto write = [&screen, &destination, row, p](uint8_t value) {
-      if (destination < p.left_byte) return;
-      if (destination == p.left_byte) value &= p.left_mask;
-      screen.xor_byte(row + static_cast<uint32_t>(destination), value);
-    };
-    unsigned carry = 0;
-    auto draw = [&](unsigned byte) {
-      unsigned v = byte << p.shift;
-      write(static_cast<uint8_t>(carry | (v >> 8)));
+void draw_rows(Screen screen, const uint8_t* source, size_t row_bytes, const Placement p) {
+  const int full = p.full;
+  const int bytes = full + (p.last_mask != 0 ? 1 : 0);
+  const unsigned shift = static_cast<unsigned>(p.shift);
+  const unsigned last_mask = p.last_mask;
+  const int first_byte = p.first_byte;
+  // The first source byte whose screen byte is drawn, and the mask of that byte.
+  const int first_drawn = std::max(0, p.left_byte - first_byte);
+  const unsigned first_mask = first_byte + first_drawn == p.left_byte ? p.left_mask : 0xFF;
+  auto source_byte = [full, last_mask](const uint8_t* row, int i) {
+    return i == full ? row[i] & last_mask : unsigned{row[i]};
+  };
+  source += static_cast<size_t>(p.skipped) * row_bytes;
+  for (int k = p.skipped, ay = p.ay - p.skipped; k < p.rows; ++k, --ay, source += row_bytes) {
+    uint32_t at = ((ay & 1) ? kOddBank : 0) + static_cast<uint32_t>((ay / 2) * 80 + first_byte);
+    // The carry into the first drawn byte comes from the source byte before it.
+    unsigned carry =
+        first_drawn > 0 && first_drawn <= bytes ? (source_byte(source, first_drawn - 1) << shift) & 0xFF : 0;
+    unsigned mask = first_mask;
+    for (int i = first_drawn; i < bytes; ++i) {
+      unsigned v = source_byte(source, i) << shift;
+      screen.xor_byte(at + static_cast<uint32_t>(i), static_cast<uint8_t>((carry | (v >> 8)) & mask));
       carry = v & 0xFF;
-      ++destination;
-    };
-    for (int i = 0; i < p.full; ++i) draw(source[i]);
-    if (p.last_mask != 0) draw(source[p.full] & p.last_mask);
-    if (carry != 0) write(static_cast<uint8_t>(carry));
+      mask = 0xFF;
+    }
+    if (carry != 0 && bytes >= first_drawn)
+      screen.xor_byte(at + static_cast<uint32_t>(bytes), static_cast<uint8_t>(carry & mask));
   }
 }
 
@@ -73,13 +89,17 @@ void XorPic(pc::Memory& memory, const XorWindowState& w, std::span<const uint8_t
   // are its own edges.
   int left = std::max<int>(w.WinX1, 0);
   int right = std::min<int>(w.WinX2, 639);
-  p.top = std::max<int>(w.WinY1, 0);
-  p.bottom = std::min<int>(w.WinY2, 199) + 1;
-  if (left > right || p.top >= p.bottom) return;
+  int top = std::max<int>(w.WinY1, 0);
+  int bottom = std::min<int>(w.WinY2, 199) + 1;
+  if (left > right || top >= bottom) return;
   if (Y < 0) return;
   int ax = X + w.WinX1;
   p.ay = Y + w.WinY1;
   if (ax > right) return;
+  int H = std::min(rows_held(picture, *header), Y + 1);
+  p.skipped = std::max(0, p.ay - (bottom - 1));
+  p.rows = std::min(H, p.ay - top + 1);
+  if (p.skipped >= p.rows) return;
   int width = ax + W > right + 1 ? right - ax + 1 : W;
   // The first screen byte and the shift, rounding toward the left so that a
   // start left of the screen (the window at its left edge, X < 0) works alike.
@@ -92,7 +112,6 @@ void XorPic(pc::Memory& memory, const XorWindowState& w, std::span<const uint8_t
   // and neither applies.
   p.left_byte = left >> 3;
   p.left_mask = static_cast<uint8_t>(0xFF >> (left & 7));
-  p.H = std::min(rows_held(picture, *header), Y + 1);
   const uint8_t* source = picture.data() + pc::kPictureHeaderBytes;
   size_t row_bytes = pc::picture_plane_row_bytes(header->width);
   with_screen(memory, [=](auto screen) { draw_rows(screen, source, row_bytes, p); });

@@ -209,14 +209,5 @@ TEST(Fits, BestFitSkipsTheFitsThatCannotBeComputed) {
   EXPECT_EQ(none.state.CurrentFit, 0);
 }
 
-TEST(Graph, OptionElevenSaysItIsNotThereAndReturns) {
-  AssayRun run(std::string(kStart) + "11<Enter>");
-  SetLinePoints(run.state);
-  EXPECT_EQ(run.run(), 124);
-  EXPECT_EQ(run.row(19), "THE GRAPH OF THE STANDARD CURVE IS NOT AVAILABLE IN THIS VERSION");
-  AssayRun back(std::string(kStart) + "11<Enter><Enter>12<Enter>");
-  EXPECT_EQ(back.run(), 0);
-}
-
 }  // namespace
 }  // namespace assay

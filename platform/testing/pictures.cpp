@@ -1,30 +1,11 @@
 #include "platform/testing/pictures.h"
 
-#include <gtest/gtest.h>
-#include <png.h>
-
 #include <algorithm>
 #include <cctype>
 
 #include "platform/frontend/sdl/picture_fit.h"
 
 namespace pc::testing {
-
-Picture read_png(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) {
-    ADD_FAILURE() << path << ": " << image.message;
-    return {};
-  }
-  image.format = PNG_FORMAT_RGB;
-  Picture pic(static_cast<int>(image.width), static_cast<int>(image.height));
-  if (!png_image_finish_read(&image, nullptr, pic.rgb.data(), 0, nullptr)) {
-    ADD_FAILURE() << path << ": " << image.message;
-    return {};
-  }
-  return pic;
-}
 
 Picture read_ppm(const std::string& bytes) {
   // P6, whitespace, width, height, maximum (255), one whitespace byte, pixels.

@@ -1,16 +1,12 @@
 #pragma once
-// Pictures in the tests: PNG files as a viewer reads them, screenshots, and
-// comparisons of a shown screen with the picture of the same state.
+// Pictures in the tests beside the PNG files (png_reading.h): screenshots, and
+// exact comparisons of a window's picture with the picture of the same state.
 #include <string>
 #include <vector>
 
 #include "platform/frontend/png/picture.h"
 
 namespace pc::testing {
-
-// Reads a picture back with libpng, as any viewer would; a file that is not a
-// readable PNG fails the test and gives an empty picture.
-Picture read_png(const std::string& path);
 
 // A binary PPM (P6, 8 or 16 bits a sample), as `import ... ppm:-` writes one;
 // empty when the bytes are not one.

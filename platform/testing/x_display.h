@@ -1,44 +1,49 @@
 #pragma once
-// A private X display for the tests of real windows and real X terminals:
-// Xvfb started on a display number it picks itself, xdotool to type (real X
-// key events: press, hold, release), ImageMagick's import for screenshots.
-// Tests skip, saying why, where it cannot start (XDisplay::start gives the
-// reason).
+// Real terminal emulators and real windows in tests: a private X server (Xvfb),
+// an xterm or kitty window on it running a command, real key events through
+// XTEST (xdotool: press, hold and release), screenshots of a window
+// (ImageMagick's import), a window manager's close request, and the least of a
+// window manager where a test needs one. Tests skip, saying why, where these
+// cannot start.
 #include <sys/types.h>
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/frontend/png/picture.h"
 
 namespace pc::testing {
 
+// An X server of its own on a free display number, stopped by the destructor.
 class XDisplay {
  public:
-  // A fresh Xvfb of `width` by `height` pixels; nullptr with `why_not` set
-  // when Xvfb, xdotool or import is missing or the server does not start.
-  [[nodiscard]] static std::unique_ptr<XDisplay> start(std::string& why_not, int width = 1280,
-                                                       int height = 1024);
+  // nullptr with `why` set when Xvfb is not installed or does not start.
+  [[nodiscard]] static std::unique_ptr<XDisplay> start(std::string& why);
   ~XDisplay();
   XDisplay(const XDisplay&) = delete;
   XDisplay& operator=(const XDisplay&) = delete;
 
-  // ":N", for the DISPLAY of the programs under test.
-  const std::string& name() const { return name_; }
-  // The X server's process (its CPU time is part of what a window costs).
-  pid_t server_pid() const { return server_; }
+  const std::string& name() const { return name_; }  // ":7"
 
-  // Runs xdotool with `args` (words as a shell reads them) on this display;
+  // Runs an X client (xdotool, import, ...) on this display, never through a
+  // shell; false when it cannot run or fails. Its standard output into `out`.
+  bool run(const std::vector<std::string>& argv, std::string* out = nullptr) const;
+  // xdotool with `words` (split at spaces: "keydown Shift_L keyup Shift_L");
   // what it printed.
-  std::string xdotool(const std::string& args) const;
+  std::string xdotool(const std::string& words) const;
 
-  // The id of the mapped window titled exactly `title`, waiting up to `limit`
-  // for it to appear; "" when none did.
+  // The X server's process (its CPU time is part of what a window costs).
+  pid_t server_pid() const { return pid_; }
+
+  // The id of the window titled exactly `title` once it is on the screen,
+  // waiting up to `limit`; "" when none came.
   std::string wait_for_window(const std::string& title, std::chrono::milliseconds limit) const;
-  // Gives the window the keyboard, and waits until it has it.
+  // Gives the window the keyboard (without a window manager nobody else does).
   void focus(const std::string& window) const;
   // The window's contents as the X server has them; empty when it is gone.
   Picture screenshot(const std::string& window) const;
@@ -47,9 +52,54 @@ class XDisplay {
   bool request_close(const std::string& window) const;
 
  private:
-  XDisplay(pid_t server, std::string name) : server_(server), name_(std::move(name)) {}
-  pid_t server_;
+  XDisplay(pid_t pid, std::string name) : pid_(pid), name_(std::move(name)) {}
+  pid_t pid_;
   std::string name_;
+};
+
+enum class TerminalKind { xterm, kitty };
+const char* terminal_name(TerminalKind kind);
+
+// A terminal emulator's window on an XDisplay, running one command line with
+// /bin/sh; the terminal is ended by the destructor. xterm uses the Xft font
+// DejaVu Sans Mono at 11 points; kitty the same font and Mesa's software
+// renderer.
+class TerminalWindow {
+ public:
+  struct Options {
+    TerminalKind kind = TerminalKind::xterm;
+    std::string command;                     // for /bin/sh -c
+    std::map<std::string, std::string> env;  // added to PATH, HOME, LANG and DISPLAY
+    int cols = 80;
+    int rows = 25;
+  };
+  // The terminal's program is on the PATH.
+  static bool installed(TerminalKind kind);
+  // Starts the terminal and waits (generously) for its window, which then has
+  // the keyboard focus; nullptr with `why` set when it does not come.
+  [[nodiscard]] static std::unique_ptr<TerminalWindow> start(const XDisplay& display, const Options& options,
+                                                             std::string& why);
+  ~TerminalWindow();
+  TerminalWindow(const TerminalWindow&) = delete;
+  TerminalWindow& operator=(const TerminalWindow&) = delete;
+
+  // Real key events, in xdotool's key names ("x", "Return", "alt+KP_Left",
+  // "ctrl+c", "Shift_L"): key() presses and releases each of them in turn,
+  // key_down() and key_up() only press or only release.
+  bool key(const std::string& names) const;
+  bool key_down(const std::string& names) const;
+  bool key_up(const std::string& names) const;
+  // A PNG of the window as it is on the screen now.
+  bool screenshot(const std::string& png_path) const;
+
+ private:
+  TerminalWindow(const XDisplay& display, pid_t pid, std::string window)
+      : display_(display), pid_(pid), window_(std::move(window)) {}
+  bool xdotool(const std::string& action, const std::string& names) const;
+
+  const XDisplay& display_;
+  pid_t pid_;
+  std::string window_;  // the X window id, as xdotool gives it
 };
 
 // The least of a window manager, for the tests that need one (Xvfb has none):

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/testing/pictures.h"
+#include "platform/testing/png_reading.h"
 #include "platform/testing/run_program_for_test.h"
 
 namespace pc {

@@ -14,6 +14,7 @@
 #include "platform/frontend/sdl/picture_fit.h"
 #include "platform/testing/background_run.h"
 #include "platform/testing/pictures.h"
+#include "platform/testing/png_reading.h"
 #include "platform/testing/run_program_for_test.h"
 #include "platform/testing/table_case.h"
 #include "platform/testing/temp_dir.h"

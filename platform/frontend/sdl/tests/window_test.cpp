@@ -16,6 +16,7 @@
 #include "platform/machine/bios_video.h"
 #include "platform/machine/machine.h"
 #include "platform/testing/pictures.h"
+#include "platform/testing/png_reading.h"
 #include "platform/testing/table_case.h"
 #include "platform/testing/temp_dir.h"
 
