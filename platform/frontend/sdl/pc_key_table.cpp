@@ -8,7 +8,6 @@ namespace pc {
 namespace {
 
 constexpr PcKey plain(uint8_t scan) { return PcKey{scan, false}; }
-constexpr PcKey grey(uint8_t scan) { return PcKey{scan, true}; }
 
 // clang-format off
 constexpr std::pair<SDL_Scancode, PcKey> kKeys[] = {
