@@ -34,9 +34,9 @@ SettingsResult read_settings(const std::vector<std::string>& environment) {
       else if (value == "headless")
         s.frontend = FrontEndKind::headless;
       else if (value == "sdl")
-        fail("PC_FRONTEND: 'sdl' is not available in this build; use terminal or headless");
+        s.frontend = FrontEndKind::sdl;
       else
-        fail("PC_FRONTEND: unknown value '" + shown_value + "' (terminal or headless)");
+        fail("PC_FRONTEND: unknown value '" + shown_value + "' (terminal, headless or sdl)");
     } else if (name == "PC_KEYS") {
       std::optional<ScriptError> error;
       KeyScript script;
