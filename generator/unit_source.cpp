@@ -27,10 +27,14 @@ bool IsNumeric(FieldKind kind) { return kind == FieldKind::Real || kind == Field
 // The ", CONSTANT," piece between the width and the picture of a getfield call.
 // GCC 12 takes the copy inside std::string's insert at the front for one that
 // may overlap (-Wrestrict, a false positive of its optimiser); it is sound.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 std::string TypePiece(const FieldDef& f) { return "," + std::string(TypeConstantOf(f)) + ","; }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 std::string GetfieldArgs(const FieldDef& f, std::string_view target) {
   return num(f.X) + "," + num(f.Y) + "," + "Reverse," + num(f.Len) + TypePiece(f) + "'" +

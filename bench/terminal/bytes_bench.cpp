@@ -1,8 +1,10 @@
 // Bytes the terminal front-end writes for a fixed sequence of screen changes,
-// against the least the changed cells need and against Free Pascal's Video
-// unit doing the same changes (video_peer.pas, run under a pty by script(1)).
+// against a lower bound of what the changed cells need and against Free
+// Pascal's Video unit doing the same changes (video_peer.pas, run under a pty
+// by script(1)).
 //
 //   terminal_bytes_bench [path to video_peer]
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -90,24 +92,68 @@ size_t glyph_bytes(uint8_t code) {
   return s.size();
 }
 
-// The least a frame can cost: each changed cell's glyph, and a cursor move
-// (2 bytes to the start of the next line, else 3) wherever the next changed
-// cell is not where the last one left the cursor, and for the cursor itself.
+bool blank_glyph(const ScreenFrame& f, int r, int c) { return pc::cp437_glyph(f.ch(r, c)) == U' '; }
+
+size_t digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
+
+// The cheapest way a renderer writing left to right, top to bottom can take the
+// cursor from (row, col) to (r, c) on a terminal with autowrap off: any control
+// sequence takes 3 bytes at least; shorter are the one-byte controls, a line
+// feed for each row down (ESC M, two bytes, for each row up), then along the
+// row a carriage return to its start, a backspace for each column left, a tab
+// for each tab stop passed when the target is one, or the glyphs of the cells
+// in between written again (their colours taken to be right).
+size_t least_move(const ScreenFrame& after, int row, int col, int r, int c) {
+  if (r == row && c == col) return 0;
+  size_t vertical = r >= row ? static_cast<size_t>(r - row) : static_cast<size_t>(row - r) * 2;
+  size_t along = 3;
+  if (c == col) along = 0;
+  if (c == 0) along = 1;
+  if (c < col) along = std::min(along, static_cast<size_t>(col - c));
+  if (c > col) {
+    if (c % 8 == 0) along = std::min(along, static_cast<size_t>(c / 8 - col / 8));
+    size_t rewrite = 0;
+    for (int k = col; k < c; ++k) rewrite += glyph_bytes(after.ch(r, k));
+    along = std::min(along, rewrite);
+  }
+  return std::min<size_t>(3, vertical + along);
+}
+
+// A true lower bound on a frame's bytes (colours are not counted): each changed
+// cell's glyph, or for a run of changed blank cells an erase where that is
+// less (3 bytes for erasing to the row's end when nothing but blanks follows,
+// else a count, CSI n X), and the least move to each next changed cell and at
+// the end to the cursor. After an erase the cursor is taken to be past the run,
+// which is never dearer than where the erase leaves it.
 size_t minimum_bytes(const ScreenFrame& before, const ScreenFrame& after) {
   size_t bytes = 0;
   int row = before.cursor_row;
   int col = before.cursor_col;
+  auto changed = [&](int r, int c) {
+    return before.ch(r, c) != after.ch(r, c) || before.attr(r, c) != after.attr(r, c);
+  };
   for (int r = 0; r < 25; ++r) {
     for (int c = 0; c < 80; ++c) {
-      if (before.ch(r, c) == after.ch(r, c) && before.attr(r, c) == after.attr(r, c)) continue;
-      if (r != row || c != col) bytes += (c == 0 && r == row + 1) ? 2 : 3;
-      bytes += glyph_bytes(after.ch(r, c));
+      if (!changed(r, c)) continue;
+      bytes += least_move(after, row, col, r, c);
+      int end = c + 1;
+      size_t glyphs = glyph_bytes(after.ch(r, c));
+      if (blank_glyph(after, r, c)) {
+        while (end < 80 && changed(r, end) && blank_glyph(after, r, end))
+          glyphs += glyph_bytes(after.ch(r, end++));
+        bool blank_after = true;
+        for (int k = end; k < 80 && blank_after; ++k) blank_after = blank_glyph(after, r, k);
+        int count = end - c;
+        size_t erase = blank_after ? 3 : count == 1 ? 3 : 3 + digits(count);
+        glyphs = std::min(glyphs, erase);
+      }
+      bytes += glyphs;
       row = r;
-      col = c + 1;
+      col = std::min(end, 79);
+      c = end - 1;
     }
   }
-  if (after.cursor_row != row || after.cursor_col != col) bytes += 3;
-  return bytes;
+  return bytes + least_move(after, row, col, after.cursor_row, after.cursor_col);
 }
 
 long peer_bytes(const std::string& peer, int steps) {

@@ -72,10 +72,14 @@ TEST(GenerateUnit, LowerCaseLettersActLikeUpperCase) {
     const std::string u(1, static_cast<char>(std::toupper(letters[i])));
 // GCC 12 takes the copy inside std::string's insert at the front for one that
 // may overlap (-Wrestrict, a false positive of its optimiser); it is sound.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     const std::string var = "V" + std::to_string(i);
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
     lower[i + 1] = MakeField(l, 1, i + 2, 5, 1, var, "Tx_" + var);
     upper[i + 1] = MakeField(u, 1, i + 2, 5, 1, var, "Tx_" + var);
   }

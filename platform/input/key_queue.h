@@ -26,9 +26,16 @@ class KeyQueue {
   // Hands the oldest step to the keyboard controller; false when none waits.
   bool hand_over(KeyboardController& keyboard);
 
+  // Steps pushed and handed over since the start: the step pushed as number n
+  // (pushed() just after its push) has reached the keyboard once handed_over() >= n.
+  uint64_t pushed() const { return pushed_; }
+  uint64_t handed_over() const { return handed_over_; }
+
  private:
   std::deque<uint8_t> bytes_;
   std::deque<uint8_t> step_sizes_;
+  uint64_t pushed_ = 0;
+  uint64_t handed_over_ = 0;
 };
 
 }  // namespace pc

@@ -1,21 +1,34 @@
 // A program for the platform's own end-to-end tests: it shows a line on the
-// screen and one on standard output, reads a key (or, with "poll", tests for
-// one until it comes) and ends the way its argument says: normally, or
-// ("throw") by a C++ exception escaping its body.
+// screen and one on standard output, then, by its argument: reads a key and
+// ends normally, or ("poll") tests for a key until it comes and reads it, or
+// ("throw") ends by a C++ exception escaping its body, or ("echo") writes every
+// line typed to standard output until an empty one, or ("busy") writes dots
+// without end, never looking for a key.
 #include <stdexcept>
 
 #include "platform/pc.h"
 
 int main(int argc, char** argv) {
   return pc::run_program(argc, argv, {"platform_probe"}, [](pc::Pc& pc) {
-    pc.console.write("Press a key to end the probe.");
-    pc.dos.write_stdout("probe started\r\n");
     const std::vector<std::string>& args = pc.dos.args();
-    if (!args.empty() && args[0] == "poll") {
+    std::string mode = args.empty() ? "" : args[0];
+    pc.console.write(mode == "echo" ? "Type lines; an empty line ends the probe."
+                                    : "Press a key to end the probe.");
+    pc.dos.write_stdout("probe started\r\n");
+    if (mode == "echo") {
+      for (;;) {
+        pc.console.write_line();
+        std::string line = pc.console.read_line();
+        if (line.empty()) return;
+        pc.dos.write_stdout(line + "\r\n");
+      }
+    }
+    while (mode == "busy") pc.console.write(".");
+    if (mode == "poll") {
       while (!pc.console.key_pressed()) {
       }
     }
     pc.console.read_key();
-    if (!args.empty() && args[0] == "throw") throw std::out_of_range("probe");
+    if (mode == "throw") throw std::out_of_range("probe");
   });
 }

@@ -178,11 +178,15 @@ TEST(Getfield, DatesAndTimes) {
     EXPECT_EQ(f.lib.getfield(10, 5, Reverse, 0, c.type, "", s), c.valid ? keys.back() : '0');
 // GCC 12 takes the copy inside std::string's insert at the front for one that
 // may overlap (-Wrestrict, a false positive of its optimiser); it is sound.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     std::string expected =
         date ? std::string(c.typed).insert(2, "/").insert(5, "/") : std::string(c.typed).insert(2, ":");
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
     if (!c.valid) expected = date ? "01/01/90" : "00:00";
     EXPECT_EQ(s.bytes, expected);
     EXPECT_EQ(f.tones_of(640), c.valid ? 0u : 2u);

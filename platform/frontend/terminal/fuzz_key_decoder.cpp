@@ -19,6 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   decoder.flush(events);
   std::vector<uint8_t> bytes;
   for (const pc::TermEvent& e : events) mapper.map(e, bytes);
-  if (decoder.has_pending()) __builtin_trap();
+  // Only an unended paste may hold bytes after a quiet line, and never beyond its bounds.
+  if (decoder.has_pending() || decoder.pending_bytes() > pc::KeyDecoder::kMaxPending ||
+      decoder.paste_bytes() > pc::KeyDecoder::kMaxPaste)
+    __builtin_trap();
   return 0;
 }

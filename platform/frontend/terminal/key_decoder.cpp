@@ -1,5 +1,6 @@
 #include "platform/frontend/terminal/key_decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -227,6 +228,37 @@ size_t utf8_length(uint8_t lead) {
   return 0;
 }
 
+enum class Utf8 : uint8_t { character, nothing, incomplete };
+
+// One UTF-8 character from the start of `in` (whose first byte is not ASCII):
+// `ch` when it is one to type, nothing for what must be dropped (a stray byte,
+// a broken or overlong form, a code point that is no text), `used` bytes read.
+Utf8 read_utf8(std::string_view in, size_t& used, char32_t& ch) {
+  auto b0 = static_cast<uint8_t>(in[0]);
+  size_t n = utf8_length(b0);
+  if (n == 0) {
+    used = 1;
+    return Utf8::nothing;
+  }
+  ch = b0 & (n == 2 ? 0x1F : n == 3 ? 0x0F : 0x07);
+  for (size_t i = 1; i < n; ++i) {
+    if (i >= in.size()) return Utf8::incomplete;
+    auto b = static_cast<uint8_t>(in[i]);
+    if ((b & 0xC0) != 0x80) {
+      used = i;  // a broken character: drop what was read, keep the stray byte
+      return Utf8::nothing;
+    }
+    ch = (ch << 6) | (b & 0x3F);
+  }
+  used = n;
+  bool overlong = (n == 3 && ch < 0x800) || (n == 4 && ch < 0x10000);
+  bool text =
+      !overlong && ch <= 0x10FFFF && !(ch >= 0xD800 && ch <= 0xDFFF) && is_text_char(static_cast<int>(ch));
+  return text ? Utf8::character : Utf8::nothing;
+}
+
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+
 }  // namespace
 
 void KeyDecoder::feed(std::string_view bytes, std::vector<TermEvent>& out) {
@@ -235,17 +267,19 @@ void KeyDecoder::feed(std::string_view bytes, std::vector<TermEvent>& out) {
   while (at < pending_.size()) {
     size_t used = 0;
     std::string_view rest(pending_.data() + at, pending_.size() - at);
-    if (decode_one(rest, used, out) == Step::need_more) {
+    Step step = in_paste_ ? take_paste(rest, used, out) : decode_one(rest, used, out);
+    at += used;
+    if (step == Step::need_more) {
       // A sequence that never ends is noise: drop it rather than hold it forever.
-      if (rest.size() > kMaxPending) at = pending_.size();
+      if (pending_.size() - at > kMaxPending) at = pending_.size();
       break;
     }
-    at += used;
   }
   pending_.erase(0, at);
 }
 
 void KeyDecoder::flush(std::vector<TermEvent>& out) {
+  if (in_paste_) return;
   while (!pending_.empty()) {
     std::string rest;
     auto b0 = static_cast<uint8_t>(pending_[0]);
@@ -276,26 +310,78 @@ KeyDecoder::Step KeyDecoder::decode_one(std::string_view in, size_t& used, std::
     used = 1;
     return Step::done;
   }
-  size_t n = utf8_length(b0);
-  if (n == 0) {
-    used = 1;
-    return Step::done;
-  }
-  char32_t ch = b0 & (n == 2 ? 0x1F : n == 3 ? 0x0F : 0x07);
-  for (size_t i = 1; i < n; ++i) {
-    if (i >= in.size()) return Step::need_more;
-    auto b = static_cast<uint8_t>(in[i]);
-    if ((b & 0xC0) != 0x80) {
-      used = i;  // a broken character: drop what was read, keep the stray byte
-      return Step::done;
-    }
-    ch = (ch << 6) | (b & 0x3F);
-  }
-  used = n;
-  bool overlong = (n == 3 && ch < 0x800) || (n == 4 && ch < 0x10000);
-  if (!overlong && ch <= 0x10FFFF && !(ch >= 0xD800 && ch <= 0xDFFF) && is_text_char(static_cast<int>(ch)))
-    out.push_back(text_event(ch));
+  char32_t ch = 0;
+  Utf8 read = read_utf8(in, used, ch);
+  if (read == Utf8::incomplete) return Step::need_more;
+  if (read == Utf8::character) out.push_back(text_event(ch));
   return Step::done;
+}
+
+KeyDecoder::Step KeyDecoder::take_paste(std::string_view in, size_t& used, std::vector<TermEvent>& out) {
+  size_t end = in.find(kPasteEnd);
+  size_t body = end;
+  if (end == std::string_view::npos) {
+    // The end mark may be cut by the read: hold back what could be its start.
+    body = in.size();
+    for (size_t k = std::min(in.size(), kPasteEnd.size() - 1); k > 0; --k) {
+      if (in.substr(in.size() - k) == kPasteEnd.substr(0, k)) {
+        body = in.size() - k;
+        break;
+      }
+    }
+  }
+  if (!paste_too_long_) {
+    if (paste_.size() + body > kMaxPaste) {
+      // Refused whole, so nothing of it is kept; the rest is read to its end.
+      paste_too_long_ = true;
+      std::string().swap(paste_);
+    } else {
+      paste_.append(in.substr(0, body));
+    }
+  }
+  if (end == std::string_view::npos) {
+    used = body;
+    return Step::need_more;
+  }
+  used = end + kPasteEnd.size();
+  end_paste(out);
+  return Step::done;
+}
+
+void KeyDecoder::end_paste(std::vector<TermEvent>& out) {
+  in_paste_ = false;
+  if (paste_too_long_) {
+    paste_too_long_ = false;
+    TermEvent e;
+    e.kind = TermEvent::Kind::paste_refused;
+    out.push_back(e);
+    return;
+  }
+  std::string text;
+  text.swap(paste_);
+  for (size_t i = 0; i < text.size();) {
+    auto b = static_cast<uint8_t>(text[i]);
+    if (b == '\r' || b == '\n') {
+      // CR, LF and CR LF each end a line: Enter, whichever system the text came from.
+      out.push_back(text_event(U'\r'));
+      i += (b == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+    } else if (b == '\t') {
+      out.push_back(text_event(U'\t'));
+      ++i;
+    } else if (b < 0x20 || b == 0x7F) {
+      ++i;  // other control characters (ESC among them) type nothing
+    } else if (b < 0x80) {
+      out.push_back(text_event(b));
+      ++i;
+    } else {
+      size_t used = 0;
+      char32_t ch = 0;
+      // A character cut short at the paste's end is dropped with it.
+      if (read_utf8(std::string_view(text).substr(i), used, ch) == Utf8::character)
+        out.push_back(text_event(ch));
+      i += used == 0 ? text.size() - i : used;
+    }
+  }
 }
 
 KeyDecoder::Step KeyDecoder::decode_escape(std::string_view in, size_t& used, std::vector<TermEvent>& out) {
@@ -457,6 +543,11 @@ void KeyDecoder::decode_csi(std::string_view params, char intermediate, char fin
 
   if (final_byte == '~') {
     int number = field(f, 0, 0, -1);
+    if (number == 200 && f.size() == 1) {
+      in_paste_ = true;
+      paste_.clear();
+      return;
+    }
     if (number == 27) {  // modifyOtherKeys: CSI 27;mod;code~
       if (auto k = key_for_code(field(f, 2, 0, -1)))
         out.push_back(key_event(k->first, mods | k->second, KeyAction::press, false));

@@ -15,7 +15,8 @@ enum class KeyAction : uint8_t { press, repeat, release };
 struct TermEvent {
   enum class Kind : uint8_t {
     key,                // `key` with `mods` and `action`
-    text,               // `ch`: a printable character with no PC key of its own
+    text,               // `ch`: a character to type (a pasted line end is '\r', a tab '\t')
+    paste_refused,      // a paste over kMaxPaste bytes: nothing of it is typed
     cursor_report,      // `row`, `col` (1-based); only while one was asked for
     kitty_flags,        // `value`: the terminal speaks the kitty keyboard protocol
     device_attributes,  // the DA1 reply, which ends the start-up questions
@@ -56,16 +57,27 @@ const std::vector<KeySequence>& key_sequence_table();
 // tells it when the line has been quiet long enough to take a lone ESC as the
 // Esc key. Every step consumes at least one byte, and a half-read sequence is
 // never held longer than kMaxPending bytes, so no input can make it loop or grow.
+//
+// A bracketed paste (CSI 200~ ... CSI 201~) is text only: its line ends type
+// Enter, its tabs Tab, and nothing in it is read as a key sequence. It is typed
+// whole when its end arrives, or, past kMaxPaste bytes, not at all.
 class KeyDecoder {
  public:
   static constexpr size_t kMaxPending = 64;
+  static constexpr size_t kMaxPaste = 64 * 1024;
 
   void feed(std::string_view bytes, std::vector<TermEvent>& out);
   // The line was quiet: whatever waits is taken as typed (ESC alone is Esc).
+  // A paste goes on through quiet lines: it ends only with its end mark.
   void flush(std::vector<TermEvent>& out);
-  bool has_pending() const { return !pending_.empty(); }
+  // Bytes wait for the escape timeout (never during a paste).
+  bool has_pending() const { return !pending_.empty() && !in_paste_; }
   // Bytes of a half-read sequence held back; never more than kMaxPending.
   size_t pending_bytes() const { return pending_.size(); }
+  // A paste has begun and its end has not come yet; its text held so far, never
+  // more than kMaxPaste bytes.
+  bool in_paste() const { return in_paste_; }
+  size_t paste_bytes() const { return paste_.size(); }
 
   // A cursor position report was asked for (CSI 6n); until it arrives, CSI r;c R
   // is taken as one. Otherwise CSI 1;m R is a modified F3.
@@ -79,8 +91,13 @@ class KeyDecoder {
   Step decode_escape(std::string_view in, size_t& used, std::vector<TermEvent>& out);
   void decode_csi(std::string_view params, char intermediate, char final_byte, std::vector<TermEvent>& out);
   void plain_byte(uint8_t byte, bool alt, std::vector<TermEvent>& out);
+  Step take_paste(std::string_view in, size_t& used, std::vector<TermEvent>& out);
+  void end_paste(std::vector<TermEvent>& out);
 
   std::string pending_;
+  bool in_paste_ = false;
+  std::string paste_;
+  bool paste_too_long_ = false;
   int expected_reports_ = 0;
   bool kitty_events_ = false;
 };

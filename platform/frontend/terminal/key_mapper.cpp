@@ -10,8 +10,6 @@ void append(std::vector<uint8_t>& out, const std::vector<uint8_t>& bytes) {
   out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
-constexpr PcKey kKeyC{0x2E};
-
 }  // namespace
 
 void KeyMapper::map(const TermEvent& e, std::vector<uint8_t>& out) {
@@ -22,7 +20,7 @@ void KeyMapper::map(const TermEvent& e, std::vector<uint8_t>& out) {
   if (e.kind != TermEvent::Kind::key) return;
 
   if (!e.reports_release) {
-    if (e.key == kKeyC && e.mods.ctrl) {
+    if (is_break(e)) {
       out.insert(out.end(), std::begin(kCtrlBreakBytes), std::end(kCtrlBreakBytes));
       return;
     }
@@ -72,7 +70,7 @@ void KeyMapper::map(const TermEvent& e, std::vector<uint8_t>& out) {
   }
   sync_locks(e, out);
   sync_modifiers(e.mods, out);
-  if (e.key == kKeyC && e.mods.ctrl) {
+  if (is_break(e)) {
     // Ctrl is already down on the PC side: only the Break key's own bytes.
     for (int i = 1; i < 5; ++i) out.push_back(kCtrlBreakBytes[i]);
     break_down_ = true;
@@ -119,6 +117,10 @@ void KeyMapper::map_text(char32_t ch, std::vector<uint8_t>& out) {
   // reported as held would change it, so they are let go first (the next key
   // that wants them presses them again).
   sync_modifiers(Modifiers{}, out);
+  if (ch == U'\r' || ch == U'\t') {
+    append(out, chord_bytes(Chord{ch == U'\r' ? key::kEnter : key::kTab, Modifiers{}}));
+    return;
+  }
   if (ch >= 0x20 && ch < 0x7F) {
     if (auto chord = chord_for_char(static_cast<char>(ch))) append(out, chord_bytes(*chord));
     return;

@@ -8,6 +8,7 @@ namespace pc {
 
 // What Ctrl-C sends: the terminal's interrupt key is the PC's Ctrl-Break.
 inline constexpr uint8_t kCtrlBreakBytes[] = {0x1D, 0xE0, 0x46, 0xE0, 0xC6, 0x9D};
+inline constexpr PcKey kKeyC{0x2E};
 
 // Turns the terminal's key events into the make and break bytes a PC keyboard
 // sends. Where the terminal reports releases and the modifier keys themselves
@@ -20,6 +21,12 @@ inline constexpr uint8_t kCtrlBreakBytes[] = {0x1D, 0xE0, 0x46, 0xE0, 0xC6, 0x9D
 class KeyMapper {
  public:
   void map(const TermEvent& event, std::vector<uint8_t>& out);
+
+  // The event is a Ctrl-C, which map() turns into a Ctrl-Break.
+  static bool is_break(const TermEvent& event) {
+    return event.kind == TermEvent::Kind::key && event.key == kKeyC && event.mods.ctrl &&
+           event.action != KeyAction::release;
+  }
 
   // The PC's Caps Lock and Num Lock as its BIOS has them now. Call it only when
   // no key bytes are on their way to the PC; in between, the mapper keeps

@@ -26,8 +26,39 @@ size_t glyph_bytes(uint8_t code) {
   return g < 0x80 ? 1 : g < 0x800 ? 2 : g < 0x10000 ? 3 : 4;
 }
 
+// Lit dots in bright white on black, the graphics adapter's power-on colours.
+constexpr CellStyle kDots{15, 0, false, false};
+
+// The mark of the row a 24-row terminal does not show: an arrow pointing to it.
+constexpr uint8_t kMarkRowBelow = 0x1F;  // ▼
+constexpr uint8_t kMarkRowAbove = 0x1E;  // ▲
+constexpr uint8_t kMarkAttribute = 0x70;
+
 bool blank_cell(uint8_t ch, CellStyle s) {
   return (ch == 0 || ch == ' ' || ch == 255) && s.bg == 0 && !s.underline;
+}
+
+std::string csi_count(int n, char final_byte) {
+  std::string s = "\x1b[";
+  if (n != 1) append_number(s, n);
+  s += final_byte;
+  return s;
+}
+
+// Shades, box lines and blocks: the glyphs a font draws to their cell's edges.
+bool reaches_cell_edges(uint8_t code) { return code >= 0xB0 && code <= 0xDF; }
+
+// The lowest of the first `rows` rows with something on it, or the cursor's.
+int last_used_row(const ScreenFrame& frame, int rows) {
+  int last = frame.cursor_visible ? frame.cursor_row : 0;
+  for (int row = rows - 1; row > last; --row) {
+    for (int col = 0; col < ScreenFrame::kCols; ++col) {
+      bool used = frame.graphics ? frame.dots[static_cast<size_t>(row * ScreenFrame::kCols + col)] != 0
+                                 : !blank_cell(frame.ch(row, col), cell_style(frame, frame.attr(row, col)));
+      if (used) return row;
+    }
+  }
+  return last;
 }
 
 }  // namespace
@@ -79,12 +110,13 @@ void TerminalRenderer::invalidate() {
   shown_visible_ = -1;
 }
 
-void TerminalRenderer::render(const ScreenFrame& frame, std::string& out) {
-  if (term_cols_ < ScreenFrame::kCols || term_rows_ < ScreenFrame::kRows) {
-    render_notice("The PC screen needs 80 columns and 25 rows; this terminal has " +
-                      std::to_string(term_cols_) + "x" + std::to_string(term_rows_) +
-                      ". Make it larger to go on.",
-                  out);
+void TerminalRenderer::render(const ScreenFrame& pc_frame, std::string& out) {
+  if (term_cols_ < ScreenFrame::kCols || term_rows_ < ScreenFrame::kRows - 1) {
+    render_notice(
+        "The PC screen needs 80 columns and 25 rows (or 24, showing all but one); this terminal has " +
+            std::to_string(term_cols_) + "x" + std::to_string(term_rows_) +
+            ". Make it larger to go on; keys wait until then.",
+        out);
     return;
   }
   if (!notice_.empty()) {
@@ -92,6 +124,8 @@ void TerminalRenderer::render(const ScreenFrame& frame, std::string& out) {
     shadow_valid_ = false;
     cleared_ = false;
   }
+  last_picture_ = false;
+  const ScreenFrame frame = view_of(pc_frame);
   if (frame.graphics != shadow_graphics_) {
     // The shadow holds text cells or dot cells, never a mix.
     shadow_graphics_ = frame.graphics;
@@ -118,15 +152,7 @@ void TerminalRenderer::render(const ScreenFrame& frame, std::string& out) {
   }
   render_cursor(frame, body);
 
-  last_used_row_ = frame.cursor_visible ? frame.cursor_row : 0;
-  for (int row = ScreenFrame::kRows - 1; row > last_used_row_; --row) {
-    bool used = false;
-    for (int col = 0; col < ScreenFrame::kCols && !used; ++col) {
-      used = frame.graphics ? frame.dots[static_cast<size_t>(row * ScreenFrame::kCols + col)] != 0
-                            : !blank_cell(frame.ch(row, col), cell_style(frame, frame.attr(row, col)));
-    }
-    if (used) last_used_row_ = row;
-  }
+  last_used_row_ = last_used_row(frame, view_rows_);
 
   if (body.empty()) return;
   bool wrap = synchronized_ && body.size() >= kSyncThreshold;
@@ -135,49 +161,119 @@ void TerminalRenderer::render(const ScreenFrame& frame, std::string& out) {
   if (wrap) out += "\x1b[?2026l";
 }
 
+ScreenFrame TerminalRenderer::view_of(const ScreenFrame& frame) {
+  int rows = term_rows_ >= ScreenFrame::kRows ? ScreenFrame::kRows : ScreenFrame::kRows - 1;
+  int top = 0;
+  if (rows < ScreenFrame::kRows) {
+    // The view follows the cursor to the first or the last row and stays put
+    // while it is on a row both views show.
+    top = view_top_;
+    if (frame.cursor_visible && frame.cursor_row == ScreenFrame::kRows - 1) top = 1;
+    if (frame.cursor_visible && frame.cursor_row == 0) top = 0;
+  }
+  if (rows != view_rows_ || top != view_top_) {
+    view_rows_ = rows;
+    view_top_ = top;
+    shadow_valid_ = false;
+  }
+  if (rows == ScreenFrame::kRows) return frame;
+  ScreenFrame view = frame;
+  auto row_bytes = static_cast<ptrdiff_t>(ScreenFrame::kCols * 2);
+  std::copy(frame.cells.begin() + top * row_bytes, frame.cells.begin() + (top + rows) * row_bytes,
+            view.cells.begin());
+  std::copy(frame.dots.begin() + top * ScreenFrame::kCols,
+            frame.dots.begin() + (top + rows) * ScreenFrame::kCols, view.dots.begin());
+  view.cursor_row = frame.cursor_row - top;
+  if (!view.graphics) {
+    // An arrow towards the hidden row, dark on light, in the corner beside it.
+    int mark_row = top == 0 ? rows - 1 : 0;
+    auto at = static_cast<size_t>((mark_row * ScreenFrame::kCols + ScreenFrame::kCols - 1) * 2);
+    view.cells[at] = top == 0 ? kMarkRowBelow : kMarkRowAbove;
+    view.cells[at + 1] = kMarkAttribute;
+  }
+  return view;
+}
+
 void TerminalRenderer::render_cells(const ScreenFrame& frame, std::string& body) {
-  for (int row = 0; row < ScreenFrame::kRows; ++row) {
-    // The row's damaged range: from its first to its last changed cell.
+  std::array<bool, ScreenFrame::kCols> changed{};
+  std::array<bool, ScreenFrame::kCols> wanted{};
+  for (int row = 0; row < view_rows_; ++row) {
+    auto at = [&](int col) { return static_cast<size_t>(row * ScreenFrame::kCols + col); };
     auto cell_at = [&](int col) {
       return static_cast<uint16_t>(frame.ch(row, col) | (frame.attr(row, col) << 8));
     };
-    auto changed = [&](int col) {
-      return !shadow_valid_ || shadow_[static_cast<size_t>(row * ScreenFrame::kCols + col)] != cell_at(col);
-    };
-    int first = 0;
-    while (first < ScreenFrame::kCols && !changed(first)) ++first;
-    if (first == ScreenFrame::kCols) continue;
-    int last = ScreenFrame::kCols - 1;
-    while (!changed(last)) --last;
+    bool any = false;
+    for (int col = 0; col < ScreenFrame::kCols; ++col) {
+      changed[col] = !shadow_valid_ || shadow_[at(col)] != cell_at(col);
+      any = any || changed[col];
+    }
+    if (!any) continue;
+    // A glyph drawn to its cell's edges (a block, a shade, a box line) can leave
+    // ink in the cells beside it, and a terminal that repaints only the cell
+    // that changed keeps that ink; so the neighbours of such a glyph that goes
+    // are written again too.
+    for (int col = 0; col < ScreenFrame::kCols; ++col) {
+      auto inked_by = [&](int c) {
+        return c >= 0 && c < ScreenFrame::kCols && changed[c] && shadow_valid_ &&
+               reaches_cell_edges(static_cast<uint8_t>(shadow_[at(c)] & 0xFF));
+      };
+      wanted[col] = changed[col] || inked_by(col - 1) || inked_by(col + 1);
+    }
 
-    for (int col = first; col <= last; ++col) {
-      if (!changed(col)) continue;
-      // Between the cursor and this cell lie cells that did not change. Where
-      // they already have the current colours, writing them again can be
-      // shorter than moving over them.
-      if (cursor_known_ && sgr_known_ && cur_row_ == row && cur_col_ < col) {
-        size_t rewrite = 0;
-        for (int c = cur_col_; c < col && rewrite != SIZE_MAX; ++c) {
-          if (cell_style(frame, frame.attr(row, c)) != sgr_)
-            rewrite = SIZE_MAX;
-          else
-            rewrite += glyph_bytes(frame.ch(row, c));
-        }
-        if (rewrite <= best_move(row, col).size()) {
-          for (int c = cur_col_; c < col;) put_cell(frame, row, c++, body);
-        }
-      }
-      move_to(row, col, body);
+    for (int col = 0; col < ScreenFrame::kCols; ++col) {
+      if (!wanted[col]) continue;
+      if (erase_blanks(frame, row, col, wanted, body)) continue;
+      go_to(frame, row, col, body);
       put_cell(frame, row, col, body);
     }
   }
   shadow_valid_ = true;
 }
 
+bool TerminalRenderer::erase_blanks(const ScreenFrame& frame, int row, int& col,
+                                    const std::array<bool, ScreenFrame::kCols>& wanted, std::string& body) {
+  CellStyle style = cell_style(frame, frame.attr(row, col));
+  auto erasable = [&](int c) {
+    return cp437_glyph(frame.ch(row, c)) == U' ' && cell_style(frame, frame.attr(row, c)) == style;
+  };
+  // An erased cell takes the background and no blink or underline.
+  if (style.blink || style.underline || !erasable(col)) return false;
+  int end = col;
+  int last_wanted = col;
+  while (end < ScreenFrame::kCols && erasable(end)) {
+    if (wanted[end]) last_wanted = end;
+    ++end;
+  }
+  int next = last_wanted + 1;  // the next cell after the run that wants writing
+  while (next < ScreenFrame::kCols && !wanted[next]) ++next;
+
+  // Writing the blanks leaves the cursor after them; an erase leaves it where
+  // it was. Erasing to the row's end would colour a wider terminal's columns
+  // beyond the picture too.
+  bool to_end = end == ScreenFrame::kCols && term_cols_ == ScreenFrame::kCols;
+  int count = last_wanted - col + 1;
+  std::string erase = to_end ? "\x1b[K" : csi_count(count, 'X');
+  size_t write_cost = static_cast<size_t>(count);
+  size_t erase_cost = erase.size();
+  if (next < ScreenFrame::kCols) {
+    write_cost += best_move_from(row, std::min(last_wanted + 1, term_cols_ - 1), true, row, next).size();
+    erase_cost += best_move_from(row, col, true, row, next).size();
+  }
+  if (erase_cost >= write_cost) return false;
+
+  move_to(row, col, body);
+  set_style(style, body);
+  body += erase;
+  int erased_end = to_end ? end : last_wanted + 1;
+  for (int c = col; c < erased_end; ++c)
+    shadow_[static_cast<size_t>(row * ScreenFrame::kCols + c)] =
+        static_cast<uint16_t>(frame.ch(row, c) | (frame.attr(row, c) << 8));
+  col = erased_end - 1;
+  return true;
+}
+
 void TerminalRenderer::render_dots(const ScreenFrame& frame, std::string& body) {
-  // Lit dots in bright white on black, the graphics adapter's power-on colours.
-  constexpr CellStyle kDots{15, 0, false, false};
-  for (int row = 0; row < ScreenFrame::kRows; ++row) {
+  for (int row = 0; row < view_rows_; ++row) {
     for (int col = 0; col < ScreenFrame::kCols; ++col) {
       auto i = static_cast<size_t>(row * ScreenFrame::kCols + col);
       uint8_t bits = frame.dots[i];
@@ -204,17 +300,27 @@ void TerminalRenderer::put_cell(const ScreenFrame& frame, int row, int col, std:
   cursor_known_ = true;
 }
 
+std::string TerminalRenderer::best_move(int row, int col) const {
+  return best_move_from(cur_row_, cur_col_, cursor_known_, row, col);
+}
+
 namespace {
-std::string csi_count(int n, char final_byte) {
-  std::string s = "\x1b[";
-  if (n != 1) append_number(s, n);
-  s += final_byte;
-  return s;
+// The shortest move along a row from one column to another.
+std::string along_row(int from, int to) {
+  if (from == to) return {};
+  std::string best = "\x1b[" + std::to_string(to + 1) + "G";
+  auto consider = [&](std::string s) {
+    if (s.size() < best.size()) best = std::move(s);
+  };
+  if (to == 0) consider("\r");
+  if (to > from) consider(csi_count(to - from, 'C'));
+  if (to < from) consider(to == from - 1 ? std::string("\b") : csi_count(from - to, 'D'));
+  return best;
 }
 }  // namespace
 
-std::string TerminalRenderer::best_move(int row, int col) const {
-  if (cursor_known_ && row == cur_row_ && col == cur_col_) return {};
+std::string TerminalRenderer::best_move_from(int cur_row, int cur_col, bool known, int row, int col) {
+  if (known && row == cur_row && col == cur_col) return {};
   std::string best = "\x1b[";
   append_number(best, row + 1);
   if (col > 0) {
@@ -223,25 +329,41 @@ std::string TerminalRenderer::best_move(int row, int col) const {
   }
   best += 'H';
   if (row == 0 && col == 0) best = "\x1b[H";
-  if (!cursor_known_) return best;
+  if (!known) return best;
   // Relative moves from where the cursor is; ties go to the first candidate.
   auto consider = [&](std::string s) {
     if (s.size() < best.size()) best = std::move(s);
   };
-  if (row == cur_row_) {
-    if (col == 0) consider("\r");
-    if (col > cur_col_) consider(csi_count(col - cur_col_, 'C'));
-    if (col < cur_col_) consider(col == cur_col_ - 1 ? std::string("\b") : csi_count(cur_col_ - col, 'D'));
-    consider("\x1b[" + std::to_string(col + 1) + "G");
-  } else if (row == cur_row_ + 1) {
+  if (row == cur_row) {
+    consider(along_row(cur_col, col));
+  } else if (row > cur_row && row - cur_row <= 2) {
     // Output processing is off, so a line feed moves down and keeps the column.
-    if (col == 0) consider("\r\n");
-    if (col == cur_col_) consider("\n");
-    if (col > 0) consider("\r\n" + csi_count(col, 'C'));
-  } else if (col == cur_col_) {
-    consider(row > cur_row_ ? csi_count(row - cur_row_, 'B') : csi_count(cur_row_ - row, 'A'));
+    std::string down(static_cast<size_t>(row - cur_row), '\n');
+    consider(down + along_row(cur_col, col));
+    consider("\r" + down + along_row(0, col));
+  } else if (col == cur_col) {
+    consider(row > cur_row ? csi_count(row - cur_row, 'B') : csi_count(cur_row - row, 'A'));
   }
   return best;
+}
+
+void TerminalRenderer::go_to(const ScreenFrame& frame, int row, int col, std::string& out) {
+  // Between the cursor and the cell lie cells that need nothing. Where they
+  // already have the current colours, writing them again can be shorter than
+  // moving over them.
+  if (cursor_known_ && sgr_known_ && cur_row_ == row && cur_col_ < col) {
+    size_t rewrite = 0;
+    for (int c = cur_col_; c < col && rewrite != SIZE_MAX; ++c) {
+      if (cell_style(frame, frame.attr(row, c)) != sgr_)
+        rewrite = SIZE_MAX;
+      else
+        rewrite += glyph_bytes(frame.ch(row, c));
+    }
+    if (rewrite <= best_move(row, col).size()) {
+      for (int c = cur_col_; c < col;) put_cell(frame, row, c++, out);
+    }
+  }
+  move_to(row, col, out);
 }
 
 void TerminalRenderer::move_to(int row, int col, std::string& out) {
@@ -296,7 +418,7 @@ void TerminalRenderer::render_cursor(const ScreenFrame& frame, std::string& out)
     shown_visible_ = 0;
     return;
   }
-  move_to(frame.cursor_row, frame.cursor_col, out);
+  go_to(frame, frame.cursor_row, frame.cursor_col, out);
   // A cursor that starts in the upper half of the cell is a block; the usual
   // two-line shapes at the bottom are an underline. Both blink, as the PC's did.
   int shape = frame.cursor_start <= frame.char_height / 2 ? 1 : 3;
@@ -346,8 +468,39 @@ void TerminalRenderer::render_notice(const std::string& notice, std::string& out
   }
 }
 
+void TerminalRenderer::render_last_picture(const ScreenFrame& frame, std::string& out) {
+  // Written over what the terminal shows, row by row, without clearing the
+  // screen first: some terminals (tmux) move a cleared screen into their
+  // history, which would put the view or the notice above the picture.
+  out += "\x1b[H";
+  int width = std::min(term_cols_, ScreenFrame::kCols);
+  int last = last_used_row(frame, ScreenFrame::kRows);
+  for (int row = 0; row <= last; ++row) {
+    for (int col = 0; col < width; ++col) {
+      auto i = static_cast<size_t>(row * ScreenFrame::kCols + col);
+      if (frame.graphics) {
+        set_style(kDots, out);
+        append_utf8(out, frame.dots[i] == 0 ? U' ' : static_cast<char32_t>(0x2800 + frame.dots[i]));
+      } else {
+        set_style(cell_style(frame, frame.attr(row, col)), out);
+        append_utf8(out, cp437_glyph(frame.ch(row, col)));
+      }
+    }
+    // The line feed at the bottom scrolls the rows above into the history.
+    if (row < last) out += "\r\n";
+  }
+  // What the view or the notice showed further down goes.
+  out += "\x1b[0m\x1b[J";
+  sgr_known_ = false;
+  last_picture_ = true;
+  shadow_valid_ = false;
+  cleared_ = false;
+  cursor_known_ = false;
+}
+
 std::string TerminalRenderer::exit_sequence() const {
   std::string out = "\x1b[0m";
+  if (last_picture_) return out + "\r\n";
   int row = notice_.empty() ? last_used_row_ + 1 : term_rows_;  // 0-based row for the prompt
   if (row < term_rows_) {
     out += "\x1b[";

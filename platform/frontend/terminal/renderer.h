@@ -30,9 +30,13 @@ uint8_t pc_colour_ansi(uint8_t colour);
 // is one frame, to be written at once. No I/O: the bytes go into a string, so
 // tests feed them to a terminal emulator.
 //
+// A terminal of 24 rows shows a view of 24 of the 25: rows 1-24 or, while the
+// cursor is on the last row, rows 2-25, with a mark in the corner next to the
+// hidden row. A smaller one shows a notice instead.
+//
 // Invariant: when shadow_valid_, shadow_ equals what the terminal's top-left
-// 80x25 cells show; sgr_ (when sgr_known_) and the cursor place (when
-// cursor_known_) are the terminal's current ones.
+// 80 x view_rows_ cells show (the view, mark included); sgr_ (when sgr_known_)
+// and the cursor place (when cursor_known_) are the terminal's current ones.
 class TerminalRenderer {
  public:
   explicit TerminalRenderer(ColourDepth depth) : depth_(depth) {}
@@ -51,15 +55,37 @@ class TerminalRenderer {
   // after the last one the picture uses, so the prompt follows the picture.
   std::string exit_sequence() const;
 
+  // The terminal shows all of the PC screen (not a 24-row view, not the notice).
+  bool shows_whole_screen() const { return notice_.empty() && view_rows_ == ScreenFrame::kRows; }
+  bool shows_notice() const { return !notice_.empty(); }
+  // The last picture, for a terminal that does not show the whole screen: the
+  // PC's rows from the first down to the last one used, from the terminal's
+  // top line, the first ones scrolling into its history where there are more
+  // than it has, so the whole screen stays above the prompt. Rows are cut at
+  // the terminal's width. exit_sequence() then follows it.
+  void render_last_picture(const ScreenFrame& frame, std::string& out);
+
   // Frames smaller than this go out without the synchronized-update wrapper.
   static constexpr size_t kSyncThreshold = 256;
 
  private:
+  // The frame as the terminal shows it: the rows of the view at the top, the
+  // cursor among them, the mark of the hidden row.
+  ScreenFrame view_of(const ScreenFrame& frame);
   void render_notice(const std::string& notice, std::string& out);
   void render_cells(const ScreenFrame& frame, std::string& body);
   void render_dots(const ScreenFrame& frame, std::string& body);
+  // A run of blank cells of one style from `col` on, when erasing it (to the
+  // row's end, or by a count) costs less than writing the cells of it that
+  // want writing; on true `col` is the last cell it took care of.
+  bool erase_blanks(const ScreenFrame& frame, int row, int& col,
+                    const std::array<bool, ScreenFrame::kCols>& wanted, std::string& body);
+  // The cursor to (row, col): by writing the cells in between again where that
+  // is shorter, else by the shortest move.
+  void go_to(const ScreenFrame& frame, int row, int col, std::string& out);
   void move_to(int row, int col, std::string& out);
   std::string best_move(int row, int col) const;
+  static std::string best_move_from(int cur_row, int cur_col, bool known, int row, int col);
   void set_style(CellStyle style, std::string& out);
   void put_cell(const ScreenFrame& frame, int row, int col, std::string& out);
   void render_cursor(const ScreenFrame& frame, std::string& out);
@@ -68,6 +94,9 @@ class TerminalRenderer {
   bool synchronized_ = false;
   int term_cols_ = 80;
   int term_rows_ = 25;
+  int view_rows_ = ScreenFrame::kRows;  // 24 on a 24-row terminal
+  int view_top_ = 0;                    // the PC row shown on the terminal's first
+  bool last_picture_ = false;           // render_last_picture has left the cursor after row 25
 
   // Text: character | attribute << 8; graphics: the cell's dot bits.
   std::array<uint16_t, ScreenFrame::kCells> shadow_{};

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string_view>
@@ -25,6 +26,10 @@ constexpr int kBlockingWaitMs = 16;
 // A program that only tests for keys gets a millisecond's rest this often.
 constexpr int kIdleTestsPerSleep = 16;
 constexpr auto kBellInterval = std::chrono::milliseconds(100);
+// A Ctrl-Break waits in the queue like any key while the program takes its
+// keys; one that has waited this long (a program busy computing, a key script
+// still typing) is handed to the keyboard at once, with the keys before it.
+constexpr auto kBreakWait = std::chrono::milliseconds(100);
 
 ColourDepth colour_depth_from_environment() {
   const char* c = std::getenv("COLORTERM");
@@ -49,11 +54,14 @@ class TerminalFrontEnd final : public FrontEnd {
   void pump(Machine& m) override {
     check_signals();
     read_input(m, 0);
-    deliver(m);
+    hand_over_waiting_break(m);
   }
 
   void input_wanted(Machine& m, bool blocking) override {
-    if (input_.give_next(m, blocking) != KeyInput::Given::nothing) return;
+    // While the notice hides the screen, keys wait: nobody can see what they
+    // would do. A Ctrl-C still goes through after its wait.
+    bool hold = renderer_.shows_notice();
+    if (!hold && input_.give_next(m, blocking) != KeyInput::Given::nothing) return;
     if (blocking) {
       present(m);
       int wait = kBlockingWaitMs;
@@ -69,7 +77,7 @@ class TerminalFrontEnd final : public FrontEnd {
       read_input(m, 1);
     }
     check_signals();
-    deliver(m);
+    hand_over_waiting_break(m);
   }
 
   void present(const Machine& m) override {
@@ -81,6 +89,13 @@ class TerminalFrontEnd final : public FrontEnd {
 
   std::vector<std::string> finish(const Machine& m) override {
     present(m);
+    if (!renderer_.shows_whole_screen()) {
+      // What stays above the prompt is the PC screen, whole, not a view of it or the notice.
+      std::string out;
+      renderer_.render_last_picture(capture_frame(m), out);
+      tty_->write_all(out);
+      update_restore();
+    }
     return input_.end_of_run_errors();
   }
 
@@ -95,13 +110,23 @@ class TerminalFrontEnd final : public FrontEnd {
 
  private:
   void begin() {
-    int cols = 80;
-    int rows = 25;
+    int cols = ScreenFrame::kCols;
+    int rows = ScreenFrame::kRows;
     if (tty_->size(cols, rows)) renderer_.set_terminal_size(cols, rows);
+    std::string start;
+    if (cols < ScreenFrame::kCols || rows < ScreenFrame::kRows) {
+      // Terminals that let programs size their window (xterm's window
+      // operations) grow to fit; the others ignore this, and the change, if
+      // any, comes as a SIGWINCH.
+      start += "\x1b[8;" + std::to_string(std::max(rows, ScreenFrame::kRows)) + ";" +
+               std::to_string(std::max(cols, ScreenFrame::kCols)) + "t";
+    }
     // Ask which keyboard protocol and synchronized output the terminal has; the
     // answers arrive among the keys and are handled as they come. DA1 comes
     // last, and every terminal answers it.
-    std::string start = "\x1b[?u\x1b[?2026$p\x1b[c";
+    start += "\x1b[?u\x1b[?2026$p\x1b[c";
+    // Bracketed paste: a paste arrives marked, as text, never as keys.
+    start += "\x1b[?2004h";
     // Scroll what the shell showed up into the history, so the picture gets a
     // clean screen and the history stays; no alternate screen, so the last
     // picture stays in view after the end.
@@ -116,7 +141,7 @@ class TerminalFrontEnd final : public FrontEnd {
     // Back from a stop: the shell had the terminal and set it as it likes. A
     // terminal that refuses raw mode now is asked again at the next look.
     raw_wanted_ = !tty_->enter_raw();
-    std::string again = "\x1b[?7l";
+    std::string again = "\x1b[?7l\x1b[?2004h";
     if (kitty_) again += "\x1b[>31u";
     if (fallback_modes_) again += "\x1b[?9001h\x1b[>4;2m";
     tty_->write_all(again);
@@ -139,7 +164,7 @@ class TerminalFrontEnd final : public FrontEnd {
   void read_input(const Machine& m, int timeout_ms) {
     std::string bytes = tty_->read_available(timeout_ms);
     std::vector<TermEvent> events;
-    if (keys_.empty() && !m.keyboard().has_pending()) {
+    if (input_.host_keys().empty() && !m.keyboard().has_pending()) {
       uint8_t shift_state = m.bda8(bda::kShiftState);
       mapper_.set_pc_locks((shift_state & shift::kCapsLock) != 0, (shift_state & shift::kNumLock) != 0);
     }
@@ -176,22 +201,35 @@ class TerminalFrontEnd final : public FrontEnd {
         if (e.value == 2026 && (e.row == 1 || e.row == 2)) renderer_.set_synchronized(true);
         return;
       case TermEvent::Kind::cursor_report: return;
+      case TermEvent::Kind::paste_refused: tty_->write_all("\a"); return;
       case TermEvent::Kind::key:
-      case TermEvent::Kind::text: mapper_.map(e, keys_); return;
+      case TermEvent::Kind::text: {
+        std::vector<uint8_t> bytes;
+        mapper_.map(e, bytes);
+        input_.host_keys().push_bytes(bytes);
+        if (KeyMapper::is_break(e)) {
+          if (!break_waiting()) break_since_ = Clock::now();
+          break_step_ = input_.host_keys().pushed();
+        }
+        return;
+      }
     }
   }
 
-  void deliver(Machine& m) {
-    if (keys_.empty()) return;
-    m.keyboard().push(keys_);
-    keys_.clear();
+  bool break_waiting() { return input_.host_keys().handed_over() < break_step_; }
+
+  void hand_over_waiting_break(Machine& m) {
+    if (!break_waiting() || Clock::now() - break_since_ < kBreakWait) return;
+    KeyQueue& keys = input_.host_keys();
+    while (keys.handed_over() < break_step_ && keys.hand_over(m.keyboard())) {
+    }
   }
 
   void update_restore() {
     std::string restore;
     if (kitty_) restore += "\x1b[<u";
     if (fallback_modes_) restore += "\x1b[?9001l\x1b[>4m";
-    restore += "\x1b[?2026l\x1b[?7h";
+    restore += "\x1b[?2004l\x1b[?2026l\x1b[?7h";
     restore += renderer_.exit_sequence();
     restore += "\x1b[0 q\x1b[?25h";
     if (restore != restore_) {
@@ -204,11 +242,12 @@ class TerminalFrontEnd final : public FrontEnd {
   TerminalRenderer renderer_;
   KeyDecoder decoder_;
   KeyMapper mapper_;
-  // The key script, then the keys typed here. Typed keys still go straight to
-  // the keyboard controller (deliver); the queue of input_ is where they are
-  // meant to wait for the program instead.
+  // The key script, then the keys typed here, each handed to the keyboard
+  // when the program looks for input, so no burst or paste overflows the BIOS.
   KeyInput input_;
-  std::vector<uint8_t> keys_;  // PC keyboard bytes not yet handed to the machine
+  // The last step of the latest Ctrl-Break typed (KeyQueue::pushed), and since when it waits.
+  uint64_t break_step_ = 0;
+  Clock::time_point break_since_{};
   std::string restore_;
   bool kitty_ = false;
   bool fallback_modes_ = false;
@@ -224,6 +263,16 @@ class TerminalFrontEnd final : public FrontEnd {
 std::unique_ptr<FrontEnd> make_terminal_frontend(KeyScript script, std::string& error) {
   std::unique_ptr<Tty> tty = Tty::open(error);
   if (!tty) return nullptr;
+  // A terminal that has no cursor addressing or colours would print the escape
+  // sequences as text: nothing is sent to it.
+  const char* term = std::getenv("TERM");
+  std::string_view term_name = term ? term : "";
+  if (term_name.empty() || term_name == "dumb") {
+    error = std::string("this terminal (") + (term_name.empty() ? "TERM is not set" : "TERM=dumb") +
+            ") cannot show the PC screen; PC_FRONTEND=headless runs without one, keys from PC_KEYS and the "
+            "screen into PC_SCREEN_OUT";
+    return nullptr;
+  }
   return std::make_unique<TerminalFrontEnd>(std::move(tty), std::move(script));
 }
 

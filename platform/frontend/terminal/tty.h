@@ -45,6 +45,7 @@ class Tty {
  private:
   explicit Tty(int fd);
   int fd_;
+  bool wrote_ = false;  // anything sent may have been a question still to be answered
 };
 
 }  // namespace pc

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/frontend/png/tests/png_reading.h"
+#include "platform/testing/png_reading.h"
 #include "platform/testing/run_program_for_test.h"
 
 namespace pc {
@@ -15,7 +15,7 @@ TEST(SnapProbe, KeyScriptSnapsAndScreenOutAreWrittenAsPictures) {
     Rgb before_key, after_key;  // the corner cell's full block
   };
   const Case cases[] = {
-      {"vga", 640, 400, {0xFF, 0x55, 0x55}, {0x00, 0x00, 0xAA}},
+      {"vga", 720, 400, {0xFF, 0x55, 0x55}, {0x00, 0x00, 0xAA}},
       {"ega", 640, 350, {0xFF, 0x55, 0x55}, {0x00, 0x00, 0xAA}},
       {"cga", 640, 400, {0xFF, 0x55, 0x55}, {0x00, 0x00, 0xAA}},
       {"mda", 720, 350, {0xFF, 0xFF, 0xFF}, {0xAA, 0xAA, 0xAA}},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <random>
 #include <string>
@@ -140,6 +141,13 @@ TEST(KeyDecoder, DecodesEveryProtocol) {
        {key(kA)}},
       {"CSI broken by a control byte", "\x1b[1\x03", false, {key(kC, kCtrl)}},
       {"mouse report ignored", "\x1b[<0;5;5M", false, {}},
+      // A bracketed paste is text: line ends are Enter, escapes are not keys.
+      {"paste",
+       "\x1b[200~a\r\nb\nc\rd\t\x1b[A\x03\xc3\xa9\x1b[201~x",
+       false,
+       {text(U'a'), text(U'\r'), text(U'b'), text(U'\r'), text(U'c'), text(U'\r'), text(U'd'), text(U'\t'),
+        text(U'['), text(U'A'), text(U'\u00E9'), key(kX)}},
+      {"empty paste", "\x1b[200~\x1b[201~", true, {}},
   };
   for (const DecodeCase& c : cases) {
     PC_CASE(c.what, c.bytes, c.kitty_events);
@@ -176,6 +184,8 @@ TEST(KeyDecoder, SplitReadsAndTheEscapeTimeout) {
       {"ESC [ typed", {"\x1b["}, {}, {key(kLeftBracket, kAlt)}},
       {"UTF-8 split", {"\xe2\x82", "\xac"}, {text(U'\u20AC')}, {}},
       {"UTF-8 cut short", {"\xe2\x82"}, {}, {}},
+      {"paste end mark split", {"\x1b[200~ab\x1b[2", "01~c"}, {text(U'a'), text(U'b'), key(kC)}, {}},
+      {"paste through a quiet line", {"\x1b[200~a\x1b["}, {}, {}},
   };
   for (const Case& c : cases) {
     PC_CASE(c.what);
@@ -187,6 +197,37 @@ TEST(KeyDecoder, SplitReadsAndTheEscapeTimeout) {
     d.flush(got);
     EXPECT_EQ(got, c.after_flush);
     EXPECT_FALSE(d.has_pending());
+  }
+}
+
+// A paste is typed whole when its end mark comes, up to the bound; a longer one
+// is refused whole, held in no more memory than the bound, and what follows it
+// is read as keys again.
+TEST(KeyDecoder, APasteIsTypedWholeOrNotAtAll) {
+  for (size_t size : {KeyDecoder::kMaxPaste, KeyDecoder::kMaxPaste + 1}) {
+    PC_CASE(size);
+    KeyDecoder d;
+    std::vector<TermEvent> got;
+    d.feed("\x1b[200~", got);
+    const std::string piece(1000, 'q');
+    for (size_t sent = 0; sent < size; sent += piece.size()) {
+      d.feed(std::string_view(piece).substr(0, std::min(piece.size(), size - sent)), got);
+      ASSERT_LE(d.paste_bytes(), KeyDecoder::kMaxPaste);
+      ASSERT_TRUE(got.empty()) << "typed before its end";
+    }
+    EXPECT_TRUE(d.in_paste());
+    d.feed("\x1b[201~a", got);
+    EXPECT_FALSE(d.in_paste());
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back(), key(kA));
+    got.pop_back();
+    if (size == KeyDecoder::kMaxPaste) {
+      EXPECT_EQ(got, std::vector<TermEvent>(size, text(U'q')));
+    } else {
+      TermEvent refused;
+      refused.kind = TermEvent::Kind::paste_refused;
+      EXPECT_EQ(got, std::vector<TermEvent>{refused});
+    }
   }
 }
 
@@ -299,6 +340,11 @@ TEST(KeyMapper, MakesPcKeyboardBytes) {
       // The PC's locks follow the terminal's, so a host Num Lock gives digits.
       {"kitty keypad 1 with host Num Lock on", "\x1b[57400;129u", true, {0x45, 0xC5, 0x4F}},
       {"win32 letter with host Caps Lock on", "\x1b[65;30;65;1;128;1_", false, {0x3A, 0xBA, 0x1E}},
+      {"pasted capital and line end", "\x1b[200~A\n\x1b[201~", false, {0x2A, 0x1E, 0x9E, 0xAA, 0x1C, 0x9C}},
+      {"kitty paste lets go of the held Ctrl",
+       "\x1b[57442;5u\x1b[200~a\x1b[201~",
+       true,
+       {0x1D, 0x9D, 0x1E, 0x9E}},
       {"Caps Lock pressed keeps the PC in step",
        "\x1b[57358;65u\x1b[57358;65:3u\x1b[97;65u",
        true,

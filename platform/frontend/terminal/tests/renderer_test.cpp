@@ -6,6 +6,7 @@
 #include <array>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/frontend/terminal/screen_frame.h"
 #include "platform/machine/cp437.h"
@@ -15,12 +16,22 @@
 namespace pc {
 namespace {
 
+using testing::shown;
+
 // An independent terminal to replay the renderer's output into.
 class Emulator {
  public:
   explicit Emulator(int cols = 80, int rows = 25) : vt_(vterm_new(rows, cols)) {
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
+    callbacks_.sb_pushline = [](int count, const VTermScreenCell* cells, void* user) {
+      std::u32string line;
+      for (int i = 0; i < count; ++i)
+        line += cells[i].chars[0] ? static_cast<char32_t>(cells[i].chars[0]) : U' ';
+      static_cast<Emulator*>(user)->history_.push_back(line);
+      return 1;
+    };
+    vterm_screen_set_callbacks(screen_, &callbacks_, this);
     vterm_screen_reset(screen_, 1);
   }
   ~Emulator() { vterm_free(vt_); }
@@ -41,10 +52,14 @@ class Emulator {
     vterm_state_get_cursorpos(vterm_obtain_state(vt_), &p);
     return p;
   }
+  // The lines scrolled off the top, oldest first.
+  const std::vector<std::u32string>& history() const { return history_; }
 
  private:
   VTerm* vt_;
   VTermScreen* screen_;
+  VTermScreenCallbacks callbacks_{};
+  std::vector<std::u32string> history_;
 };
 
 // The PC's colours, written out here rather than taken from the renderer.
@@ -278,6 +293,62 @@ TEST(TerminalRenderer, SendsOnlyWhatChanged) {
   EXPECT_EQ(out, "\x1b[97;44mY") << "only the colours that changed";
 }
 
+// Runs of blanks are erased where that is shorter than writing them, and the
+// cells beside a block, shade or box glyph that goes are written again, since
+// some terminals (xterm with an Xft font) leave that glyph's ink in them.
+TEST(TerminalRenderer, ErasesBlankRunsAndRepaintsTheCellsBesideAGoneBlock) {
+  struct Case {
+    const char* what;
+    std::string before;  // row 3 from column 0 (spaces with attribute 0x07 after it)
+    std::string after;
+    uint8_t after_attr;    // of the whole row after
+    std::string sent;      // must be in the output
+    std::string not_sent;  // must not be
+    int cols = 80;         // the terminal's
+  };
+  const Case cases[] = {
+      // Built by appending: GCC 12 takes "a" + std::string for an overlapping copy (-Wrestrict).
+      {"blanks to the row's end", std::string("abc").append(70, 'x'), "abc", 0x07, "\x1b[K", ""},
+      {"blanks inside the row", std::string("a").append(30, 'x').append("b"),
+       std::string("a").append(30, ' ').append("b"), 0x07, "\x1b[30X", ""},
+      {"blue blanks", std::string(60, 'x'), "", 0x1F, "\x1b[K", ""},
+      {"blue blanks in a wider terminal", std::string(60, 'x'), "", 0x1F, "\x1b[80X", "\x1b[K", 100},
+      {"a block becomes a letter between blanks", "  \xdb  ", "  y  ", 0x07, " y ", ""},
+      {"a block becomes a letter beside a letter", "x\xdbx", "xyx", 0x07, "xyx", ""},
+      {"a letter becomes a letter", "xax", "xbx", 0x07, "b", "xbx"},
+  };
+  for (const Case& c : cases) {
+    PC_CASE(c.what);
+    TerminalRenderer r(ColourDepth::truecolor);
+    r.set_terminal_size(c.cols, 25);
+    Emulator emu(c.cols);
+    ScreenFrame f = blank_frame();
+    f.cursor_visible = false;
+    for (size_t i = 0; i < c.before.size(); ++i)
+      f.cells[(3 * 80 + i) * 2] = static_cast<uint8_t>(c.before[i]);
+    std::string out;
+    r.render(f, out);
+    emu.feed(out);
+    for (int col = 0; col < 80; ++col) {
+      size_t i = static_cast<size_t>((3 * 80 + col) * 2);
+      f.cells[i] = col < static_cast<int>(c.after.size()) ? static_cast<uint8_t>(c.after[col]) : ' ';
+      f.cells[i + 1] = c.after_attr;
+    }
+    out.clear();
+    r.render(f, out);
+    emu.feed(out);
+    expect_shows(emu, f, ColourDepth::truecolor, c.what);
+    for (int col = 80; col < c.cols; ++col) {
+      VTermScreenCell beyond = emu.cell(3, col);
+      EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&beyond.bg)) << "column " << col << " beyond the picture";
+    }
+    EXPECT_NE(out.find(c.sent), std::string::npos) << shown(out);
+    if (!c.not_sent.empty()) {
+      EXPECT_EQ(out.find(c.not_sent), std::string::npos) << shown(out);
+    }
+  }
+}
+
 TEST(TerminalRenderer, CursorShapeAndVisibility) {
   struct Case {
     uint8_t start, end, height;
@@ -305,23 +376,113 @@ TEST(TerminalRenderer, CursorShapeAndVisibility) {
   }
 }
 
-TEST(TerminalRenderer, NoticeWhileTheTerminalIsTooSmall) {
-  TerminalRenderer r(ColourDepth::ansi16);
-  ScreenFrame f = blank_frame();
-  f.cells[0] = 'A';
-  std::string out;
-  r.set_terminal_size(70, 25);
-  r.render(f, out);
-  EXPECT_NE(out.find("needs 80 columns and 25 rows; this terminal has 70x25"), std::string::npos);
-  out.clear();
-  r.render(f, out);
-  EXPECT_EQ(out, "") << "the notice is not sent again";
+// The words the output writes, each move to another line taken as a space.
+std::string text_of(const std::string& out) {
+  std::string text;
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (out[i] != '\x1b') {
+      text += out[i];
+      continue;
+    }
+    size_t end = out.find_first_of("ABCDGHJKXlhmq", i + 1);
+    if (end == std::string::npos) break;
+    if (out[end] == 'H' && !text.empty() && text.back() != ' ') text += ' ';
+    i = end;
+  }
+  return text;
+}
 
-  r.set_terminal_size(80, 25);
-  r.render(f, out);
-  Emulator emu;
+TEST(TerminalRenderer, NoticeWhileTheTerminalIsTooSmall) {
+  struct Case {
+    int cols, rows;
+    bool notice;
+  };
+  for (Case c : {Case{79, 25, true}, Case{80, 23, true}, Case{70, 40, true}, Case{80, 24, false}}) {
+    PC_CASE(c.cols, c.rows);
+    TerminalRenderer r(ColourDepth::ansi16);
+    ScreenFrame f = blank_frame();
+    f.cells[0] = 'A';
+    std::string out;
+    r.set_terminal_size(c.cols, c.rows);
+    r.render(f, out);
+    std::string size = std::to_string(c.cols) + "x" + std::to_string(c.rows);
+    EXPECT_EQ(
+        text_of(out).find("needs 80 columns and 25 rows (or 24, showing all but one); this terminal has " +
+                          size) != std::string::npos,
+        c.notice)
+        << text_of(out);
+    EXPECT_EQ(r.shows_notice(), c.notice);
+    if (!c.notice) continue;
+    out.clear();
+    r.render(f, out);
+    EXPECT_EQ(out, "") << "the notice is not sent again";
+
+    r.set_terminal_size(80, 25);
+    r.render(f, out);
+    Emulator emu;
+    emu.feed(out);
+    expect_shows(emu, f, ColourDepth::ansi16, "after the resize");
+  }
+}
+
+// A 24-row terminal shows rows 1-24 until the cursor goes to row 25, then rows
+// 2-25 until it goes to row 1; an arrow in the corner points to the hidden row.
+TEST(TerminalRenderer, TwentyFourRowsShowAViewThatFollowsTheCursor) {
+  struct Step {
+    int cursor_row;
+    int top;  // the PC row on the terminal's first line
+  };
+  const Step steps[] = {{5, 0}, {24, 1}, {12, 1}, {0, 0}, {23, 0}, {24, 1}};
+  TerminalRenderer r(ColourDepth::truecolor);
+  r.set_terminal_size(80, 24);
+  Emulator emu(80, 24);
+  ScreenFrame f = blank_frame();
+  for (int row = 0; row < 25; ++row) {
+    std::string text = "PC row " + std::to_string(row + 1);
+    for (size_t i = 0; i < text.size(); ++i) f.cells[(row * 80 + i) * 2] = static_cast<uint8_t>(text[i]);
+  }
+  for (const Step& step : steps) {
+    PC_CASE(step.cursor_row, step.top);
+    f.cursor_row = step.cursor_row;
+    f.cursor_col = 3;
+    std::string out;
+    r.render(f, out);
+    emu.feed(out);
+    EXPECT_FALSE(r.shows_whole_screen());
+    for (int line = 0; line < 24; ++line) {
+      std::string text = "PC row " + std::to_string(line + step.top + 1);
+      for (size_t i = 0; i < text.size(); ++i)
+        ASSERT_EQ(emu.cell(line, static_cast<int>(i)).chars[0], static_cast<uint32_t>(text[i]))
+            << "line " << line;
+    }
+    int mark_line = step.top == 0 ? 23 : 0;
+    VTermScreenCell mark = emu.cell(mark_line, 79);
+    EXPECT_EQ(mark.chars[0], step.top == 0 ? 0x25BCu : 0x25B2u);
+    EXPECT_TRUE(colour_is(mark.fg, 0, ColourDepth::truecolor));
+    EXPECT_TRUE(colour_is(mark.bg, 7, ColourDepth::truecolor));
+    EXPECT_EQ(emu.cursor().row, step.cursor_row - step.top);
+    EXPECT_EQ(emu.cursor().col, 3);
+  }
+
+  // At the end the whole screen is left, without the mark: rows 1 and 2 in the
+  // history above (the prompt's line feed took the second), then rows 3-25 and
+  // the prompt's line.
+  std::string out;
+  r.render_last_picture(f, out);
+  out += r.exit_sequence();
   emu.feed(out);
-  expect_shows(emu, f, ColourDepth::ansi16, "after the resize");
+  ASSERT_EQ(emu.history().size(), 2u);
+  for (int line = 0; line < 23; ++line) {
+    std::string text = "PC row " + std::to_string(line + 3);
+    for (size_t i = 0; i < text.size(); ++i)
+      ASSERT_EQ(emu.cell(line, static_cast<int>(i)).chars[0], static_cast<uint32_t>(text[i]))
+          << "line " << line;
+    EXPECT_EQ(emu.cell(line, 79).chars[0] == 0 ? U' ' : emu.cell(line, 79).chars[0], U' ') << "no mark";
+  }
+  EXPECT_EQ(emu.history()[emu.history().size() - 2].substr(0, 9), U"PC row 1 ");
+  EXPECT_EQ(emu.history().back().substr(0, 9), U"PC row 2 ");
+  EXPECT_EQ(emu.cursor().row, 23) << "the prompt's line";
+  EXPECT_EQ(emu.cell(23, 0).chars[0], 0u);
 }
 
 TEST(TerminalRenderer, GraphicsAsBrailleDotsThenTextAgain) {

@@ -34,6 +34,7 @@ struct Case {
 // Runs in the child, whose controlling terminal is the pty: a machine with the
 // terminal front-end, until the expected key bytes arrive (exit 0) or not (20).
 [[noreturn]] void child(const Case& c) {
+  setenv("TERM", "xterm", 1);
   std::string error;
   std::unique_ptr<FrontEnd> fe = make_terminal_frontend({}, error);
   if (!fe) _exit(10);

@@ -108,6 +108,22 @@ TEST_F(TmuxPane, ASnapshotThatCannotBeWrittenIsReportedInATerminalToo) {
             "platform_probe: <Snap>: cannot write /nonexistent/x.txt: No such file or directory\n");
 }
 
+// tmux pastes a buffer as one burst of keys, or with -p as a bracketed paste;
+// either way every character reaches the program, far more than the BIOS
+// buffer holds at once.
+TEST_F(TmuxPane, APastedBufferArrivesWhole) {
+  const std::string line = "Pasted line: the quick brown fox jumps over the lazy dog";
+  start(probe_.string() + " echo > out");
+  ASSERT_TRUE(wait_for("Type lines")) << screen();
+  shell_output(tmux("set-buffer '" + line + "'"));
+  shell_output(tmux("paste-buffer"));
+  shell_output(tmux("send-keys Enter"));
+  shell_output(tmux("paste-buffer -p"));
+  shell_output(tmux("send-keys Enter Enter"));
+  expect_terminal_restored("rc=0", {});
+  EXPECT_EQ(pc::testing::read_file(dir_ / "out"), "probe started\r\n" + line + "\r\n" + line + "\r\n");
+}
+
 TEST_F(TmuxPane, AnExceptionEscapingTheProgramRestoresTheTerminal) {
   start(probe_.string() + " throw");
   ASSERT_TRUE(wait_for("Press a key to end the probe.")) << screen();

@@ -1,0 +1,199 @@
+// The programs in real terminal emulators, xterm and kitty, on a private X
+// display: typed on with real key events (press, hold, release), looked at by
+// screenshots, and compared with the headless front-end's pictures of the same
+// screens. Skips itself, saying why, where the X server or a terminal cannot
+// start (scripts/install-deps.sh installs them).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/testing/png_reading.h"
+#include "platform/testing/run_program_for_test.h"
+#include "platform/testing/screen_compare.h"
+#include "platform/testing/temp_dir.h"
+#include "platform/testing/test_files.h"
+#include "platform/testing/x_display.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using pc::testing::TerminalKind;
+using pc::testing::TerminalWindow;
+
+// Generous: kitty's software renderer on a loaded machine draws slowly.
+constexpr auto kPictureLimit = std::chrono::seconds(30);
+
+class RealTerminal : public ::testing::TestWithParam<TerminalKind> {
+ protected:
+  void SetUp() override {
+    std::string why;
+    display_ = pc::testing::XDisplay::start(why);
+    if (!display_) GTEST_SKIP() << why;
+  }
+
+  // The pictures the headless front-end takes of `program` typed on by
+  // `script`, whose <Snap:NAME.png> land in the test's folder.
+  void headless_pictures(const std::string& program, const std::string& script) {
+    pc::testing::RunOptions options;
+    options.env = {{"PC_FRONTEND", "headless"}, {"PC_KEYS", script}};
+    options.working_dir = dir_.path();
+    pc::testing::run_binary(pc::testing::program_path(program), options);
+  }
+
+  // Starts `program` in a terminal of the test's kind. The shell around it
+  // keeps the terminal's settings before and after, the exit status, and
+  // then, in raw mode, the first byte the terminal sends for a key. False when
+  // the terminal is not installed (the test skipped) or does not start (failed).
+  bool start(const std::string& program) {
+    if (!TerminalWindow::installed(GetParam())) {
+      [&] {
+        GTEST_SKIP() << terminal_name(GetParam())
+                     << " is not installed (scripts/install-deps.sh installs it)";
+      }();
+      return false;
+    }
+    std::string d = dir_.path();
+    TerminalWindow::Options options;
+    options.kind = GetParam();
+    // xterm does not pass COLORTERM on; the shell sets it for the program.
+    options.command = "cd " + d + " && stty -a > before; COLORTERM=truecolor " +
+                      pc::testing::program_path(program) +
+                      " 2> err; echo $? > status.new; mv status.new status; stty -a > after; "
+                      "stty raw -echo; echo > ready; head -c 1 > typed; stty sane; sleep 600";
+    std::string why;
+    window_ = TerminalWindow::start(*display_, options, why);
+    if (!window_) ADD_FAILURE() << why;
+    return window_ != nullptr;
+  }
+
+  // Screenshots until the window shows the headless picture `name`, but for
+  // the cell of the cursor (which each terminal draws its own way); the
+  // differences of the last one when it never does (and that screenshot kept
+  // in the working directory for a look).
+  std::vector<std::string> shows(const std::string& name, std::pair<int, int> cursor) {
+    pc::testing::ScreenCompareOptions compare;
+    compare.skip = {cursor};
+    pc::Picture want = pc::testing::read_png((dir_ / name).string());
+    std::vector<std::string> differences = {"no screenshot"};
+    std::string shot = (dir_ / "shot.png").string();
+    auto deadline = Clock::now() + kPictureLimit;
+    while (Clock::now() < deadline) {
+      if (window_->screenshot(shot)) {
+        differences = pc::testing::screen_differences(want, pc::testing::read_png(shot), compare);
+        if (differences.empty()) return {};
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::string kept = std::string(terminal_name(GetParam())) + "-" + name;
+    fs::copy_file(shot, kept, fs::copy_options::overwrite_existing);
+    differences.insert(differences.begin(), "the screenshot is " + (fs::current_path() / kept).string());
+    return differences;
+  }
+
+  // Waits for a file the shell writes after the program.
+  bool wait_for_file(const std::string& name, size_t size = 1) {
+    auto deadline = Clock::now() + kPictureLimit;
+    while (Clock::now() < deadline) {
+      std::error_code error;
+      if (fs::exists(dir_ / name) && fs::file_size(dir_ / name, error) >= size) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  // The program has ended with `status` and left the terminal as it found it:
+  // the same settings, and keys sent plainly again (no kitty flags, no
+  // modifyOtherKeys: Ctrl-A is the byte 01).
+  void expect_ended_and_restored(int status) {
+    ASSERT_TRUE(wait_for_file("status")) << "the program did not end";
+    EXPECT_EQ(pc::testing::read_file(dir_.file("status")), std::to_string(status) + "\n");
+    EXPECT_EQ(pc::testing::read_file(dir_.file("err")), "");
+    ASSERT_TRUE(wait_for_file("ready"));
+    EXPECT_EQ(pc::testing::read_file(dir_.file("before")), pc::testing::read_file(dir_.file("after")))
+        << "stty settings differ";
+    window_->key("ctrl+a");
+    ASSERT_TRUE(wait_for_file("typed"));
+    EXPECT_EQ(pc::testing::read_file(dir_.file("typed")), "\x01");
+  }
+
+  pc::testing::TempDir dir_;
+  std::unique_ptr<pc::testing::XDisplay> display_;
+  std::unique_ptr<TerminalWindow> window_;
+};
+
+}  // namespace
+
+namespace pc::testing {
+// ctest names the cases by their terminal.
+void PrintTo(TerminalKind kind, std::ostream* os) { *os << terminal_name(kind); }
+}  // namespace pc::testing
+
+namespace {
+
+std::string kind_name(const ::testing::TestParamInfo<TerminalKind>& info) {
+  return pc::testing::terminal_name(info.param);
+}
+
+// The title's big letters of block and shade glyphs give way to the empty
+// work screen without a trace; a box drawn with the arrow keys; the PC's own
+// colours (brown, not dark yellow) in 24-bit colour; Alt-F10 ends it.
+TEST_P(RealTerminal, TessellaTitleThenWorkScreenAndABox) {
+  const std::string box =
+      "<Tab><Right><Right><Right><Right><Right><Right><Down><Down><Down><Left><Left><Left><Left>"
+      "<Left><Left><Up><Up><Up><F1>";
+  headless_pictures("tessella", "<Snap:title.png>x<Snap:work.png>" + box + "<Snap:box.png>");
+  if (!start("tessella")) return;
+  EXPECT_EQ(shows("title.png", {0, 0}), std::vector<std::string>{});
+  window_->key("x");
+  EXPECT_EQ(shows("work.png", {4, 4}), std::vector<std::string>{});
+  window_->key(
+      "Tab Right Right Right Right Right Right Down Down Down Left Left Left Left Left Left Up Up Up F1");
+  EXPECT_EQ(shows("box.png", {4, 4}), std::vector<std::string>{});
+  window_->key("alt+F10");
+  expect_ended_and_restored(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, RealTerminal, ::testing::Values(TerminalKind::xterm, TerminalKind::kitty),
+                         kind_name);
+
+// kitty's keyboard protocol reports the shift and lock keys pressed alone;
+// shiftkeys names each, and Ctrl-C (the PC's Ctrl-Break) ends it.
+using RealKitty = RealTerminal;
+TEST_P(RealKitty, ShiftkeysSeesShiftCapsLockAndCtrlAlone) {
+  headless_pictures("shiftkeys", "<Snap:start.png><LShift><CapsLock><Ctrl><Snap:keys.png>");
+  if (!start("shiftkeys")) return;
+  EXPECT_EQ(shows("start.png", {6, 0}), std::vector<std::string>{});
+  window_->key_down("Shift_L");
+  window_->key_up("Shift_L");
+  window_->key("Caps_Lock Control_L");
+  EXPECT_EQ(shows("keys.png", {9, 0}), std::vector<std::string>{});
+  window_->key("ctrl+c");
+  expect_ended_and_restored(255);
+}
+INSTANTIATE_TEST_SUITE_P(Terminals, RealKitty, ::testing::Values(TerminalKind::kitty), kind_name);
+
+// xterm has no key-up reports: Alt held with keypad 4 still reaches morekeys
+// as Alt and the key, which it names; Ctrl-C ends it.
+using RealXterm = RealTerminal;
+TEST_P(RealXterm, MorekeysNamesAltWithKeypad4) {
+  headless_pictures("morekeys", "<Snap:start.png><Alt-KP4><Snap:keys.png>");
+  if (!start("morekeys")) return;
+  EXPECT_EQ(shows("start.png", {8, 0}), std::vector<std::string>{});
+  // Alt held down while keypad 4 (with Num Lock off) goes down and up.
+  window_->key_down("Alt_L");
+  window_->key("KP_Left");
+  window_->key_up("Alt_L");
+  EXPECT_EQ(shows("keys.png", {9, 0}), std::vector<std::string>{});
+  window_->key("ctrl+c");
+  expect_ended_and_restored(255);
+}
+INSTANTIATE_TEST_SUITE_P(Terminals, RealXterm, ::testing::Values(TerminalKind::xterm), kind_name);
+
+}  // namespace
