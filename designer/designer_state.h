@@ -36,6 +36,9 @@ struct DesignerState {
   std::string current_screen_name;  // as typed at the last binary load or save
   std::string last_file_name;       // as typed there, with the extension added
   bool field_file_flag = false;
+  // A field file that a load found and could not read; no save replaces it
+  // without asking, since the fields in memory are not its fields.
+  std::string unreadable_field_file;
   int field_x = 0;
   int field_y = 0;
   std::string text_line;

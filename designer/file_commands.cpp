@@ -94,7 +94,8 @@ void load_screen_command(Designer& d) {
       report_file_error(d, FileAction::load, s.last_file_name, io);
     } else {
       s.field_file_flag = true;
-      generator::LoadFieldFile(d.pc, d.lib, s.fields, s.current_screen_name, s.field_file_flag);
+      generator::LoadFieldFile(d.pc, d.lib, s.fields, s.current_screen_name, s.field_file_flag,
+                               s.unreadable_field_file);
     }
   } else {
     file_not_found(d);
@@ -120,7 +121,10 @@ void save_screen_command(Designer& d) {
       report_file_error(d, FileAction::save, s.last_file_name, io);
     } else {
       s.field_file_flag = true;
-      generator::SaveFieldFile(d.pc, d.lib, s.fields, s.current_screen_name, s.field_file_flag);
+      // Answering no to replacing an unreadable field file keeps it; the screen
+      // file is saved either way.
+      (void)generator::SaveFieldFile(d.pc, d.lib, s.fields, s.current_screen_name, s.field_file_flag,
+                                     s.unreadable_field_file);
       load_page(d);
     }
   }

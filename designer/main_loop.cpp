@@ -145,7 +145,7 @@ void define_field(Designer& d) {
 void generate(Designer& d) {
   DesignerState& s = d.state;
   generator::GeneratorCommand(d.pc, d.lib, s.fields, s.names, s.current_screen_name, s.last_file_name,
-                              s.field_file_flag);
+                              s.field_file_flag, s.unreadable_field_file);
 }
 
 void handle_key(Designer& d, uint16_t key) {

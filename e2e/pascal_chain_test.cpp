@@ -84,6 +84,28 @@ TEST(GeneratedUnits, TheStockExampleEntersPriceAndItem) {
   EXPECT_EQ(run.attr(49, 7), 2);
 }
 
+// A screen without fields: the unit compiles and its procedures, with nothing
+// to edit, return at once without waiting for a key.
+TEST(GeneratedUnits, AUnitWithoutFieldsEndsEachProcedureAtOnce) {
+  SKIP_WITHOUT_PASCAL();
+  TempDir dir;
+  generator::GeneratorNames names;
+  names.UnitName = "EMPTY";
+  names.EntryProcName = "AddItem";
+  names.EditProcName = "ChangeItem";
+  names.DisplayProcName = "ShowItem";
+  const std::string unit = generator::GenerateUnit(generator::FieldTable{}, names, blank_screen());
+  write_file(dir.file("EMPTY.Pas"), unit);
+  std::string log;
+  ASSERT_TRUE(compile_pascal_unit(dir.path(), "EMPTY.Pas", log)) << log << "\n" << unit;
+  std::string exe =
+      compile_pascal(dir.path(), copy_source_file("e2e/programs", dir.path(), "empty_main.pas"), log);
+  ASSERT_FALSE(exe.empty()) << log;
+  auto run = run_pascal_headless(exe, dir.path(), "");
+  EXPECT_EQ(run.result.exit_status, 0) << run.result.err;
+  EXPECT_EQ(run.text(1, 4, 1), "done");
+}
+
 // The order form, designed in the real tessella: labels typed on the work
 // screen, one field of every type letter defined through the field form, the
 // screen saved as ORDER, and three units generated from it with the record

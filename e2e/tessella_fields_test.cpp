@@ -62,6 +62,39 @@ TEST(TessellaFields, DefinedFieldsSurviveARestartAndGenerateTheUnit) {
   EXPECT_EQ(read_bytes(dir / "STOCK.Fld"), file);
 }
 
+// STOCK's two fields are in memory when OTHER is loaded and OTHER.Fld turns
+// out to be cut short: the failure is reported, and neither Alt-G nor Alt-F1
+// puts STOCK's fields under OTHER's name unless the user agrees.
+TEST(TessellaFields, AnUnreadableFieldFileIsNeverReplacedWithoutAsking) {
+  TempDir dir;
+  auto first = run_tessella(dir.path(), Script(std::string("<Alt-F1>STOCK<Enter>") + kPriceField +
+                                               kItemField + "<Alt-F1>STOCK<Enter>Y"));
+  ASSERT_EQ(first.exit_status, 0);
+  const std::vector<std::uint8_t> stock = read_bytes(dir / "STOCK.Fld");
+  ASSERT_EQ(stock.size(), kFieldFileBytes);
+  fs::copy_file(dir / "STOCK.Scn", dir / "OTHER.Scn");
+  const std::vector<std::uint8_t> cut(stock.begin(), stock.begin() + 1000);
+  pc::testing::write_bytes(dir / "OTHER.Fld", cut);
+
+  const std::string generate = "<Alt-G>OTHER<Enter>AddItem<Enter>ChangeItem<Enter>ShowItem<Enter>O<F10>";
+  auto second = run_tessella(
+      dir.path(), Script("<Alt-F2>STOCK<Enter><Alt-F2>OTHER<Enter><Snap:report.bin><Esc>" + generate +
+                         "<Snap:ask.bin>n<Snap:kept.bin>"
+                         "<Alt-F1>OTHER<Enter>Yn"));
+  ASSERT_EQ(second.exit_status, 0);
+  EXPECT_EQ(read_screen(dir / "report.bin").text(8, 44, 25), "Cannot read OTHER.Fld: File too short");
+  EXPECT_EQ(read_screen(dir / "ask.bin").text(40, 73, 1), "Replace unreadable OTHER.Fld(Y/N):");
+  EXPECT_EQ(read_screen(dir / "kept.bin").text(1, 4, 1), "Col:") << "the work screen is back";
+  EXPECT_EQ(read_bytes(dir / "OTHER.Fld"), cut);
+  EXPECT_FALSE(fs::exists(dir / "OTHER.Pas"));
+
+  auto third =
+      run_tessella(dir.path(), Script("<Alt-F2>STOCK<Enter><Alt-F2>OTHER<Enter><Esc>" + generate + "y"));
+  ASSERT_EQ(third.exit_status, 0);
+  EXPECT_EQ(read_bytes(dir / "OTHER.Fld"), stock) << "agreed: STOCK's fields replace it";
+  EXPECT_TRUE(fs::exists(dir / "OTHER.Pas"));
+}
+
 TEST(TessellaFields, BeforeAScreenFileNeitherCommandActs) {
   TempDir dir;
   auto run = run_tessella(dir.path(), Script("<Alt-F><Snap:after-f.bin><Alt-G>U<F10>"));

@@ -96,10 +96,7 @@ bool IsIdentifier(std::string_view name) {
 }
 
 std::string TypeFor(const FieldDef& f) {
-  if (KindOf(f) == FieldKind::Text) {
-    const int len = (f.Len >= 1 && f.Len <= 255) ? f.Len : 255;
-    return "STRING[" + std::to_string(len) + "]";
-  }
+  if (KindOf(f) == FieldKind::Text) return "STRING[" + std::to_string(DeclaredStringLength(f)) + "]";
   switch (std::toupper(static_cast<unsigned char>(f.TypeLetter.view()[0]))) {
     case 'R': return "Real";
     case 'B': return "Byte";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 namespace generator {
 namespace {
@@ -25,7 +26,8 @@ class RecordWriter {
   template <std::size_t N>
   void string(const PascalString<N>& s) {
     out_[pos_++] = s.length_byte;
-    for (char c : s.chars) out_[pos_++] = static_cast<std::uint8_t>(c);
+    std::memcpy(&out_[pos_], s.chars.data(), N);
+    pos_ += N;
   }
   std::size_t position() const { return pos_; }
 
@@ -47,7 +49,8 @@ class RecordReader {
   template <std::size_t N>
   void string(PascalString<N>& s) {
     s.length_byte = in_[pos_++];
-    for (char& c : s.chars) c = static_cast<char>(in_[pos_++]);
+    std::memcpy(s.chars.data(), &in_[pos_], N);
+    pos_ += N;
   }
   std::size_t position() const { return pos_; }
 

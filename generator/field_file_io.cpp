@@ -51,6 +51,31 @@ void ReportFileFailure(screenlib::ScreenLib& lib, const char* verb, const std::s
   ReportOverScreen(lib, std::string(verb) + " " + name + ": " + reason);
 }
 
+// Asks on row 1 before the fields in memory replace a field file that could
+// not be read: they are not that file's fields, and the file may still be
+// mended. Only Y or y lets them.
+bool MayReplaceUnreadable(pc::Pc& pc, screenlib::ScreenLib& lib, const std::string& name) {
+  pc::Console& con = pc.console;
+  con.goto_xy(40, 1);
+  con.clr_eol();
+  con.write("Replace unreadable " + name + "(Y/N):");
+  const std::uint16_t key = lib.GetKey();
+  con.goto_xy(40, 1);
+  con.clr_eol();
+  return key == 'Y' || key == 'y';
+}
+
+bool WriteTable(pc::Pc& pc, screenlib::ScreenLib& lib, const FieldTable& table, const std::string& name) {
+  const std::vector<std::uint8_t> bytes = EncodeFieldTable(table);
+  const std::string reason = WriteFileReplacing(
+      pc.dos, pc.runtime, name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (!reason.empty()) {
+    ReportFileFailure(lib, "Cannot write", name, reason);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::string> FieldFileName(const std::string& screen_name, std::string& refusal) {
@@ -72,45 +97,42 @@ std::optional<std::string> FieldFileName(const std::string& screen_name, std::st
 void ClearFieldTable(FieldTable& table) { table = FieldTable{}; }
 
 void LoadFieldFile(pc::Pc& pc, screenlib::ScreenLib& lib, FieldTable& table, std::string& current_screen_name,
-                   bool& field_file_flag) {
+                   bool& field_file_flag, std::string& unreadable_field_file) {
   const std::optional<std::string> name = TakeFieldFileName(lib, current_screen_name);
   if (!name) return;
-  if (lib.FileExist(*name)) {
-    std::vector<std::uint8_t> bytes;
-    const std::string reason = ReadFileStart(pc.dos, pc.runtime, *name, kFieldFileBytes, bytes);
-    if (!reason.empty()) {
-      ReportFileFailure(lib, "Cannot read", *name, reason);
-      return;
-    }
+  std::vector<std::uint8_t> bytes;
+  std::uint16_t dos_error = 0;
+  const std::string reason = ReadFileStart(pc.dos, pc.runtime, *name, kFieldFileBytes, bytes, &dos_error);
+  if (reason.empty()) {
     table = DecodeFieldTable(bytes);
-  } else {
+    unreadable_field_file.clear();
+  } else if (dos_error == pc::rterr::kFileNotFound || dos_error == pc::rterr::kPathNotFound) {
     // A screen without a field file takes over the fields in memory, and they
     // are written under its name at once.
-    const std::vector<std::uint8_t> bytes = EncodeFieldTable(table);
-    const std::string reason =
-        WriteFileReplacing(pc.dos, pc.runtime, *name,
-                           std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    if (!reason.empty()) {
-      ReportFileFailure(lib, "Cannot write", *name, reason);
-      return;
-    }
+    unreadable_field_file.clear();
+    if (!WriteTable(pc, lib, table, *name)) return;
+  } else {
+    // The file is there and cannot be read (too short, or not to be opened):
+    // the table keeps the fields it had, which are not this file's.
+    ReportFileFailure(lib, "Cannot read", *name, reason);
+    unreadable_field_file = *name;
+    return;
   }
   field_file_flag = true;
 }
 
-void SaveFieldFile(pc::Pc& pc, screenlib::ScreenLib& lib, const FieldTable& table,
-                   std::string& current_screen_name, bool& field_file_flag) {
-  if (current_screen_name.empty()) return;
+bool SaveFieldFile(pc::Pc& pc, screenlib::ScreenLib& lib, const FieldTable& table,
+                   std::string& current_screen_name, bool& field_file_flag,
+                   std::string& unreadable_field_file) {
+  if (current_screen_name.empty()) return true;
   const std::optional<std::string> name = TakeFieldFileName(lib, current_screen_name);
-  if (!name) return;
-  const std::vector<std::uint8_t> bytes = EncodeFieldTable(table);
-  const std::string reason = WriteFileReplacing(
-      pc.dos, pc.runtime, *name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  if (!reason.empty()) {
-    ReportFileFailure(lib, "Cannot write", *name, reason);
-    return;
-  }
+  if (!name) return true;
+  const bool unreadable = SameDosName(*name, unreadable_field_file);
+  if (unreadable && !MayReplaceUnreadable(pc, lib, *name)) return false;
+  if (!WriteTable(pc, lib, table, *name)) return true;
+  if (unreadable) unreadable_field_file.clear();
   field_file_flag = true;
+  return true;
 }
 
 }  // namespace generator

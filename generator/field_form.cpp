@@ -25,6 +25,11 @@ constexpr Question kQuestionAt[kQuestions + 1] = {{0, 0, 0},   {18, 6, 2},  {40,
                                                   {41, 7, 2},  {36, 13, 1}, {26, 14, 30}, {25, 18, 30},
                                                   {49, 19, 1}, {5, 21, 40}, {5, 22, 40}};
 
+// The longest field the screen holds from the field's column: up to column
+// 80 (80 cells where the column itself is off the screen).
+int LongestLength(const FieldDef& f) { return f.X >= 1 && f.X <= 80 ? 81 - f.X : 80; }
+bool LengthFits(const FieldDef& f) { return f.Len >= 1 && f.Len <= LongestLength(f); }
+
 std::string RightAligned(long value, std::size_t width) {
   std::string text = std::to_string(value);
   if (text.size() < width) text.insert(0, width - text.size(), ' ');
@@ -161,8 +166,18 @@ class FieldForm {
           default: key = AskText(10, f.Prompt2, ""); break;
         }
       }
+      // A length the screen cannot hold is refused when its question is left
+      // forward, and a used field is not confirmed with one; Up leaves the
+      // question freely, so that the column can be put right first.
+      const bool forward = key == kEnter || key == kDown;
+      if (key != lib_.Cancel && !LengthFits(f) &&
+          ((question == 3 && forward) || (key == lib_.Confirm && f.used()))) {
+        ReportOverScreen(lib_, "Len of field must be 1 to " + std::to_string(LongestLength(f)));
+        question = 3;
+        continue;
+      }
       if (key == lib_.Confirm || key == lib_.Cancel) return key;
-      if (key == kEnter || key == kDown) {
+      if (forward) {
         question = question == kQuestions ? 1 : question + 1;
       } else if (key == kUp) {
         question = question == 1 ? kQuestions : question - 1;

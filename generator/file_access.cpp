@@ -33,7 +33,8 @@ std::string DosErrorText(std::uint16_t code) {
 }
 
 std::string ReadFileStart(pc::Dos& dos, pc::Runtime& runtime, std::string_view name, std::size_t size,
-                          std::vector<std::uint8_t>& bytes) {
+                          std::vector<std::uint8_t>& bytes, std::uint16_t* dos_error) {
+  if (dos_error != nullptr) *dos_error = 0;
   runtime.clear_io_error();
   pc::BlockFile f(false);
   dos.assign(f, name);
@@ -41,13 +42,18 @@ std::string ReadFileStart(pc::Dos& dos, pc::Runtime& runtime, std::string_view n
   std::vector<std::uint8_t> buffer(size);
   std::size_t moved = 0;
   dos.block_read(f, buffer.data(), size, &moved);
-  if (const std::uint16_t code = runtime.io_result(); code != 0) {
+  std::uint16_t code = runtime.io_result();
+  if (code != 0) {
     if (f.mode != pc::FileMode::closed) dos.close(f);
     runtime.clear_io_error();
+  } else {
+    dos.close(f);
+    code = runtime.io_result();
+  }
+  if (code != 0) {
+    if (dos_error != nullptr) *dos_error = code;
     return DosErrorText(code);
   }
-  dos.close(f);
-  if (const std::uint16_t code = runtime.io_result(); code != 0) return DosErrorText(code);
   if (moved < size) return "File too short";
   bytes = std::move(buffer);
   return {};

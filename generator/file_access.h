@@ -17,9 +17,12 @@ namespace generator {
 // the operation succeeded.
 
 // Reads the first `size` bytes of the file; a file shorter than that gives the
-// reason "File too short" and no bytes.
+// reason "File too short" and no bytes. `dos_error`, when given, receives the
+// DOS error of a failed open or read (0 otherwise), so that a caller can tell a
+// missing file from one that is there and cannot be read.
 [[nodiscard]] std::string ReadFileStart(pc::Dos& dos, pc::Runtime& runtime, std::string_view name,
-                                        std::size_t size, std::vector<std::uint8_t>& bytes);
+                                        std::size_t size, std::vector<std::uint8_t>& bytes,
+                                        std::uint16_t* dos_error = nullptr);
 
 // Writes `bytes` as the whole file. They go to a temporary file in the same
 // directory first, which then takes the target's place in one step, so a

@@ -127,13 +127,13 @@ std::string TextScreenFileName(std::string_view last_file_name) {
 
 void GeneratorCommand(pc::Pc& pc, screenlib::ScreenLib& lib, FieldTable& table, GeneratorNames& names,
                       std::string& current_screen_name, const std::string& last_file_name,
-                      bool& field_file_flag) {
+                      bool& field_file_flag, std::string& unreadable_field_file) {
   lib.SavePic(1, 1, 80, 25, 3);
   GeneratorDialog(pc.console);
   names.RecordAnswer.assign("");
   const std::uint16_t key = AskNames(lib, names);
-  if (key == lib.Confirm && field_file_flag) {
-    SaveFieldFile(pc, lib, table, current_screen_name, field_file_flag);
+  if (key == lib.Confirm && field_file_flag &&
+      SaveFieldFile(pc, lib, table, current_screen_name, field_file_flag, unreadable_field_file)) {
     GenerateUnitFile(pc, lib, table, names, last_file_name);
   }
   lib.LoadPic(1, 1, 80, 25, 3);

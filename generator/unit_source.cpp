@@ -27,10 +27,14 @@ bool IsNumeric(FieldKind kind) { return kind == FieldKind::Real || kind == Field
 // The ", CONSTANT," piece between the width and the picture of a getfield call.
 // GCC 12 takes the copy inside std::string's insert at the front for one that
 // may overlap (-Wrestrict, a false positive of its optimiser); it is sound.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 std::string TypePiece(const FieldDef& f) { return "," + std::string(TypeConstantOf(f)) + ","; }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 std::string GetfieldArgs(const FieldDef& f, std::string_view target) {
   return num(f.X) + "," + num(f.Y) + "," + "Reverse," + num(f.Len) + TypePiece(f) + "'" +
@@ -75,8 +79,17 @@ void WriteHead(Source& out, const FieldTable& table, int count, const GeneratorN
 void WriteTextBufferDeclarations(Source& out, const FieldTable& table, int count) {
   for (int slot = 1; slot <= count; ++slot) {
     const FieldDef& f = table[slot];
-    if (IsNumeric(KindOf(f))) out.line("        " + f.TextVar.str() + ":STRING[" + num(f.Len) + "];");
+    if (IsNumeric(KindOf(f))) {
+      out.line("        " + f.TextVar.str() + ":STRING[" + num(DeclaredStringLength(f)) + "];");
+    }
   }
+}
+
+// A case statement needs at least one branch to compile. When no field of the
+// table gets one, field 1 ends the loop at once: there is nothing to edit, and
+// `term` would otherwise never be set.
+void WriteBranchWhenNone(Source& out, bool any_branch) {
+  if (!any_branch) out.line("1: term := Confirm;");
 }
 
 // The heading both input procedures open with: their loop variables and a text
@@ -117,10 +130,12 @@ void WriteEntryProcedure(Source& out, const FieldTable& table, int count, const 
     if (IsNumeric(KindOf(f))) out.line(f.TextVar.str() + " := " + "''" + ";");
   }
   WriteFieldLoopOpen(out);
+  bool any_branch = false;
   for (int slot = 1; slot <= count; ++slot) {
     const FieldDef& f = table[slot];
     const FieldKind kind = KindOf(f);
     if (kind == FieldKind::None) continue;
+    any_branch = true;
     out.line(num(slot) + ":Begin");
     if (IsNumeric(kind)) {
       out.line("  Inspect(" + f.TextVar.str() + ");");
@@ -135,6 +150,7 @@ void WriteEntryProcedure(Source& out, const FieldTable& table, int count, const 
     }
     out.line("  End;");
   }
+  WriteBranchWhenNone(out, any_branch);
   WriteFieldLoopClose(out, count, names.EntryProcName.str(), "");
 }
 
@@ -151,9 +167,11 @@ void WriteEditProcedure(Source& out, const FieldTable& table, int count, const G
     }
   }
   WriteFieldLoopOpen(out);
+  bool any_branch = false;
   for (int slot = 1; slot <= count; ++slot) {
     const FieldDef& f = table[slot];
     const FieldKind kind = KindOf(f);
+    any_branch = any_branch || kind != FieldKind::None;
     if (IsNumeric(kind)) {
       out.line(num(slot) + ":Begin");
       out.line("     Inspect(" + f.TextVar.str() + ");");
@@ -164,6 +182,7 @@ void WriteEditProcedure(Source& out, const FieldTable& table, int count, const G
       out.line(num(slot) + ": term := getfield(" + GetfieldArgs(f, f.VarName.view()));
     }
   }
+  WriteBranchWhenNone(out, any_branch);
   WriteFieldLoopClose(out, count, names.EditProcName.str(), " ");
 }
 
@@ -258,6 +277,10 @@ std::string_view TypeConstantOf(const FieldDef& field) {
     case 'O': return "BOOLEANS";
     default: return {};
   }
+}
+
+int DeclaredStringLength(const FieldDef& field) {
+  return field.Len >= 1 && field.Len <= 255 ? field.Len : 255;
 }
 
 std::string QuoteLiteral(std::string_view text) {

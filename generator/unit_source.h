@@ -16,6 +16,12 @@ FieldKind KindOf(const FieldDef& field);
 // The getfield type constant for a letter ("REALS", "STRINGS", ...), or empty.
 std::string_view TypeConstantOf(const FieldDef& field);
 
+// The declared length of a string that holds the field's text: its Len, or
+// 255 where Len is no string length (below 1 or above 255: a field file written
+// before the form refused such lengths, or a damaged one), so that the
+// declaration always compiles.
+int DeclaredStringLength(const FieldDef& field);
+
 // The text between two single quotes of a Pascal literal: every quote doubled, and
 // every control character written as '#n' between closed and reopened quotes.
 std::string QuoteLiteral(std::string_view text);

@@ -39,6 +39,10 @@ inline constexpr int kNoTerminal = 2;
 inline constexpr int kMachineFault = 122;
 inline constexpr int kMachineReset = 123;
 inline constexpr int kScriptUsedUp = 124;
+// The window was closed (its close button, SIGTERM or SIGINT, or its display
+// went away): the program ended as Halt ends it, exit procedures first. The
+// status a shell shows for a terminal run ended by SIGTERM.
+inline constexpr int kWindowClosed = kHostEndStatus;
 // A C++ exception (std::out_of_range, ...) escaped the program: a fault in the
 // program, ended like a machine fault.
 inline constexpr int kInternalError = 125;

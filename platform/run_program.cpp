@@ -8,6 +8,7 @@
 
 #include "platform/frontend/headless.h"
 #include "platform/frontend/screen_dump.h"
+#include "platform/frontend/sdl/sdl_frontend.h"
 #include "platform/frontend/terminal.h"
 #include "platform/pc.h"
 
@@ -23,6 +24,9 @@ Pc::Pc(const Settings& s, const ProgramInfo& info, std::vector<std::string> args
       runtime(machine),
       dos(machine, runtime, settings.dos, std::move(args), info.uses_display),
       console(machine, runtime) {
+  // A front-end ending the run (the window's close button) ends the program as
+  // Halt does, so that its exit procedures run.
+  machine.set_host_end_handler([this](int status) { runtime.halt(static_cast<uint16_t>(status)); });
   runtime.set_error_output([this](std::string_view text) { dos.write_stdout(text); });
   runtime.set_final_hook([this] { dos.flush_stdout(); });
   // Standard input that is not redirected is the keyboard, read as the console's line input.
@@ -45,9 +49,12 @@ std::unique_ptr<ProgramSession> ProgramSession::start(int argc, char** argv, con
   // The script is held once, by the front-end that plays it.
   KeyScript script = std::move(read.settings.keys);
   read.settings.keys = KeyScript{};
-  if (read.settings.frontend == FrontEndKind::terminal && info.uses_display) {
+  if (read.settings.frontend != FrontEndKind::headless && info.uses_display) {
     std::string error;
-    session->frontend_ = make_terminal_frontend(std::move(script), error, read.settings.terminal_graphics);
+    if (read.settings.frontend == FrontEndKind::sdl)
+      session->frontend_ = make_sdl_frontend(std::move(script), info.name, read.settings.adapter, error);
+    else
+      session->frontend_ = make_terminal_frontend(std::move(script), error, read.settings.terminal_graphics);
     if (!session->frontend_) {
       std::fprintf(stderr, "%s: %s\n", info.name, error.c_str());
       status = run_status::kNoTerminal;
@@ -102,6 +109,8 @@ int exit_status_of_current_exception(std::string& message) {
   } catch (const ScriptEnd&) {
     message = "the key script is used up and the program waits for input";
     return run_status::kScriptUsedUp;
+  } catch (const HostEnd& end) {
+    return end.status;
   } catch (const MachineReset&) {
     message = "Ctrl+Alt+Del: the virtual machine was reset; the program ended without cleaning up";
     return run_status::kMachineReset;

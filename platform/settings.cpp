@@ -1,7 +1,6 @@
 #include "platform/settings.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/input/escaped_text.h"
 
 extern char** environ;  // NOLINT: the process environment
 
@@ -10,7 +9,8 @@ namespace pc {
 namespace {
 constexpr const char* kKnown[] = {"PC_FRONTEND", "PC_KEYS",    "PC_SCREEN_OUT", "PC_ADAPTER",
                                   "PC_SPEED",    "PC_PRINTER", "PC_CODEPAGE",   "PC_TERMINAL_GRAPHICS"};
-}
+
+}  // namespace
 
 SettingsResult read_settings(const std::vector<std::string>& environment) {
   SettingsResult result;
@@ -25,29 +25,32 @@ SettingsResult read_settings(const std::vector<std::string>& environment) {
     size_t eq = entry.find('=');
     std::string name = entry.substr(0, eq);
     std::string value = eq == std::string::npos ? std::string{} : entry.substr(eq + 1);
+    // What the messages echo, on one line whatever the variable holds.
+    const std::string shown_name = escaped_text(name);
+    const std::string shown_value = escaped_text(value);
     if (name == "PC_FRONTEND") {
       if (value == "terminal")
         s.frontend = FrontEndKind::terminal;
       else if (value == "headless")
         s.frontend = FrontEndKind::headless;
       else if (value == "sdl")
-        fail("PC_FRONTEND: 'sdl' is not available in this build; use terminal or headless");
+        s.frontend = FrontEndKind::sdl;
       else
-        fail("PC_FRONTEND: unknown value '" + value + "' (terminal or headless)");
+        fail("PC_FRONTEND: unknown value '" + shown_value + "' (terminal, headless or sdl)");
     } else if (name == "PC_KEYS") {
-      std::string text = value;
+      std::optional<ScriptError> error;
+      KeyScript script;
       if (!value.empty() && value[0] == '@') {
-        std::ifstream in(value.substr(1), std::ios::binary);
-        if (!in) {
-          fail("PC_KEYS: cannot read the key script file '" + value.substr(1) + "'");
+        // Streamed from the file as it plays; checked through once now.
+        std::string why;
+        script = KeyScript::from_file(value.substr(1), why, error);
+        if (!why.empty()) {
+          fail("PC_KEYS: cannot read the key script file '" + escaped_text(value.substr(1)) + "': " + why);
           continue;
         }
-        std::ostringstream buffer;
-        buffer << in.rdbuf();
-        text = buffer.str();
+      } else {
+        script = KeyScript::from_text(value, error);
       }
-      std::optional<ScriptError> error;
-      KeyScript script = KeyScript::from_text(std::move(text), error);
       if (error) {
         fail("PC_KEYS: at position " + std::to_string(error->position) + ": " + error->message);
         continue;
@@ -59,20 +62,20 @@ SettingsResult read_settings(const std::vector<std::string>& environment) {
       if (auto a = parse_adapter(value))
         s.adapter = *a;
       else
-        fail("PC_ADAPTER: unknown value '" + value + "' (vga, ega, cga or mda)");
+        fail("PC_ADAPTER: unknown value '" + shown_value + "' (vga, ega, cga or mda)");
     } else if (name == "PC_SPEED") {
       if (value == "pc")
         s.paced = true;
       else if (value == "max")
         s.paced = false;
       else
-        fail("PC_SPEED: unknown value '" + value + "' (pc or max)");
+        fail("PC_SPEED: unknown value '" + shown_value + "' (pc or max)");
     } else if (name == "PC_TERMINAL_GRAPHICS") {
       if (auto how = parse_terminal_graphics(value))
         s.terminal_graphics = *how;
       else
-        fail("PC_TERMINAL_GRAPHICS: unknown value '" + value + "' (" + std::string(kTerminalGraphicsNames) +
-             ")");
+        fail("PC_TERMINAL_GRAPHICS: unknown value '" + shown_value + "' (" +
+             std::string(kTerminalGraphicsNames) + ")");
     } else if (name == "PC_PRINTER") {
       s.dos.printer = value;
     } else if (name == "PC_CODEPAGE") {
@@ -81,16 +84,16 @@ SettingsResult read_settings(const std::vector<std::string>& environment) {
       else if (value == "cp437")
         s.dos.raw_codepage = true;
       else
-        fail("PC_CODEPAGE: unknown value '" + value + "' (utf8 or cp437)");
+        fail("PC_CODEPAGE: unknown value '" + shown_value + "' (utf8 or cp437)");
     } else if (name.size() == 10 && name.rfind("PC_DRIVE_", 0) == 0 && name[9] >= 'A' && name[9] <= 'Z') {
       if (value.empty())
-        fail(name + ": needs a host directory");
+        fail(shown_name + ": needs a host directory");
       else
         s.dos.drives[static_cast<size_t>(name[9] - 'A')] = value;
     } else {
       std::string known;
       for (const char* k : kKnown) known += std::string(known.empty() ? "" : ", ") + k;
-      fail(name + ": unknown setting (known: " + known + ", PC_DRIVE_A to PC_DRIVE_Z)");
+      fail(shown_name + ": unknown setting (known: " + known + ", PC_DRIVE_A to PC_DRIVE_Z)");
     }
   }
   return result;

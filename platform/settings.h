@@ -9,7 +9,7 @@
 
 namespace pc {
 
-enum class FrontEndKind { terminal, headless };
+enum class FrontEndKind { terminal, headless, sdl };
 
 // The platform's settings: environment variables with the prefix PC_, the one
 // interface through which a user or a test configures the virtual PC.

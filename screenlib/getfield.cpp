@@ -39,7 +39,9 @@ void trim_trailing_blanks(std::string& s) {
 //
 // Invariants: the buffer never holds more than len characters; every write to
 // the field's row stays within the field's cells x .. x + len - 1, which lie on
-// the screen; marks go to the rows above and below only where those rows exist.
+// the screen, but for the blank that a mark filling the field writes in the
+// cell right of it (where that cell is on the screen); marks go to the rows
+// above and below only where those rows exist.
 class FieldEdit {
  public:
   FieldEdit(ScreenLib& lib, int x, int y, uint8_t attr, int len, uint8_t type, std::string pic)
@@ -430,8 +432,16 @@ void FieldEdit::type_mark(uint8_t m) {
   buf_.insert(static_cast<size_t>(inserted_at - 1), 1, static_cast<char>(m));
   if (size() > len_) buf_.resize(static_cast<size_t>(len_));
   ++pos_;
-  if (size() == len_ && inserted_at <= size())
-    write_row(c, std::string(buf_.substr(static_cast<size_t>(inserted_at - 1))) + ' ');
+  if (size() == len_ && inserted_at <= size()) {
+    const std::string rest = buf_.substr(static_cast<size_t>(inserted_at - 1));
+    write_row(c, rest + ' ');
+    // The blank after the rest falls at most one cell past the field; the
+    // routine has always written it there, so it is written where that cell
+    // is on the screen.
+    const int blank_col = c + static_cast<int>(rest.size());
+    if (blank_col == x_ + len_ && blank_col <= 80)
+      lib_.Wrttxt(static_cast<uint16_t>(blank_col), static_cast<uint16_t>(y_), attr_, " ");
+  }
 }
 
 void FieldEdit::backspace_mark() {

@@ -20,10 +20,14 @@ void WriteDateTime(pc::Dos& dos) {
   out += std::to_string(date.month) + "/" + std::to_string(date.day) + "/" + year;
 // GCC 12 takes the copy inside std::string's insert at the front for one that
 // may overlap (-Wrestrict, a false positive of its optimiser); it is sound.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
   out += " " + std::to_string(time.hour) + ":" + std::to_string(time.minute);
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
   out += kMark;
   dos.write_stdout(out);
 }

@@ -30,11 +30,15 @@ void ListFiles(pc::Dos& dos, const SortDirState& state) {
   }
 // GCC 12 takes the copy inside std::string's insert at the front for one that
 // may overlap (-Wrestrict, a false positive of its optimiser); it is sound.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
   if (file_count != 0)
     out += "(" + std::to_string(total >> 10) + "K in " + std::to_string(file_count) + " files)";
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
   dos.write_stdout(out);
 }
 

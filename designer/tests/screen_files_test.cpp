@@ -252,6 +252,34 @@ TEST(ScreenFiles, FullAndReadOnlyDisksKeepTheEarlierFile) {
   }
 }
 
+// The designer started in a directory that has since been removed: that stays
+// its directory, so every save there is reported and nothing lands in the
+// drive's root (C: is mapped to a scratch folder that would show it).
+TEST(ScreenFiles, ARemovedWorkingDirectoryIsNoSuchDirectory) {
+  const FailingSave cases[] = {
+      {"screen file", "<Alt-F1>X<Enter>", "Cannot save X.Scn: no such directory"},
+      {"text file", "<Alt-T>X<Enter>", "Cannot save X.ASC: no such directory"},
+  };
+  for (const FailingSave& c : cases) {
+    PC_CASE(c.what, c.keys);
+    TempDir drive;
+    TempDir snaps;
+    drive.mkdir("gone");
+    pc::testing::RunOptions options;
+    options.working_dir = (drive / "gone").string();
+    options.remove_working_dir = true;
+    options.env = {{"PC_FRONTEND", "headless"},
+                   {"PC_DRIVE_C", drive.path()},
+                   {"PC_KEYS", script("design" + c.keys + "<Snap:" + snaps.file("report.bin") + "><Esc>")}};
+    pc::testing::RunResult run = pc::testing::run_binary(pc::testing::program_path("tessella"), options);
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    Screen report = read_screen(snaps / "report.bin");
+    ASSERT_TRUE(report.valid());
+    EXPECT_EQ(report.text(8, 7 + static_cast<int>(c.message.size()), 25), c.message);
+    EXPECT_TRUE(fs::is_empty(drive.path())) << "written into the drive's root";
+  }
+}
+
 TEST(ScreenFiles, LoadingAFileOfTheWrongSizeIsReported) {
   for (size_t size : {size_t{0}, size_t{100}, size_t{3999}, size_t{4001}}) {
     PC_CASE(size);

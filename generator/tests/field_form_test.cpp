@@ -96,6 +96,48 @@ TEST(FieldForm, CancellingANewFieldZeroesTheSlot) {
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 0), 267);
 }
 
+// A field at column 71 holds 1 to 10 cells. A length outside that is refused
+// with a report when its question is left forward or a named field is
+// confirmed, and asked again; Up leaves it freely (the column can be put
+// right first), and Esc still cancels.
+TEST(FieldForm, ALengthTheScreenCannotHoldIsRefused) {
+  const struct {
+    const char* what;
+    const char* keys;
+    int x, len;  // what the slot holds afterwards
+    bool refused;
+  } cases[] = {
+      {"0 on Enter", "<Enter><Enter>0<Enter><Snap:r.img><Esc><Ctrl-Y>10<Enter><Enter>G<Enter>Name<F10><Esc>",
+       71, 10, true},
+      {"11 on Down", "<Enter><Enter>11<Down><Snap:r.img><Esc><Ctrl-Y>1<Enter><Enter>G<Enter>Name<F10><Esc>",
+       71, 1, true},
+      {"never asked, then confirmed", "<Up><Up><Up><Up><Up>Name<Up>G<F10><Snap:r.img><Esc>3<F10><Esc>", 71, 3,
+       true},
+      {"Up to the column first",
+       "<Enter><Enter>20<Up><Up><Ctrl-Y>61<Enter><Enter><Enter><Enter>G<Enter>Name<F10><Esc>", 61, 20, false},
+      {"a free slot is not checked", "<Enter><Enter><Up><Up><F10><Esc>", 71, 0, false},
+  };
+  for (const auto& c : cases) {
+    PC_CASE(c.what, c.keys);
+    GenFixture f;
+    FieldTable table;
+    f.type(c.keys);
+    FieldDefinitionCommand(f.pc, f.lib, table, 71, 3);
+    EXPECT_TRUE(f.script_used_up());
+    EXPECT_EQ(table[1].X, c.x);
+    EXPECT_EQ(table[1].Len, c.len);
+    if (c.refused) {
+      EXPECT_EQ(RowOf(read_file(f.dir / "r.img"), 25, 8, 28), "Len of field must be 1 to 10");
+    }
+  }
+  GenFixture cancel;
+  FieldTable table;
+  cancel.type("<Enter><Enter>0<Esc><Esc>");
+  FieldDefinitionCommand(cancel.pc, cancel.lib, table, 71, 3);
+  EXPECT_TRUE(cancel.script_used_up());
+  EXPECT_EQ(table[1].X, 0) << "cancelled, the slot is zero again";
+}
+
 TEST(FieldForm, ConfirmingAtTheFirstQuestionStoresXOnly) {
   GenFixture f;
   FieldTable table;

@@ -67,7 +67,8 @@ TEST(FieldFileIo, SaveAndLoadTheWholeTable) {
   table[2].Picture.chars[25] = 'z';  // beyond the length, kept as it lies
   std::string name = "ORDERS";
   bool flag = false;
-  SaveFieldFile(f.pc, f.lib, table, name, flag);
+  std::string unreadable;
+  EXPECT_TRUE(SaveFieldFile(f.pc, f.lib, table, name, flag, unreadable));
   EXPECT_EQ(name, "ORDERS.Fld");
   EXPECT_TRUE(flag);
   EXPECT_EQ(read_file(f.dir / "ORDERS.Fld"), TableBytes(table));
@@ -75,7 +76,7 @@ TEST(FieldFileIo, SaveAndLoadTheWholeTable) {
   FieldTable loaded;
   std::string again = "ORDERS";
   bool flag2 = false;
-  LoadFieldFile(f.pc, f.lib, loaded, again, flag2);
+  LoadFieldFile(f.pc, f.lib, loaded, again, flag2, unreadable);
   EXPECT_EQ(TableBytes(loaded), TableBytes(table));
   EXPECT_EQ(again, "ORDERS.Fld");
   EXPECT_TRUE(flag2);
@@ -87,7 +88,8 @@ TEST(FieldFileIo, LoadWithoutAFileWritesTheFieldsInMemory) {
   FieldTable table = StockTable();
   std::string name = "NEW";
   bool flag = false;
-  LoadFieldFile(f.pc, f.lib, table, name, flag);
+  std::string unreadable;
+  LoadFieldFile(f.pc, f.lib, table, name, flag, unreadable);
   EXPECT_EQ(read_file(f.dir / "NEW.Fld"), TableBytes(StockTable()));
   EXPECT_EQ(TableBytes(table), TableBytes(StockTable()));
   EXPECT_TRUE(flag);
@@ -100,7 +102,8 @@ TEST(FieldFileIo, ALongerFileIsReadAndAShortOneRefused) {
   FieldTable table;
   std::string name = "LONG";
   bool flag = false;
-  LoadFieldFile(f.pc, f.lib, table, name, flag);
+  std::string unreadable;
+  LoadFieldFile(f.pc, f.lib, table, name, flag, unreadable);
   EXPECT_EQ(TableBytes(table), image);
 
   write_file(f.dir / "SHORT.Fld", image.substr(0, 1000));
@@ -111,12 +114,63 @@ TEST(FieldFileIo, ALongerFileIsReadAndAShortOneRefused) {
   const std::string before = TableBytes(kept);
   std::string short_name = "SHORT";
   bool short_flag = false;
-  LoadFieldFile(f.pc, f.lib, kept, short_name, short_flag);
+  LoadFieldFile(f.pc, f.lib, kept, short_name, short_flag, unreadable);
   EXPECT_TRUE(f.script_used_up());
   EXPECT_EQ(TableBytes(kept), before);
   EXPECT_FALSE(short_flag);
+  EXPECT_EQ(unreadable, "SHORT.Fld");
   EXPECT_EQ(RowOf(read_file(f.dir / "short.img"), 25, 8, 37), "Cannot read SHORT.Fld: File too short");
   EXPECT_EQ(f.text(1, 25, 13), "design row 25");
+}
+
+// A field file that is there but cannot be read is reported and remembered, as
+// a short one is; only a missing one is made from the fields in memory.
+TEST(FieldFileIo, AFieldFileThatCannotBeOpenedIsNotReplaced) {
+  GenFixture f;
+  fs::create_directory(f.dir / "ODD.Fld");
+  f.type("<Snap:odd.img><Esc>");
+  FieldTable table = StockTable();
+  std::string name = "ODD";
+  bool flag = false;
+  std::string unreadable;
+  LoadFieldFile(f.pc, f.lib, table, name, flag, unreadable);
+  EXPECT_TRUE(f.script_used_up());
+  EXPECT_EQ(RowOf(read_file(f.dir / "odd.img"), 25, 8, 34), "Cannot read ODD.Fld: Access denied");
+  EXPECT_EQ(unreadable, "ODD.Fld");
+  EXPECT_FALSE(flag);
+  EXPECT_TRUE(fs::is_directory(f.dir / "ODD.Fld"));
+}
+
+// The fields in memory replace a field file that could not be read only when
+// the user says so; other field files are written without the question.
+TEST(FieldFileIo, AnUnreadableFieldFileIsReplacedOnlyWhenTheUserSaysSo) {
+  GenFixture f;
+  const std::string short_image = TableBytes(StockTable()).substr(0, 1000);
+  write_file(f.dir / "OTHER.Fld", short_image);
+  const FieldTable table = StockTable();
+  std::string name = "OTHER.Fld";
+  bool flag = true;
+  std::string unreadable = "OTHER.Fld";
+
+  f.put_text(40, 1, "status");
+  f.type("<Snap:ask.img>n");
+  EXPECT_FALSE(SaveFieldFile(f.pc, f.lib, table, name, flag, unreadable));
+  EXPECT_EQ(RowOf(read_file(f.dir / "ask.img"), 1, 40, 41), "Replace unreadable OTHER.Fld(Y/N):       ");
+  EXPECT_EQ(f.text(40, 1, 6), "      ") << "the question is cleared";
+  EXPECT_EQ(read_file(f.dir / "OTHER.Fld"), short_image);
+  EXPECT_EQ(unreadable, "OTHER.Fld");
+
+  std::string elsewhere = "ELSE";
+  EXPECT_TRUE(SaveFieldFile(f.pc, f.lib, table, elsewhere, flag, unreadable));
+  EXPECT_EQ(read_file(f.dir / "ELSE.Fld"), TableBytes(table));
+
+  std::string again = "other";  // DOS names are the same in any case
+  f.type("Y");
+  EXPECT_TRUE(SaveFieldFile(f.pc, f.lib, table, again, flag, unreadable));
+  EXPECT_EQ(read_file(f.dir / "OTHER.Fld"), TableBytes(table));
+  EXPECT_TRUE(unreadable.empty());
+  EXPECT_TRUE(SaveFieldFile(f.pc, f.lib, table, name, flag, unreadable)) << "asked once only";
+  EXPECT_TRUE(f.script_used_up());
 }
 
 TEST(FieldFileIo, NothingIsWrittenWithoutAUsableName) {
@@ -124,14 +178,15 @@ TEST(FieldFileIo, NothingIsWrittenWithoutAUsableName) {
   FieldTable table = StockTable();
   std::string empty;
   bool flag = false;
-  SaveFieldFile(f.pc, f.lib, table, empty, flag);
+  std::string unreadable;
+  EXPECT_TRUE(SaveFieldFile(f.pc, f.lib, table, empty, flag, unreadable));
   EXPECT_TRUE(empty.empty());
   EXPECT_FALSE(flag);
 
   write_file(f.dir / "ABCDEFGHIJ.Scn", "screen");
   f.type("<Snap:long.img><Esc>");
   std::string cut = "ABCDEFGHIJ.Scn";
-  SaveFieldFile(f.pc, f.lib, table, cut, flag);
+  EXPECT_TRUE(SaveFieldFile(f.pc, f.lib, table, cut, flag, unreadable));
   EXPECT_EQ(cut, "ABCDEFGHIJ.Scn");
   EXPECT_FALSE(flag);
   EXPECT_EQ(read_file(f.dir / "ABCDEFGHIJ.Scn"), "screen");
@@ -147,7 +202,8 @@ TEST(FieldFileIo, AFailedWriteKeepsTheOldFile) {
   f.type("<Esc>");
   std::string name = "ORDERS";
   bool flag = false;
-  SaveFieldFile(f.pc, f.lib, StockTable(), name, flag);
+  std::string unreadable;
+  EXPECT_TRUE(SaveFieldFile(f.pc, f.lib, StockTable(), name, flag, unreadable));
   EXPECT_TRUE(f.script_used_up());
   EXPECT_EQ(read_file(f.dir / "ORDERS.Fld"), "old contents");
   EXPECT_FALSE(flag);
@@ -160,10 +216,11 @@ struct GeneratorRun {
   std::string screen_name = "STOCK";
   std::string last_file = "STOCK.Scn";
   bool flag = true;
+  std::string unreadable;
 
   void run(const std::string& script) {
     f.type(script);
-    GeneratorCommand(f.pc, f.lib, table, names, screen_name, last_file, flag);
+    GeneratorCommand(f.pc, f.lib, table, names, screen_name, last_file, flag, unreadable);
     EXPECT_TRUE(f.script_used_up());
   }
 };
@@ -252,6 +309,24 @@ TEST(GeneratorDialog, CancelOrNoScreenFileWritesNothing) {
   for (GeneratorRun* g : {&cancelled, &no_screen}) {
     EXPECT_EQ(std::distance(fs::directory_iterator(g->f.dir.path()), fs::directory_iterator()), 0);
   }
+}
+
+// Keeping an unreadable field file keeps the unit from being made out of
+// fields that are not that screen's; agreeing writes both.
+TEST(GeneratorDialog, NothingIsGeneratedOverAnUnreadableFieldFileUnlessAgreed) {
+  GeneratorRun g;
+  g.names = StockNames("O");
+  g.unreadable = "STOCK.Fld";
+  write_file(g.f.dir / "STOCK.Fld", "short");
+  g.run("<F10><Snap:ask.img>n");
+  EXPECT_EQ(RowOf(read_file(g.f.dir / "ask.img"), 1, 40, 34), "Replace unreadable STOCK.Fld(Y/N):");
+  EXPECT_EQ(read_file(g.f.dir / "STOCK.Fld"), "short");
+  EXPECT_FALSE(fs::exists(g.f.dir / "STOCK.Pas"));
+
+  g.run("<F10>y");
+  EXPECT_EQ(read_file(g.f.dir / "STOCK.Fld"), TableBytes(StockTable()));
+  EXPECT_EQ(read_file(g.f.dir / "STOCK.Pas"), Golden("STOCK_O.Pas"));
+  EXPECT_TRUE(g.unreadable.empty());
 }
 
 TEST(GeneratorDialog, AFailedWriteIsReportedAndKeepsTheOldSource) {

@@ -9,6 +9,7 @@
 #include "generator/tests/test_fields.h"
 #include "generator/unit_source.h"
 #include "platform/testing/pascal_programs.h"
+#include "platform/testing/table_case.h"
 
 namespace generator {
 namespace {
@@ -59,6 +60,35 @@ TEST(PascalCompile, StockExampleCompilesWithItsVariablesDeclared) {
   names.RecordAnswer = "y";
   std::string log;
   EXPECT_TRUE(Compiles("STOCK.Pas", GenerateUnit(t, names, BlankScreen()), log)) << log;
+}
+
+// Tables the form does not let through (damaged or older field files), and
+// tables with nothing to edit: every unit still compiles.
+TEST(PascalCompile, UnitsOfBadLengthsAndOfNoFieldsCompile) {
+  if (!HaveCompiler()) GTEST_SKIP() << "fpc or the Tessella units are not built";
+  TempCurrentDir dir;
+  FieldTable bad_lengths;
+  const char* letters = "RBWSLIEGDTO";
+  const int lengths[] = {0, -3, 300, 256, 32767};
+  for (int i = 0; letters[i] != 0; ++i) {
+    const std::string var = std::string("V") + letters[i];
+    bad_lengths[i + 1] = MakeField(std::string(1, letters[i]), 2, i + 2, lengths[i % 5], 2, var, "Tx_" + var);
+  }
+  FieldTable unknown_letters;
+  unknown_letters[1] = MakeField("X", 2, 2, 4, 0, "Odd", "Tx_Odd");
+  const struct {
+    const char* what;
+    FieldTable table;
+  } cases[] = {
+      {"no fields", FieldTable{}}, {"unknown letters", unknown_letters}, {"bad lengths", bad_lengths}};
+  for (const auto& c : cases) {
+    PC_CASE(c.what);
+    GeneratorNames names = StockNames("W");
+    names.UnitName = "ODD";
+    names.RecordAnswer = "Y";
+    std::string log;
+    EXPECT_TRUE(Compiles("ODD.Pas", GenerateUnit(c.table, names, BlankScreen()), log)) << log;
+  }
 }
 
 }  // namespace

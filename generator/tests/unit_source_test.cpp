@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -71,10 +72,14 @@ TEST(GenerateUnit, LowerCaseLettersActLikeUpperCase) {
     const std::string u(1, static_cast<char>(std::toupper(letters[i])));
 // GCC 12 takes the copy inside std::string's insert at the front for one that
 // may overlap (-Wrestrict, a false positive of its optimiser); it is sound.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     const std::string var = "V" + std::to_string(i);
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
     lower[i + 1] = MakeField(l, 1, i + 2, 5, 1, var, "Tx_" + var);
     upper[i + 1] = MakeField(u, 1, i + 2, 5, 1, var, "Tx_" + var);
   }
@@ -133,10 +138,13 @@ TEST(GenerateUnit, UnknownLettersCountButWriteNothing) {
   EXPECT_TRUE(HasLine(unit, "  13,336:Begin inc(fieldno);if fieldno > 4 then fieldno := 1;end;"));
 }
 
-TEST(GenerateUnit, NoFieldsGivesEmptyCasesWrappingToZero) {
+// A case statement without branches does not compile, so a table where no
+// field gets one (none at all, or only unknown letters) gives each procedure
+// one branch that ends it at once.
+TEST(GenerateUnit, NoFieldsGivesOneBranchThatEndsAtOnceAndWrapsToZero) {
   const std::string unit = GenerateUnit(FieldTable{}, StockNames("O"), BlankScreen());
   const std::vector<std::string> lines = Lines(unit);
-  const std::vector<std::string> entry(lines.begin() + 7, lines.begin() + 19);
+  const std::vector<std::string> entry(lines.begin() + 7, lines.begin() + 20);
   const std::vector<std::string> expected = {
       "Procedure AddItem;",
       "     Var fieldno,term,result:word;",
@@ -144,6 +152,7 @@ TEST(GenerateUnit, NoFieldsGivesEmptyCasesWrappingToZero) {
       "fieldno := 1;",
       "Repeat",
       "case fieldno of",
+      "1: term := Confirm;",
       "End;{case}",
       "Case Term of",
       "  328:Begin dec(fieldno);if fieldno < 1 then fieldno := 0;end;",
@@ -153,6 +162,34 @@ TEST(GenerateUnit, NoFieldsGivesEmptyCasesWrappingToZero) {
   EXPECT_EQ(entry, expected);
   EXPECT_TRUE(HasLine(unit, "   328:Begin dec(fieldno);if fieldno < 1 then fieldno := 0;end;"));
   EXPECT_TRUE(HasLine(unit, "    End;{ShowItem}"));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "1: term := Confirm;"), 2) << "entry and editing";
+
+  FieldTable unknown;
+  unknown[1] = MakeField("X", 30, 6, 4, 0, "Odd", "Tx_Odd");
+  const std::vector<std::string> only_unknown = Lines(GenerateUnit(unknown, StockNames("O"), BlankScreen()));
+  EXPECT_EQ(std::count(only_unknown.begin(), only_unknown.end(), "1: term := Confirm;"), 2);
+  EXPECT_FALSE(HasLine(GenerateUnit(StockTable(), StockNames("O"), BlankScreen()), "1: term := Confirm;"));
+}
+
+// Lengths that are no string length, from field files the form did not check,
+// still give text buffers that compile.
+TEST(GenerateUnit, TextBuffersOfLengthsOutsideAStringsRangeAre255) {
+  const struct {
+    int len;
+    const char* declared;
+  } cases[] = {
+      {0, "STRING[255]"}, {-3, "STRING[255]"}, {300, "STRING[255]"}, {1, "STRING[1]"}, {255, "STRING[255]"}};
+  for (const auto& c : cases) {
+    PC_CASE(c.len);
+    FieldTable t;
+    t[1] = MakeField("I", 30, 5, c.len, 0, "N", "Tx_N");
+    t[2] = MakeField("G", 30, 6, c.len, 0, "S");
+    GeneratorNames names = StockNames("O");
+    names.RecordAnswer = "Y";
+    const std::string unit = GenerateUnit(t, names, BlankScreen());
+    EXPECT_TRUE(HasLine(unit, std::string("        Tx_N:") + c.declared + ";"));
+    EXPECT_TRUE(HasLine(unit, std::string("  S:") + c.declared + ";"));
+  }
 }
 
 TEST(GenerateUnit, FieldsAfterTheFirstFreeSlotAreLeftOut) {

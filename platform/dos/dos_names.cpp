@@ -47,8 +47,10 @@ std::string valid_upper(std::string_view text, size_t limit) {
 
 // GCC 12 takes the copy inside std::string's insert at the front for one that
 // may overlap (-Wrestrict, a false positive of its optimiser); it is sound.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 std::string make_alias(std::string_view host, int number) {
   std::string_view stem = host;
   std::string_view ext;
@@ -67,7 +69,9 @@ std::string make_alias(std::string_view host, int number) {
   if (!e.empty()) alias += "." + e;
   return alias;
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 }  // namespace
 

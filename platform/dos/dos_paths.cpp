@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/dos/dos_names.h"
 
@@ -48,6 +49,27 @@ const HostEntry* find_part(const std::vector<HostEntry>& entries, std::string_vi
   return nullptr;
 }
 
+// The host's working directory. One that has been removed is still the
+// working directory: the kernel keeps its name (with " (deleted)" after it),
+// and it stays the current directory, so that names in it are not found
+// instead of landing somewhere else. Empty when even the name is not known.
+std::string host_working_dir() {
+  if (char* cwd = ::getcwd(nullptr, 0)) {
+    std::string out = cwd;
+    std::free(cwd);
+    return out;
+  }
+  char link[4096];
+  ssize_t n = ::readlink("/proc/self/cwd", link, sizeof link - 1);
+  if (n <= 0 || link[0] != '/') return {};
+  std::string out(link, static_cast<size_t>(n));
+  constexpr std::string_view kDeleted = " (deleted)";
+  if (out.size() > kDeleted.size() &&
+      out.compare(out.size() - kDeleted.size(), kDeleted.size(), kDeleted) == 0)
+    out.resize(out.size() - kDeleted.size());
+  return out;
+}
+
 }  // namespace
 
 bool host_read_only(const struct stat& st) {
@@ -83,9 +105,12 @@ DriveMap::DriveMap(const DosConfig& config) : roots_(config.drives) {
     // A root is kept without its trailing "/" (the host's root stays "/").
     while (root.size() > 1 && root.back() == '/') root.pop_back();
   }
-  char buf[4096];
-  if (::getcwd(buf, sizeof buf) == nullptr) return;
-  std::string cwd = buf;
+  std::string cwd = host_working_dir();
+  if (cwd.empty()) {
+    // Nowhere to stand: relative names find nothing rather than the root.
+    cwd_unknown_ = true;
+    return;
+  }
   const std::string& c_root = roots_[2];
   std::string prefix = c_root == "/" ? "/" : c_root + "/";
   if (cwd == c_root) return;
@@ -116,7 +141,13 @@ ResolvedPath DriveMap::resolve(std::string_view path) const {
   }
   std::vector<std::string> parts;
   bool absolute = !path.empty() && (path[0] == '\\' || path[0] == '/');
-  if (!absolute && r.drive == current_drive()) parts = cwd_parts_;
+  if (!absolute && r.drive == current_drive()) {
+    if (cwd_unknown_) {
+      r.error = 3;
+      return r;
+    }
+    parts = cwd_parts_;
+  }
 
   std::vector<std::string> typed;
   size_t i = 0;

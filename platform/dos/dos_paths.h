@@ -42,7 +42,9 @@ struct ResolvedPath {
 // C: is the host's root unless a setting maps it; other letters exist only when
 // mapped. The current drive is C:, its current directory the host's working
 // directory when that lies under C:'s root (else C:'s root); every other drive's
-// current directory is its root.
+// current directory is its root. A working directory that has been removed
+// stays the current directory: names in it are not found (path not found), and
+// nothing falls back to the root.
 class DriveMap {
  public:
   explicit DriveMap(const DosConfig& config);
@@ -65,6 +67,9 @@ class DriveMap {
   std::array<std::string, 26> roots_;
   // Host names of the parts of the current directory of C: under its root.
   std::vector<std::string> cwd_parts_;
+  // The host could not say where the working directory is (removed, and no
+  // name left for it): names relative to it are not found.
+  bool cwd_unknown_ = false;
 };
 
 }  // namespace pc

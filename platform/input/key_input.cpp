@@ -19,6 +19,8 @@ KeyInput::Given KeyInput::give_next(Machine& m, bool blocking) {
 
 std::vector<std::string> KeyInput::end_of_run_errors() const {
   std::vector<std::string> errors;
+  if (const auto& error = player_.script_error())
+    errors.push_back("PC_KEYS: at position " + std::to_string(error->position) + ": " + error->message);
   if (!player_.snap_error().empty()) errors.push_back("<Snap>: " + player_.snap_error());
   return errors;
 }

@@ -41,9 +41,11 @@ std::optional<PcKey> key_by_name(std::string_view name) {
   for (const Named& entry : kNames) {
     if (n == entry.name) return entry.key;
   }
-  if (n.size() >= 2 && n[0] == 'f' && std::isdigit(static_cast<unsigned char>(n[1]))) {
-    int number = std::stoi(n.substr(1));
-    if (n.size() <= 3 && number >= 1 && number <= 12) return key::function_key(number);
+  // F1 to F12 exactly: digits only, no leading zero, nothing after them.
+  if (n.size() >= 2 && n.size() <= 3 && n[0] == 'f' && n[1] >= '1' && n[1] <= '9') {
+    bool digits = n.size() == 2 || std::isdigit(static_cast<unsigned char>(n[2])) != 0;
+    int number = n.size() == 2 ? n[1] - '0' : (n[1] - '0') * 10 + (n[2] - '0');
+    if (digits && number <= 12) return key::function_key(number);
   }
   if (n.size() == 1) {
     if (auto chord = chord_for_char(n[0])) return chord->key;

@@ -1,8 +1,16 @@
 #include "platform/input/key_script.h"
 
-#include <cctype>
-#include <charconv>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/input/escaped_text.h"
 #include "platform/input/key_names.h"
 
 namespace pc {
@@ -85,7 +93,14 @@ void KeyScriptReader::add_stroke(const Chord& chord, size_t position) {
 }
 
 void KeyScriptReader::skip_line_ends() {
-  while (at_ < text_.size() && (text_[at_] == '\n' || text_[at_] == '\r')) ++at_;
+  // Whatever the source holds; asking for more would make a file source refill.
+  for (;;) {
+    std::string_view w = source_.window(1);
+    size_t n = 0;
+    while (n < w.size() && (w[n] == '\n' || w[n] == '\r')) ++n;
+    source_.consume(n);
+    if (n < w.size() || w.empty()) return;
+  }
 }
 
 bool KeyScriptReader::next(ScriptStep& step) {
@@ -105,32 +120,48 @@ bool KeyScriptReader::only_releases_left() {
   }
   if (error_) return true;
   skip_line_ends();
-  return at_ >= text_.size();
+  return source_.window(1).empty();
 }
 
 bool KeyScriptReader::read_item() {
   pending_next_ = pending_end_ = 0;
   if (error_) return false;
   skip_line_ends();
-  if (at_ >= text_.size()) return false;
-  size_t position = at_ + 1;
-  char c = text_[at_];
+  size_t position = static_cast<size_t>(source_.consumed()) + 1;
+  std::string_view w = source_.window(kMaxItemChars);
+  if (w.empty()) {
+    if (!source_.error().empty())
+      return fail(position, "cannot read the key script file: " + source_.error());
+    return false;
+  }
+  char c = w[0];
   if (c != '<') {
     auto code = static_cast<unsigned char>(c);
     if (code < 32 || code > 126)
       return fail(position, "only printable ASCII can be typed directly; use <#n>");
     auto chord = chord_for_char(c);
-    if (!chord) return fail(position, std::string("no key types '") + c + "'");
+    if (!chord) return fail(position, "no key types '" + escaped_text(std::string_view(&c, 1)) + "'");
     add_stroke(*chord, position);
-    ++at_;
+    source_.consume(1);
     return true;
   }
-  size_t close = text_.find('>', at_ + 1);
+  size_t close = w.find('>', 1);
   // "<>>" would be ambiguous; a name never starts with '>' so "<" must be <lt>.
-  if (close == std::string_view::npos)
+  if (close == std::string_view::npos) {
+    if (w.size() >= kMaxItemChars)
+      return fail(position, "a <...> longer than " + std::to_string(kMaxItemChars) + " characters");
+    if (!source_.error().empty())
+      return fail(position, "cannot read the key script file: " + source_.error());
     return fail(position, "'<' without a closing '>' (write <lt> for '<')");
-  std::string_view body = text_.substr(at_ + 1, close - at_ - 1);
-  at_ = close + 1;
+  }
+  // Line ends inside the name are ignored like any other, so a script file may be
+  // wrapped at any column.
+  name_.clear();
+  for (char ch : w.substr(1, close - 1)) {
+    if (ch != '\n' && ch != '\r') name_ += ch;
+  }
+  source_.consume(close + 1);
+  std::string_view body = name_;
   if (body.empty()) return fail(position, "empty <>");
   ScriptStep step;
   step.position = position;
@@ -143,9 +174,11 @@ bool KeyScriptReader::read_item() {
     if (!code || *code < 1 || *code > 255) return fail(position, "<#n> needs a character code 1-255");
     // Alt held while the digits are typed on the keypad.
     add_key(key::kLeftAlt, true, false, position);
-    for (char d : std::to_string(*code)) {
-      add_key(key::keypad_digit(d - '0'), true, false, position);
-      add_key(key::keypad_digit(d - '0'), false, true, position);
+    char digits[4];
+    int count = std::snprintf(digits, sizeof digits, "%u", *code);
+    for (int i = 0; i < count; ++i) {
+      add_key(key::keypad_digit(digits[i] - '0'), true, false, position);
+      add_key(key::keypad_digit(digits[i] - '0'), false, true, position);
     }
     add_key(key::kLeftAlt, false, true, position);
     return true;
@@ -168,7 +201,7 @@ bool KeyScriptReader::read_item() {
     if (step.file.empty()) return fail(position, "<Snap:file> needs a file name");
   } else {
     auto chord = parse_chord(body);
-    if (!chord) return fail(position, "unknown key <" + std::string(body) + ">");
+    if (!chord) return fail(position, "unknown key <" + escaped_text(body) + ">");
     add_stroke(*chord, position);
     return true;
   }
@@ -176,18 +209,75 @@ bool KeyScriptReader::read_item() {
   return true;
 }
 
-std::optional<ScriptError> check_key_script(std::string_view text) {
-  KeyScriptReader reader(text);
+namespace {
+// Reads a script through to its end or its first error.
+std::optional<ScriptError> check_all(KeyScriptReader& reader) {
   ScriptStep step;
   while (reader.next(step)) {
   }
   return reader.error();
 }
+}  // namespace
+
+std::optional<ScriptError> check_key_script(std::string_view text) {
+  KeyScriptReader reader(text);
+  return check_all(reader);
+}
+
+// The file a script is streamed from, closed when the last copy of the script goes.
+struct KeyScript::OpenFile {
+  explicit OpenFile(int descriptor) : fd(descriptor) {}
+  ~OpenFile() { ::close(fd); }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  int fd;
+};
 
 KeyScript KeyScript::from_text(std::string text, std::optional<ScriptError>& error) {
   error = check_key_script(text);
   if (error) return {};
-  return KeyScript(std::move(text));
+  KeyScript script;
+  script.text_ = std::make_shared<const std::string>(std::move(text));
+  return script;
+}
+
+KeyScript KeyScript::from_file(const std::string& path, std::string& why_not,
+                               std::optional<ScriptError>& error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    why_not = std::strerror(errno);
+    return {};
+  }
+  auto file = std::make_shared<OpenFile>(fd);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    why_not = std::strerror(errno);
+    return {};
+  }
+  if (S_ISDIR(st.st_mode)) {
+    why_not = std::strerror(EISDIR);
+    return {};
+  }
+  KeyScript script;
+  if (S_ISREG(st.st_mode)) {
+    KeyScriptReader reader{ScriptSource(fd, nullptr)};
+    error = check_all(reader);
+    if (error) return {};
+    script.file_ = std::move(file);
+    return script;
+  }
+  // A pipe or a device gives its text once: keep it as it is read.
+  auto text = std::make_shared<std::string>();
+  KeyScriptReader reader{ScriptSource(fd, text.get())};
+  error = check_all(reader);
+  if (error) return {};
+  script.text_ = std::move(text);
+  return script;
+}
+
+KeyScriptReader KeyScript::reader() const {
+  if (file_) return KeyScriptReader(ScriptSource(file_->fd, nullptr));
+  return KeyScriptReader(text_ ? std::string_view(*text_) : std::string_view{});
 }
 
 }  // namespace pc

@@ -2,10 +2,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/input/script_source.h"
 #include "platform/machine/scan_codes.h"
 
 namespace pc {
@@ -38,12 +40,14 @@ struct ScriptError {
   std::string message;
 };
 
-// Reads a script's steps one at a time, as they are wanted, so that a script of
-// any length takes no memory beyond its text. After an error it gives no more
-// steps and error() says what was wrong and where.
+// Reads a script's steps one at a time, as they are wanted, from its text in
+// memory or from its file a block at a time, so that a script of any length takes
+// no memory beyond one block and allocates nothing per item. After an error it
+// gives no more steps and error() says what was wrong and where.
 class KeyScriptReader {
  public:
-  explicit KeyScriptReader(std::string_view text) : text_(text) {}
+  explicit KeyScriptReader(std::string_view text) : source_(text) {}
+  explicit KeyScriptReader(ScriptSource source) : source_(std::move(source)) {}
 
   // The next step; false at the end of the script or at an error.
   bool next(ScriptStep& step);
@@ -58,6 +62,8 @@ class KeyScriptReader {
   // The most steps one item makes: Ctrl, Alt, Shift, the key, and their releases;
   // or Alt around three keypad digits.
   static constexpr size_t kMaxItemSteps = 8;
+  // The longest <...> item, line ends included: room for any file name.
+  static constexpr size_t kMaxItemChars = 16 * 1024;
 
  private:
   // Parses the next item into the pending steps; false at the end or an error.
@@ -67,8 +73,9 @@ class KeyScriptReader {
   void add_key(PcKey key, bool down, bool release, size_t position);
   void add_stroke(const Chord& chord, size_t position);
 
-  std::string_view text_;
-  size_t at_ = 0;
+  ScriptSource source_;
+  // The name between < and > without its line ends; snapshot names point here.
+  std::string name_;
   std::array<ScriptStep, kMaxItemSteps> pending_{};
   size_t pending_next_ = 0;
   size_t pending_end_ = 0;
@@ -78,19 +85,27 @@ class KeyScriptReader {
 // The first error of a script read to its end, or nothing when it is sound.
 [[nodiscard]] std::optional<ScriptError> check_key_script(std::string_view text);
 
-// A key script that has been checked: its text, from which players read their
-// steps as they go.
+// A key script that has been checked, held once: its text, or the open file it
+// is streamed from, from which players read their steps as they go. Copies share
+// the one text or file.
 class KeyScript {
  public:
   KeyScript() = default;
   // The script, or the first error in `text`.
   [[nodiscard]] static KeyScript from_text(std::string text, std::optional<ScriptError>& error);
+  // The script in the file at `path`, checked by reading it through once. A
+  // regular file stays open and is read again as the script plays; a pipe or a
+  // device can be read only once, so its text is kept. `why_not` (the system's
+  // reason) when the file cannot be read at all, `error` when it holds an error.
+  [[nodiscard]] static KeyScript from_file(const std::string& path, std::string& why_not,
+                                           std::optional<ScriptError>& error);
 
-  KeyScriptReader reader() const { return KeyScriptReader(text_); }
+  KeyScriptReader reader() const;
 
  private:
-  explicit KeyScript(std::string text) : text_(std::move(text)) {}
-  std::string text_;
+  struct OpenFile;
+  std::shared_ptr<const std::string> text_;
+  std::shared_ptr<OpenFile> file_;
 };
 
 }  // namespace pc

@@ -31,6 +31,9 @@ class ScriptPlayer {
   bool used_up() { return reader_.only_releases_left(); }
   // The first snapshot that could not be written, "" while there is none.
   const std::string& snap_error() const { return snap_error_; }
+  // What stopped the script early: a file that changed or failed to read after
+  // it was checked.
+  const std::optional<ScriptError>& script_error() const { return reader_.error(); }
 
  private:
   KeyScript script_;

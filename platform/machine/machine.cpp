@@ -196,6 +196,11 @@ void Machine::reset() {
   throw MachineReset{};
 }
 
+void Machine::end_by_host(int status) {
+  if (host_end_) host_end_(status);
+  throw HostEnd{status};
+}
+
 void Machine::boot() {
   memory_.clear();
   pic_ = Pic{};

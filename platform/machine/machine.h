@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,15 @@ struct MachineConfig {
 // Ctrl+Alt+Del reached the BIOS: the virtual machine restarts, so the program ends
 // at once, without its exit procedures.
 struct MachineReset {};
+
+// The host ended the run (a window's close button) on a machine that has no
+// run-time to end it through the program's exit procedures.
+struct HostEnd {
+  int status = 0;
+};
+// The status of a run the host ended: what a shell shows for a program that
+// SIGTERM ended (128 + 15).
+inline constexpr int kHostEndStatus = 143;
 
 // The virtual PC: memory, ports, interrupt vectors, interrupt controller, keyboard
 // controller, display controller, speaker, clock and the BIOS that runs on them.
@@ -103,6 +113,11 @@ class Machine {
   uint64_t activity() const { return memory_.video_generation() + work_done_; }
   // Ends the run as Ctrl+Alt+Del does.
   [[noreturn]] void reset();
+  // The host ends the run with `status` (a window's close button): through the
+  // handler the platform set, which ends the program as Halt does, exit
+  // procedures first; without one, HostEnd is thrown.
+  [[noreturn]] void end_by_host(int status);
+  void set_host_end_handler(std::function<void(int)> handler) { host_end_ = std::move(handler); }
 
   // BIOS data area.
   uint8_t bda8(uint16_t off) const { return memory_.read8(bda::kBase + off); }
@@ -180,6 +195,7 @@ class Machine {
   bool display_enabled_ = true;
   uint64_t work_done_ = 0;
   uint64_t paced_until_us_ = 0;
+  std::function<void(int)> host_end_;
 };
 
 }  // namespace pc

@@ -33,6 +33,7 @@ RunResult run_binary(const std::string& program, const RunOptions& options) {
     // No controlling terminal: a display program must be told to run headless.
     setsid();
     if (!options.working_dir.empty() && chdir(options.working_dir.c_str()) != 0) _exit(126);
+    if (options.remove_working_dir && rmdir(options.working_dir.c_str()) != 0) _exit(126);
     std::vector<std::string> env_strings = {"PATH=/usr/bin:/bin", "HOME=/tmp", "LANG=C.UTF-8"};
     for (const auto& [name, value] : options.env) env_strings.push_back(name + "=" + value);
     if (!screen_path.empty()) env_strings.push_back("PC_SCREEN_OUT=" + screen_path);

@@ -22,6 +22,9 @@ struct RunOptions {
   std::map<std::string, std::string> env;  // added to a clean PATH/HOME environment
   std::string working_dir;                 // empty: the current one
   std::string stdin_file;                  // empty: /dev/null
+  // The (empty) working directory is removed once the program stands in it,
+  // before it starts: a program whose directory has gone.
+  bool remove_working_dir = false;
   // Non-empty: PC_SCREEN_OUT names a file of this name in a private folder, and
   // what the program leaves there comes back in RunResult::screen. The name's
   // extension chooses the dump's format.

@@ -10,7 +10,16 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <thread>
+
+#include "platform/testing/background_run.h"
+#include "platform/testing/pictures.h"
+
+#if PC_TESTING_HAVE_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
 
 namespace pc::testing {
 
@@ -151,6 +160,61 @@ bool XDisplay::run(const std::vector<std::string>& argv, std::string* out) const
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+std::string XDisplay::xdotool(const std::string& words) const {
+  std::vector<std::string> argv = {"xdotool"};
+  size_t at = 0;
+  while (at < words.size()) {
+    size_t end = words.find(' ', at);
+    if (end == std::string::npos) end = words.size();
+    if (end > at) argv.push_back(words.substr(at, end - at));
+    at = end + 1;
+  }
+  std::string out;
+  run(argv, &out);
+  return out;
+}
+
+std::string XDisplay::wait_for_window(const std::string& title, std::chrono::milliseconds limit) const {
+  std::string id;
+  poll_until(
+      [&] {
+        std::string found;
+        run({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, &found);
+        id = found.substr(0, found.find('\n'));
+        return !id.empty();
+      },
+      limit, std::chrono::milliseconds(50));
+  return id;
+}
+
+void XDisplay::focus(const std::string& window) const { run({"xdotool", "windowfocus", "--sync", window}); }
+
+Picture XDisplay::screenshot(const std::string& window) const {
+  std::string ppm;
+  if (!run({"import", "-window", window, "-depth", "8", "ppm:-"}, &ppm)) return Picture{};
+  return read_ppm(ppm);
+}
+
+bool XDisplay::request_close(const std::string& window) const {
+#if PC_TESTING_HAVE_X11
+  Display* display = XOpenDisplay(name_.c_str());
+  if (display == nullptr) return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = std::stoul(window);
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  bool sent = XSendEvent(display, event.xclient.window, False, NoEventMask, &event) != 0;
+  XCloseDisplay(display);
+  return sent;
+#else
+  (void)window;
+  return false;
+#endif
+}
+
 const char* terminal_name(TerminalKind kind) { return kind == TerminalKind::xterm ? "xterm" : "kitty"; }
 
 bool TerminalWindow::installed(TerminalKind kind) { return found(terminal_name(kind)); }
@@ -274,5 +338,105 @@ bool TerminalWindow::key_up(const std::string& names) const { return xdotool("ke
 bool TerminalWindow::screenshot(const std::string& png_path) const {
   return display_.run({"import", "-window", window_, png_path});
 }
+
+#if PC_TESTING_HAVE_X11
+
+namespace {
+bool g_manager_refused = false;
+int refuse(Display*, XErrorEvent* e) {
+  if (e->error_code == BadAccess) g_manager_refused = true;
+  return 0;
+}
+}  // namespace
+
+std::unique_ptr<TestWindowManager> TestWindowManager::start(const XDisplay& x) {
+  Display* display = XOpenDisplay(x.name().c_str());
+  if (display == nullptr) return nullptr;
+  // Only one client may redirect the root's children: that is what makes a
+  // window manager.
+  g_manager_refused = false;
+  XErrorHandler previous = XSetErrorHandler(refuse);
+  XSelectInput(display, DefaultRootWindow(display), SubstructureRedirectMask | SubstructureNotifyMask);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  if (g_manager_refused) {
+    XCloseDisplay(display);
+    return nullptr;
+  }
+  Atom supported[] = {XInternAtom(display, "_NET_WM_STATE", False),
+                      XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False)};
+  XChangeProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTED", False), XA_ATOM,
+                  32, PropModeReplace, reinterpret_cast<unsigned char*>(supported), 2);
+  XFlush(display);
+  auto manager = std::unique_ptr<TestWindowManager>(new TestWindowManager);
+  manager->display_ = display;
+  manager->thread_ = std::thread([m = manager.get()] { m->run(); });
+  return manager;
+}
+
+TestWindowManager::~TestWindowManager() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+  XCloseDisplay(static_cast<Display*>(display_));
+}
+
+void TestWindowManager::run() {
+  auto* display = static_cast<Display*>(display_);
+  Atom wm_state = XInternAtom(display, "_NET_WM_STATE", False);
+  Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+  int screen_w = DisplayWidth(display, DefaultScreen(display));
+  int screen_h = DisplayHeight(display, DefaultScreen(display));
+  struct Place {
+    int x, y, w, h;
+  };
+  std::map<Window, Place> before_fullscreen;
+  // Errors about windows that went away meanwhile are no concern of the tests.
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  while (!stop_) {
+    if (XPending(display) == 0) {
+      pollfd p{ConnectionNumber(display), POLLIN, 0};
+      poll(&p, 1, 20);
+      continue;
+    }
+    XEvent e;
+    XNextEvent(display, &e);
+    if (e.type == MapRequest) {
+      XMapWindow(display, e.xmaprequest.window);
+    } else if (e.type == ConfigureRequest) {
+      const XConfigureRequestEvent& r = e.xconfigurerequest;
+      XWindowChanges changes{r.x, r.y, r.width, r.height, r.border_width, r.above, r.detail};
+      XConfigureWindow(display, r.window, static_cast<unsigned>(r.value_mask), &changes);
+    } else if (e.type == ClientMessage && e.xclient.message_type == wm_state &&
+               (static_cast<Atom>(e.xclient.data.l[1]) == fullscreen ||
+                static_cast<Atom>(e.xclient.data.l[2]) == fullscreen)) {
+      Window w = e.xclient.window;
+      long action = e.xclient.data.l[0];  // 0 remove, 1 add, 2 toggle
+      bool is_full = before_fullscreen.count(w) != 0;
+      bool make_full = action == 1 || (action == 2 && !is_full);
+      if (make_full && !is_full) {
+        XWindowAttributes a;
+        XGetWindowAttributes(display, w, &a);
+        before_fullscreen[w] = Place{a.x, a.y, a.width, a.height};
+        XMoveResizeWindow(display, w, 0, 0, static_cast<unsigned>(screen_w), static_cast<unsigned>(screen_h));
+        XChangeProperty(display, w, wm_state, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&fullscreen), 1);
+      } else if (!make_full && is_full) {
+        Place p = before_fullscreen[w];
+        before_fullscreen.erase(w);
+        XMoveResizeWindow(display, w, p.x, p.y, static_cast<unsigned>(p.w), static_cast<unsigned>(p.h));
+        XChangeProperty(display, w, wm_state, XA_ATOM, 32, PropModeReplace, nullptr, 0);
+      }
+    }
+    XFlush(display);
+  }
+}
+
+#else
+
+std::unique_ptr<TestWindowManager> TestWindowManager::start(const XDisplay&) { return nullptr; }
+TestWindowManager::~TestWindowManager() = default;
+void TestWindowManager::run() {}
+
+#endif
 
 }  // namespace pc::testing

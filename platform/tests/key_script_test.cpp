@@ -1,19 +1,26 @@
 #include "platform/input/key_script.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/testing/table_case.h"
+#include "platform/testing/temp_dir.h"
 
 namespace pc {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// Every step of a script, read to its end; an error stops the test.
-std::vector<ScriptStep> steps_of(std::string_view text) {
+// Every step of a script, read to its end; an error stops the test. A snapshot's
+// file name lives in the reader, so it is kept here in `files`.
+std::vector<ScriptStep> steps_of(std::string_view text, std::vector<std::string>* files = nullptr) {
   KeyScriptReader reader(text);
   std::vector<ScriptStep> steps;
-  for (ScriptStep step; reader.next(step);) steps.push_back(step);
+  for (ScriptStep step; reader.next(step);) {
+    if (files) files->emplace_back(step.file);
+    step.file = {};
+    steps.push_back(step);
+  }
   if (reader.error()) ADD_FAILURE() << text << ": " << reader.error()->message;
   return steps;
 }
@@ -57,7 +64,8 @@ TEST(KeyScript, KeysBecomeTheBytesAKeyboardSends) {
 }
 
 TEST(KeyScript, WaitsAndSnapshotsAreStepsOfTheirOwn) {
-  std::vector<ScriptStep> steps = steps_of("X<Wait:500><Snap:out.txt>");
+  std::vector<std::string> files;
+  std::vector<ScriptStep> steps = steps_of("X<Wait:500><Snap:out.txt>", &files);
   ASSERT_EQ(steps.size(), 6u);
   // Every key of a chord goes down and comes up as a step of its own, so the
   // program looks for input in between.
@@ -71,7 +79,7 @@ TEST(KeyScript, WaitsAndSnapshotsAreStepsOfTheirOwn) {
   EXPECT_EQ(steps[4].kind, ScriptStep::Kind::wait);
   EXPECT_EQ(steps[4].wait_ms, 500u);
   EXPECT_EQ(steps[5].kind, ScriptStep::Kind::snap);
-  EXPECT_EQ(steps[5].file, "out.txt");
+  EXPECT_EQ(files[5], "out.txt");
 }
 
 TEST(KeyScript, ChordsAreStruckKeyByKey) {
@@ -100,6 +108,118 @@ TEST(KeyScript, OnlyReleasesLeftOnceTheLastKeyIsDown) {
   while (reader.next(step)) releases_left.push_back(reader.only_releases_left());
   // a down, a up, Alt down, F1 down, F1 up, Alt up.
   EXPECT_EQ(releases_left, (std::vector<bool>{false, false, false, true, true, true}));
+}
+
+// Function keys are F1 to F12 written plainly; anything else after the F is
+// not a key, however large or however it ends.
+TEST(KeyScript, FunctionKeyNamesAreExact) {
+  struct Case {
+    const char* script;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"<F1>", true},           {"<F12>", true},
+      {"<f10>", true},          {"<Alt-F12>", true},
+      {"<F13>", false},         {"<F0>", false},
+      {"<F01>", false},         {"<F1x>", false},
+      {"<F1 >", false},         {"<F1->", false},
+      {"<F+1>", false},         {"<F99999999999>", false},
+      {"<F2147483648>", false}, {"<Alt-F99999999999>", false},
+  };
+  for (const Case& c : cases) {
+    PC_CASE(c.script);
+    std::optional<ScriptError> error = check_key_script(c.script);
+    EXPECT_EQ(!error, c.valid) << (error ? error->message : "");
+  }
+}
+
+// Line ends are ignored wherever they fall, as in a script file wrapped at any
+// column; the name they split is read whole.
+TEST(KeyScript, LineEndsInsideANameAreIgnored) {
+  EXPECT_EQ(all_bytes(steps_of("<Ent\ner>")), (Bytes{0x1C, 0x9C}));
+  EXPECT_EQ(all_bytes(steps_of("<Alt-\r\nF1>")), (Bytes{0x38, 0x3B, 0xBB, 0xB8}));
+}
+
+// Every refusal is one line: control bytes written in the script come back
+// escaped, so none reaches the terminal the message is shown on.
+TEST(KeyScript, ErrorsAreOneLineWithControlBytesEscaped) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"<Foo\x1b[2J>", "unknown key <Foo\\x1b[2J>"},
+      {"<Fo\no\x07>", "unknown key <Foo\\x07>"},
+      {"<Enter", "'<' without a closing '>' (write <lt> for '<')"},
+  };
+  for (const Case& c : cases) {
+    PC_CASE(c.script);
+    std::optional<ScriptError> error = check_key_script(c.script);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message, c.message);
+  }
+}
+
+// The steps of a script, as (kind, bytes, wait, file, position) text lines.
+std::string steps_text(KeyScriptReader reader) {
+  std::string out;
+  for (ScriptStep step; reader.next(step);) {
+    out += std::to_string(static_cast<int>(step.kind)) + " " + testing::shown_bytes(all_bytes({step})) + " " +
+           std::to_string(step.wait_ms) + " " + std::string(step.file) + " " + std::to_string(step.position) +
+           "\n";
+  }
+  if (reader.error()) out += "error at " + std::to_string(reader.error()->position) + "\n";
+  return out;
+}
+
+// A script several blocks long, with items and line ends across every block's
+// edge, reads from its file exactly as from memory.
+TEST(KeyScript, AFileIsStreamedAsTheTextReads) {
+  std::string text;
+  for (int i = 0; text.size() < 3 * ScriptSource::kBlock; ++i) {
+    text += "ab<Enter>\n<Snap:shot" + std::to_string(i) + ".txt>";
+    text += i % 3 == 0 ? "<Al\nt-F1>" : "X";
+  }
+  testing::TempDir dir;
+  dir.write("script", text);
+  std::string why;
+  std::optional<ScriptError> error;
+  KeyScript script = KeyScript::from_file(dir.file("script"), why, error);
+  ASSERT_EQ(why, "");
+  ASSERT_FALSE(error);
+  EXPECT_EQ(steps_text(script.reader()), steps_text(KeyScriptReader(text)));
+
+  // The same through a pipe, which can be read only once.
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  std::string piped = text.substr(0, text.rfind(">", 50000) + 1);
+  ASSERT_EQ(::write(fds[1], piped.data(), piped.size()), static_cast<ssize_t>(piped.size()));
+  ::close(fds[1]);
+  KeyScript from_pipe = KeyScript::from_file("/dev/fd/" + std::to_string(fds[0]), why, error);
+  ::close(fds[0]);
+  ASSERT_EQ(why, "");
+  ASSERT_FALSE(error);
+  EXPECT_EQ(steps_text(from_pipe.reader()), steps_text(KeyScriptReader(piped)));
+}
+
+// An error far into a file names its place in the file; a file changed after
+// its check stops the script there, with the reason.
+TEST(KeyScript, FileErrorsNameTheirPosition) {
+  testing::TempDir dir;
+  std::string text = std::string(100000, 'a') + "<Nope>";
+  dir.write("bad", text);
+  std::string why;
+  std::optional<ScriptError> error;
+  (void)KeyScript::from_file(dir.file("bad"), why, error);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->position, 100001u);
+
+  dir.write("good", "abc");
+  KeyScript script = KeyScript::from_file(dir.file("good"), why, error);
+  ASSERT_FALSE(error);
+  dir.write("good", "a\x01");
+  KeyScriptReader reader = script.reader();
+  EXPECT_EQ(steps_text(std::move(reader)), "0 {1E} 0  1\n0 {9E} 0  1\nerror at 2\n");
 }
 
 TEST(KeyScript, ErrorsNameThePosition) {

@@ -1,8 +1,9 @@
 // A program for the platform's own end-to-end tests: it shows a line on the
 // screen and one on standard output, then, by its argument: reads a key and
-// ends normally, or ("throw") ends by a C++ exception escaping its body, or
-// ("echo") writes every line typed to standard output until an empty one, or
-// ("busy") writes dots without end, never looking for a key.
+// ends normally, or ("poll") tests for a key until it comes and reads it, or
+// ("throw") ends by a C++ exception escaping its body, or ("echo") writes every
+// line typed to standard output until an empty one, or ("busy") writes dots
+// without end, never looking for a key.
 #include <stdexcept>
 
 #include "platform/pc.h"
@@ -23,6 +24,10 @@ int main(int argc, char** argv) {
       }
     }
     while (mode == "busy") pc.console.write(".");
+    if (mode == "poll") {
+      while (!pc.console.key_pressed()) {
+      }
+    }
     pc.console.read_key();
     if (mode == "throw") throw std::out_of_range("probe");
   });

@@ -2,7 +2,10 @@
 // the status, the lines on standard error and output, the screen file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/testing/run_program_for_test.h"
+#include "platform/testing/table_case.h"
 
 namespace pc {
 namespace {
@@ -36,6 +39,20 @@ TEST(ProgramEnd, AnExceptionEscapingTheProgramIsOneLineAndStatus125) {
   EXPECT_EQ(run.err, "platform_probe: internal error: std::out_of_range: probe\n");
   EXPECT_EQ(run.out, "probe started\r\n");
   EXPECT_EQ(run.screen.substr(0, 29), "Press a key to end the probe.");
+}
+
+// A bad setting ends every program before it starts, in one line and status 2,
+// however bad (a number no int holds once crashed the key-name parser).
+TEST(ProgramEnd, BadKeyScriptsEndInOneLineAndStatus2) {
+  const char* const scripts[] = {"<F99999999999>", "<Alt-F99999999999>", "<F2147483648>", "<F1x>", "@/tmp"};
+  for (const char* keys : scripts) {
+    PC_CASE(keys);
+    RunResult run = run_probe(keys);
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.err.rfind("platform_probe: PC_KEYS: ", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.screen, "");
+  }
 }
 
 }  // namespace

@@ -39,6 +39,12 @@ TEST(Settings, BadInputIsOneLineNamingTheSetting) {
       {"PC_SPEED=fast", "PC_SPEED: unknown value 'fast' (pc or max)"},
       {"PC_KEYS=ab<Nope>", "PC_KEYS: at position 3: unknown key <Nope>"},
       {"PC_KEYS=@/nonexistent/script", "PC_KEYS: cannot read the key script file"},
+      {"PC_KEYS=@/tmp", "PC_KEYS: cannot read the key script file '/tmp': Is a directory"},
+      {"PC_KEYS=<F99999999999>", "PC_KEYS: at position 1: unknown key <F99999999999>"},
+      {"PC_KEYS=ab\n<Foo\x1b>", "PC_KEYS: at position 4: unknown key <Foo\\x1b>"},
+      {"PC_FRONTEND=x\ny\x1b", "PC_FRONTEND: unknown value 'x\\x0ay\\x1b'"},
+      {"PC_ADAPTER=\x1b[2J", "PC_ADAPTER: unknown value '\\x1b[2J'"},
+      {"PC_FOO\x1b=1", "PC_FOO\\x1b: unknown setting"},
       {"PC_ADAPTR=vga", "PC_ADAPTR: unknown setting"},
       {"PC_DRIVE_A=", "PC_DRIVE_A: needs a host directory"},
   };

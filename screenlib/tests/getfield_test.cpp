@@ -178,11 +178,15 @@ TEST(Getfield, DatesAndTimes) {
     EXPECT_EQ(f.lib.getfield(10, 5, Reverse, 0, c.type, "", s), c.valid ? keys.back() : '0');
 // GCC 12 takes the copy inside std::string's insert at the front for one that
 // may overlap (-Wrestrict, a false positive of its optimiser); it is sound.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     std::string expected =
         date ? std::string(c.typed).insert(2, "/").insert(5, "/") : std::string(c.typed).insert(2, ":");
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
     if (!c.valid) expected = date ? "01/01/90" : "00:00";
     EXPECT_EQ(s.bytes, expected);
     EXPECT_EQ(f.tones_of(640), c.valid ? 0u : 2u);
@@ -383,6 +387,33 @@ TEST(Getfield, SecondScriptTyping) {
     EXPECT_EQ(f.char_at(10, 6), c.below);
     EXPECT_EQ(f.char_at(11, 5), c.main_next);
     EXPECT_EQ(f.tones_of(1000), c.beeps);
+  }
+}
+
+// A mark whose insertion fills the buffer rewrites the rest of it from the
+// cursor's column followed by one blank, which lands in the cell right of the
+// field where that cell is on the screen.
+TEST(Getfield, AMarkThatFillsTheFieldBlanksTheCellAfterIt) {
+  const struct {
+    int x;
+    int after_x, after_y;  // the cell after the field
+    int after;             // what it holds afterwards
+  } cases[] = {{10, 12, 5, ' '}, {79, 1, 6, '#'}};
+  for (const auto& c : cases) {
+    PC_CASE(c.x);
+    LibFixture f;
+    f.fill_screen('#', 7);
+    f.type("<#161><#217>");
+    BoundedString s{255, ""};
+    // The mark moves the position past the last cell, which ends the edit.
+    EXPECT_EQ(f.lib.getfield(static_cast<uint16_t>(c.x), 5, Reverse, 2, STRINGS, "", s), 217);
+    EXPECT_EQ(s.bytes, bytes({161, 217}));
+    EXPECT_EQ(f.char_at(c.x + 1, 5), 217) << "the rest of the buffer from the mark";
+    EXPECT_EQ(f.char_at(c.after_x, c.after_y), c.after);
+    if (c.after == ' ') {
+      EXPECT_EQ(f.attr_at(c.after_x, c.after_y), Reverse);
+      EXPECT_EQ(f.char_at(c.after_x + 1, c.after_y), '#');
+    }
   }
 }
 

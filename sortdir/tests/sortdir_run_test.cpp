@@ -20,11 +20,13 @@ struct RunResult {
   int status = -1;
 };
 
-// Runs the real program from `cwd` with C: mapped there.
+// Runs the real program from `cwd` with C: mapped to `drive_c`; with
+// `cwd_removed`, `cwd` is gone by the time the program starts in it.
 RunResult run_sortdir(const std::string& cwd, const std::string& drive_c,
                       const std::vector<std::string>& args,
-                      const std::map<std::string, std::string>& env = {}) {
+                      const std::map<std::string, std::string>& env = {}, bool cwd_removed = false) {
   pc::testing::RunOptions options;
+  options.remove_working_dir = cwd_removed;
   options.args = args;
   options.env = env;
   options.env["PC_DRIVE_C"] = drive_c;
@@ -180,6 +182,18 @@ TEST(SortDirRun, HeaderShowsTheCurrentDirectoryNotThePatterns) {
   time_t before = ::time(nullptr);
   RunResult run = run_sortdir(dir.path() + "/work", dir.path(), {"deep"});
   EXPECT_EQ(after_header(run, before, ::time(nullptr), "C:\\WORK"), "\xc2\xabY\xc2\xbbX (0K in 1 files)");
+}
+
+// Run in a directory that has been removed: the header names it, and nothing
+// is listed (the drive's root least of all).
+TEST(SortDirRun, ARemovedWorkingDirectoryListsNothing) {
+  TempDir dir;
+  dir.mkdir("work/gone");
+  dir.write("ROOT.TXT", "");
+  dir.write("work/UP.TXT", "");
+  time_t before = ::time(nullptr);
+  RunResult run = run_sortdir(dir.path() + "/work/gone", dir.path(), {}, {}, true);
+  EXPECT_EQ(after_header(run, before, ::time(nullptr), "C:\\WORK\\GONE"), "");
 }
 
 }  // namespace

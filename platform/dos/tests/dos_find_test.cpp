@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <map>
 
 #include "platform/testing/dos_fixture.h"
@@ -128,6 +129,44 @@ TEST(DosDrives, CurrentDirectoryOfEachDrive) {
   EXPECT_TRUE(dos.file_exists("C:\\WORK\\UP.TXT"));
   EXPECT_GT(dos.disk_size(), 0);
   EXPECT_GE(dos.disk_size(), dos.disk_free());
+  ASSERT_EQ(::chdir(old_cwd), 0);
+}
+
+// A working directory removed under the program stays its current directory:
+// names in it are not found and nothing can be made there, while the drive's
+// root (where such names used to land) is never touched.
+TEST(DosDrives, ARemovedWorkingDirectoryStaysCurrent) {
+  testing::TempDir dir;
+  dir.mkdir("work/gone");
+  dir.write("work/up.txt", "");
+  dir.write("root.txt", "");
+  char old_cwd[4096];
+  ASSERT_NE(::getcwd(old_cwd, sizeof old_cwd), nullptr);
+  ASSERT_EQ(::chdir((dir / "work/gone").c_str()), 0);
+  DosConfig settings;
+  settings.drives[2] = dir.path();
+  Machine machine;
+  Runtime runtime(machine);
+  // One DOS started while the directory was there, one after it went.
+  Dos during(machine, runtime, settings, {}, false);
+  ASSERT_EQ(::rmdir((dir / "work/gone").c_str()), 0);
+  Dos after(machine, runtime, settings, {}, false);
+  for (Dos* dos : {&during, &after}) {
+    SCOPED_TRACE(dos == &during ? "removed during the run" : "removed before the start");
+    EXPECT_EQ(dos->current_dir(0), "C:\\WORK\\GONE");
+    SearchRec rec;
+    EXPECT_EQ(dos->find_first("*.*", 0x37, rec), 3);
+    EXPECT_FALSE(dos->file_exists("ROOT.TXT"));
+    BlockFile f(false);
+    dos->assign(f, "X.SCN");
+    dos->rewrite(f, 1);
+    EXPECT_EQ(runtime.io_result(), 3);
+    EXPECT_EQ(f.mode, FileMode::closed);
+    EXPECT_FALSE(std::filesystem::exists(dir / "X.SCN"));
+    // The way out still leads somewhere.
+    EXPECT_TRUE(dos->file_exists("..\\UP.TXT"));
+    EXPECT_TRUE(dos->file_exists("\\ROOT.TXT"));
+  }
   ASSERT_EQ(::chdir(old_cwd), 0);
 }
 

@@ -38,7 +38,7 @@ TextLayout text_layout(const Machine& m) {
   uint8_t mode = m.video_mode();
   TextLayout t{};
   t.columns = mode <= 1 ? 40 : 80;
-  t.cell_width = kind == AdapterKind::mda ? 9 : 8;
+  t.cell_width = text_cell_width(kind);
   t.cell_height = glyph_height(kind);
   t.scale_x = t.columns == 40 ? 2 : 1;
   return t;
@@ -81,6 +81,10 @@ CellLook mono_cell_look(uint8_t attr, bool blink_enabled) {
   return CellLook{(attr & 0x08) ? kMonoBright : kMonoNormal, kMonoBlack, fg == 1};
 }
 
+int text_cell_width(AdapterKind adapter) {
+  return adapter == AdapterKind::vga || adapter == AdapterKind::mda ? 9 : 8;
+}
+
 int glyph_height(AdapterKind adapter) {
   switch (adapter) {
     case AdapterKind::ega:
@@ -89,7 +93,7 @@ int glyph_height(AdapterKind adapter) {
   }
 }
 
-Picture render_text_screen(const Machine& m, const PcFont& font) {
+Picture render_text_screen(const Machine& m, const PcFont& font, BlinkPhase phase) {
   TextLayout t = text_layout(m);
   bool mono = m.adapter().kind == AdapterKind::mda;
   bool blink = (m.bda8(bda::kModeControl) & kModeControlBlink) != 0;
@@ -103,7 +107,7 @@ Picture render_text_screen(const Machine& m, const PcFont& font) {
   uint32_t start = uint32_t{m.crtc().start_address()} * 2;
   int cursor_first = 0;
   int cursor_last = -1;
-  bool cursor = cursor_lines(m, t, cursor_first, cursor_last);
+  bool cursor = phase.cursor_on && cursor_lines(m, t, cursor_first, cursor_last);
   int cursor_cell = static_cast<int>(m.crtc().cursor_location()) - static_cast<int>(m.crtc().start_address());
 
   for (int cell = 0; cell < t.columns * kRows; ++cell) {
@@ -111,21 +115,29 @@ Picture render_text_screen(const Machine& m, const PcFont& font) {
     uint8_t code = mem.read8(base + at);
     uint8_t attr = mem.read8(base + (at + 1) % wrap);
     CellLook look = mono ? mono_cell_look(attr, blink) : colour_cell_look(attr, blink);
+    // In its "off" phase a blinking character is background only, its underline too.
+    bool hidden = blink && (attr & 0x80) != 0 && !phase.characters_on;
     bool line_drawing = code >= 0xC0 && code <= 0xDF;
     int left = (cell % t.columns) * cell_px_w;
     int top = (cell / t.columns) * cell_px_h;
     for (int line = 0; line < t.cell_height; ++line) {
-      uint8_t bits = font.row(code, line);
-      bool solid = (look.underline && line == t.cell_height - 1) ||
+      uint8_t bits = hidden ? uint8_t{0} : font.row(code, line);
+      bool solid = (look.underline && !hidden && line == t.cell_height - 1) ||
                    (cursor && cell == cursor_cell && line >= cursor_first && line <= cursor_last);
+      // Straight into the row: a window draws a picture at every change.
+      uint8_t* out = &pic.rgb[(static_cast<size_t>(top + line) * pic.width + left) * 3];
       for (int x = 0; x < t.cell_width; ++x) {
         bool on = false;
         if (x < 8)
           on = (bits & (0x80 >> x)) != 0;
         else
           on = line_drawing && (bits & 0x01) != 0;
-        on = on || solid;
-        pic.fill(left + x * t.scale_x, top + line, t.scale_x, 1, on ? look.fg : look.bg);
+        const Rgb& c = on || solid ? look.fg : look.bg;
+        for (int i = 0; i < t.scale_x; ++i) {
+          *out++ = c.r;
+          *out++ = c.g;
+          *out++ = c.b;
+        }
       }
     }
   }

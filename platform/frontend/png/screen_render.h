@@ -18,8 +18,8 @@ inline constexpr Rgb kMonoNormal{0xAA, 0xAA, 0xAA};
 inline constexpr Rgb kMonoBright{0xFF, 0xFF, 0xFF};
 
 // How one text attribute shows. With blinking enabled bit 7 blinks the
-// character, and a picture shows the "on" phase; with it disabled bit 7 makes
-// the background bright.
+// character (BlinkPhase says which phase a picture shows); with it disabled bit
+// 7 makes the background bright.
 struct CellLook {
   Rgb fg;
   Rgb bg;
@@ -34,11 +34,23 @@ CellLook mono_cell_look(uint8_t attr, bool blink_enabled);
 // several of code page 437's Greek letters and symbols as other characters.
 int glyph_height(AdapterKind adapter);
 
-// The text page the display controller shows, with its cursor. Cells are 8
-// pixels wide, MDA cells 9 (the ninth column repeats the eighth for the
-// line-drawing codes C0h-DFh, else it is background). 40-column modes double
-// every pixel across, so that all colour pictures are 640 pixels wide.
-Picture render_text_screen(const Machine& machine, const PcFont& font);
+// Pixels across one text cell of the adapter's 80-column modes: 9 on the VGA
+// and the MDA, 8 on the EGA and the CGA.
+int text_cell_width(AdapterKind adapter);
+
+// The phase of the display's blinking a picture shows: a file shows the "on"
+// phase of both, a window shows them in turn.
+struct BlinkPhase {
+  bool characters_on = true;  // characters with attribute bit 7 show (blinking enabled)
+  bool cursor_on = true;
+};
+
+// The text page the display controller shows, with its cursor. Cells are 9
+// pixels wide on the VGA and the MDA (the ninth column repeats the eighth for
+// the line-drawing codes C0h-DFh, else it is background) and 8 on the EGA and
+// the CGA. 40-column modes double every pixel across, so that the pictures of
+// both widths of an adapter are as wide.
+Picture render_text_screen(const Machine& machine, const PcFont& font, BlinkPhase phase = {});
 
 // How a colour number of a graphics mode shows: mode 6 black and white, modes 4
 // and 5 palette 1 in high intensity, the sixteen-colour modes the PC's 16 colours.

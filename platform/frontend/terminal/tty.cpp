@@ -93,6 +93,36 @@ void on_stop_signal(int) {
   errno = saved_errno;
 }
 
+// A terminal that has hung up reads as empty for ever, so a program waiting
+// for its keys would spin. The kernel sends SIGHUP only to the session leader,
+// which may ignore it (nohup, a launcher that waits for its child): then the
+// program ends here, exactly as that signal would have ended it.
+[[noreturn]] void end_as_hung_up() {
+  on_fatal_signal(SIGHUP);
+  ::_exit(128 + SIGHUP);  // only if the signal could not be raised
+}
+
+// What the terminal sent within timeout_ms; `hung_up` is set when it has hung
+// up (its other end closed) or can no longer be read.
+std::string read_terminal(int fd, int timeout_ms, bool& hung_up) {
+  std::string out;
+  pollfd p{fd, POLLIN, 0};
+  int ready = ::poll(&p, 1, timeout_ms);
+  if (ready <= 0) return out;
+  if ((p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) hung_up = true;
+  if ((p.revents & POLLIN) == 0) return out;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EIO) hung_up = true;
+    if (n <= 0) break;
+    out.append(buffer, static_cast<size_t>(n));
+    if (static_cast<size_t>(n) < sizeof buffer) break;
+  }
+  return out;
+}
+
 void on_continue(int) { g_restore.resumed = 1; }
 void on_resize(int) { g_restore.resized = 1; }
 
@@ -183,7 +213,9 @@ Tty::~Tty() {
     auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
-    read_available(static_cast<int>(left.count()));
+    bool hung_up = false;
+    read_terminal(fd_, static_cast<int>(left.count()), hung_up);
+    if (hung_up) break;
   }
   // A terminal that refuses its settings back has gone away; nothing is left to
   // restore on it.
@@ -210,18 +242,9 @@ void Tty::write_all(std::string_view bytes) {
 }
 
 std::string Tty::read_available(int timeout_ms) {
-  std::string out;
-  pollfd p{fd_, POLLIN, 0};
-  int ready = ::poll(&p, 1, timeout_ms);
-  if (ready <= 0 || (p.revents & POLLIN) == 0) return out;
-  char buffer[4096];
-  for (;;) {
-    ssize_t n = ::read(fd_, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    out.append(buffer, static_cast<size_t>(n));
-    if (static_cast<size_t>(n) < sizeof buffer) break;
-  }
+  bool hung_up = false;
+  std::string out = read_terminal(fd_, timeout_ms, hung_up);
+  if (hung_up) end_as_hung_up();
   return out;
 }
 

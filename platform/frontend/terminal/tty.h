@@ -26,7 +26,10 @@ class Tty {
   // when the terminal refuses it.
   [[nodiscard]] bool enter_raw();
   void write_all(std::string_view bytes);
-  // What the terminal sent, waiting up to timeout_ms for the first byte.
+  // What the terminal sent, waiting up to timeout_ms for the first byte. A
+  // terminal that has hung up ends the process as SIGHUP does (terminal
+  // settings put back, then the signal's default action), also where the
+  // signal itself never comes.
   std::string read_available(int timeout_ms);
   // Columns and rows; false when the terminal does not say.
   [[nodiscard]] bool size(int& cols, int& rows) const;

@@ -11,6 +11,7 @@
 #include "platform/machine/bios_video.h"
 #include "platform/testing/png_reading.h"
 #include "platform/testing/run_program_for_test.h"
+#include "platform/testing/table_case.h"
 
 namespace pc {
 namespace {
@@ -60,7 +61,7 @@ TEST(ScreenPicture, TextScreensHaveTheAdaptersCellsAndColours) {
     Rgb block, space;
   };
   const Case cases[] = {
-      {AdapterKind::vga, 640, 400, 8, 16, 0x1E, 0x4E, kYellow, kRed},
+      {AdapterKind::vga, 720, 400, 9, 16, 0x1E, 0x4E, kYellow, kRed},
       {AdapterKind::ega, 640, 350, 8, 14, 0x1E, 0x4E, kYellow, kRed},
       {AdapterKind::cga, 640, 400, 8, 16, 0x1E, 0x4E, kYellow, kRed},
       {AdapterKind::mda, 720, 350, 9, 14, 0x0F, 0x70, kWhite, kGrey},
@@ -99,11 +100,12 @@ TEST(ScreenPicture, GlyphsAreTheFontsPixels) {
     ASSERT_EQ(load_pc_font(glyph_height(adapter), kConsoleFontDir, font), "");
     Picture pic = snap(m, dir);
     int top = 24 * font.height;
+    int cell_w = adapter == AdapterKind::vga ? 9 : 8;
     for (int i = 0; i < 6; ++i) {
       for (int line = 0; line < font.height; ++line) {
         for (int x = 0; x < 8; ++x) {
           bool on = (font.row(codes[i], line) & (0x80 >> x)) != 0;
-          ASSERT_EQ(pic.at(i * 8 + x, top + line), on ? kGrey : kBlue)
+          ASSERT_EQ(pic.at(i * cell_w + x, top + line), on ? kGrey : kBlue)
               << "code " << int{codes[i]} << " line " << line << " column " << x;
         }
       }
@@ -132,6 +134,33 @@ TEST(ScreenPicture, BitSevenBlinksOrBrightensTheBackground) {
     Picture pic = snap(m, dir);
     EXPECT_EQ(hex(pic.at(3, 1)), hex(c.bg)) << "attribute " << int{c.attr} << " blink " << c.blink_enabled;
     EXPECT_EQ(hex(pic.at(3, 14)), hex(c.fg)) << "attribute " << int{c.attr} << " blink " << c.blink_enabled;
+  }
+}
+
+// A window shows the blinking's "off" phases too: a blinking character is then
+// background only (its underline as well), and the cursor is not drawn.
+TEST(ScreenPicture, BlinkPhaseHidesBlinkingCharactersAndTheCursor) {
+  for (AdapterKind adapter : {AdapterKind::vga, AdapterKind::mda}) {
+    PC_CASE(adapter_name(adapter));
+    Machine m(MachineConfig{adapter});
+    PcFont font;
+    ASSERT_EQ(load_pc_font(glyph_height(adapter), kConsoleFontDir, font), "");
+    int w = text_cell_width(adapter);
+    int h = glyph_height(adapter);
+    put(m, 0, 0, 0xDB, 0x81);  // blinking, underlined on the MDA
+    put(m, 1, 0, 0xDB, 0x01);  // the same without bit 7
+    bios_set_cursor(m, 3, 0);
+    bios_set_cursor_shape(m, 0x00, 0x07);
+    const std::pair<bool, bool> phases[] = {{true, true}, {false, true}, {true, false}, {false, false}};
+    for (auto [characters_on, cursor_on] : phases) {
+      PC_CASE(characters_on, cursor_on);
+      Picture pic = render_text_screen(m, font, BlinkPhase{characters_on, cursor_on});
+      Rgb background = pic.at(2 * w + 1, 1);
+      EXPECT_EQ(pic.at(1, 1) == background, !characters_on);
+      EXPECT_EQ(pic.at(1, h - 1) == background, !characters_on);
+      EXPECT_NE(pic.at(w + 1, 1), background);
+      EXPECT_EQ(pic.at(3 * w + 1, 1) == background, !cursor_on);
+    }
   }
 }
 
@@ -204,7 +233,7 @@ TEST(ScreenPicture, CursorFollowsTheDisplayController) {
     bios_set_cursor(m, 5, 2);
     bios_set_cursor_shape(m, c.start, c.end);
     Picture pic = snap(m, dir);
-    int cell_w = c.adapter == AdapterKind::mda ? 9 : 8;
+    int cell_w = c.adapter == AdapterKind::mda || c.adapter == AdapterKind::vga ? 9 : 8;
     int cell_h = glyph_height(c.adapter);
     for (int line = 0; line < cell_h; ++line) {
       bool lit = line >= c.first && line <= c.last;
@@ -234,11 +263,11 @@ TEST(ScreenPicture, FortyColumnModesDoubleEveryPixelAcross) {
   hide_cursor(m);
   put(m, 39, 0, 0xDB, 0x0E, 40);
   Picture pic = snap(m, dir);
-  ASSERT_EQ(pic.width, 640);
+  ASSERT_EQ(pic.width, 720);
   ASSERT_EQ(pic.height, 400);
-  EXPECT_EQ(pic.at(623, 5), kBlack);
-  EXPECT_EQ(pic.at(624, 5), kYellow);
-  EXPECT_EQ(pic.at(639, 5), kYellow);
+  EXPECT_EQ(pic.at(701, 5), kBlack);
+  EXPECT_EQ(pic.at(702, 5), kYellow);
+  EXPECT_EQ(pic.at(719, 5), kYellow);
 }
 
 TEST(ScreenPicture, TwoColourGraphicsFromBothBanks) {
