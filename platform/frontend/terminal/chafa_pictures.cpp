@@ -37,7 +37,18 @@ struct Canvas {
   void draw(const std::vector<uint8_t>& rgb, int width, int height) {
     canvas = chafa_canvas_new(config);
     if (!canvas) throw std::runtime_error("libchafa cannot make a canvas");
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, rgb.data(), width, height, width * 3);
+    // Handed over as opaque RGBA: the library's image scaler reads three-byte
+    // rows whose length is not a multiple of four a byte off on each row,
+    // which shears the picture.
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    for (size_t from = 0, to = 0; from + 2 < rgb.size() && to < rgba.size(); from += 3, to += 4) {
+      rgba[to] = rgb[from];
+      rgba[to + 1] = rgb[from + 1];
+      rgba[to + 2] = rgb[from + 2];
+      rgba[to + 3] = 0xFF;
+    }
+    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width, height,
+                                 width * 4);
   }
 };
 
