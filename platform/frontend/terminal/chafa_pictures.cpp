@@ -116,8 +116,10 @@ std::vector<ChafaPictures::Symbol> ChafaPictures::symbols(bool sextants, const s
   chafa_canvas_config_set_canvas_mode(c.config, CHAFA_CANVAS_MODE_TRUECOLOR);
   chafa_canvas_config_set_dither_mode(c.config, CHAFA_DITHER_MODE_NONE);
   chafa_canvas_config_set_symbol_map(c.config, sextants ? chafa_->sextants : chafa_->blocks);
-  // The best symbol of each cell rather than a quick guess: the canvas is small.
-  chafa_canvas_config_set_work_factor(c.config, 1.0F);
+  // The cells come as solid blocks split as the symbols split them, which a
+  // small share of the library's effort matches exactly (the full effort on
+  // sextants costs half a core for a moving picture).
+  chafa_canvas_config_set_work_factor(c.config, 0.2F);
   c.draw(rgb, area.cols * kSymbolCellPixels, area.rows * kSymbolCellPixels);
   std::vector<Symbol> cells(static_cast<size_t>(area.cols) * area.rows);
   for (int y = 0; y < area.rows; ++y) {

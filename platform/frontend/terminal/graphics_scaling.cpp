@@ -31,16 +31,16 @@ Spans spans(int from, int to) {
 
 }  // namespace
 
-std::vector<uint8_t> scale_graphics(const GraphicsPixels& pixels, int width, int height) {
-  std::vector<uint8_t> out;
+GraphicsPixels resample_graphics(const GraphicsPixels& pixels, int width, int height) {
+  GraphicsPixels out;
+  out.mode = pixels.mode;
   if (!pixels.mode || width <= 0 || height <= 0 || pixels.width <= 0 || pixels.height <= 0) return out;
-  out.resize(static_cast<size_t>(width) * height * 3);
-  std::array<Rgb, 16> colours{};
-  for (int c = 0; c < 16; ++c)
-    colours[static_cast<size_t>(c)] = graphics_colour(*pixels.mode, static_cast<uint8_t>(c));
+  out.width = width;
+  out.height = height;
+  out.colours.resize(static_cast<size_t>(width) * height);
   Spans across = spans(pixels.width, width);
   Spans down = spans(pixels.height, height);
-  uint8_t* to = out.data();
+  uint8_t* to = out.colours.data();
   for (int y = 0; y < height; ++y) {
     int y0 = down.first[static_cast<size_t>(y)];
     int ny = down.count[static_cast<size_t>(y)];
@@ -64,11 +64,26 @@ std::vector<uint8_t> scale_graphics(const GraphicsPixels& pixels, int width, int
           }
         }
       }
-      Rgb rgb = colours[colour];
-      *to++ = rgb.r;
-      *to++ = rgb.g;
-      *to++ = rgb.b;
+      *to++ = colour;
     }
+  }
+  return out;
+}
+
+std::vector<uint8_t> scale_graphics(const GraphicsPixels& pixels, int width, int height) {
+  std::vector<uint8_t> out;
+  GraphicsPixels scaled = resample_graphics(pixels, width, height);
+  if (scaled.colours.empty()) return out;
+  std::array<Rgb, 16> colours{};
+  for (int c = 0; c < 16; ++c)
+    colours[static_cast<size_t>(c)] = graphics_colour(*pixels.mode, static_cast<uint8_t>(c));
+  out.resize(scaled.colours.size() * 3);
+  uint8_t* to = out.data();
+  for (uint8_t c : scaled.colours) {
+    Rgb rgb = colours[c];
+    *to++ = rgb.r;
+    *to++ = rgb.g;
+    *to++ = rgb.b;
   }
   return out;
 }

@@ -14,4 +14,7 @@ namespace pc {
 // screen does not have.
 std::vector<uint8_t> scale_graphics(const GraphicsPixels& pixels, int width, int height);
 
+// The same scaling, kept as the mode's colour numbers.
+GraphicsPixels resample_graphics(const GraphicsPixels& pixels, int width, int height);
+
 }  // namespace pc

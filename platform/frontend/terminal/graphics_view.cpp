@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/frontend/png/screen_render.h"
 #include "platform/frontend/terminal/graphics_scaling.h"
 #include "platform/machine/cp437.h"
 
@@ -37,6 +38,31 @@ uint8_t nearest_pc_colour(uint32_t rgb) {
     }
   }
   return best;
+}
+
+// `fine` (2 x 2 or 2 x 3 pixels a cell of `a`) grown to the library's cells of
+// 8 x 8 pixels in solid blocks, split where its symbols split a cell: halves,
+// and for sextants rows of 3, 2 and 3 pixels.
+std::vector<uint8_t> symbol_canvas(const GraphicsPixels& fine, PictureArea a, bool sextants) {
+  constexpr int kCell = ChafaPictures::kSymbolCellPixels;
+  static_assert(kCell == 8, "the splits below are of 8 pixels");
+  constexpr int kSextantRow[kCell] = {0, 0, 0, 1, 1, 2, 2, 2};
+  int width = a.cols * kCell;
+  int height = a.rows * kCell;
+  std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+  if (!fine.mode || fine.colours.empty()) return rgb;
+  uint8_t* to = rgb.data();
+  for (int y = 0; y < height; ++y) {
+    int in_cell = y % kCell;
+    int fy = (y / kCell) * (sextants ? 3 : 2) + (sextants ? kSextantRow[in_cell] : in_cell / (kCell / 2));
+    for (int x = 0; x < width; ++x) {
+      Rgb c = graphics_colour(*fine.mode, fine.at(x / (kCell / 2), fy));
+      *to++ = c.r;
+      *to++ = c.g;
+      *to++ = c.b;
+    }
+  }
+  return rgb;
 }
 
 }  // namespace
@@ -109,8 +135,12 @@ void GraphicsView::render(const GraphicsPixels& pixels, std::string& out) {
 
 void GraphicsView::draw_symbols(const GraphicsPixels& pixels, PictureArea a, bool sextants,
                                 std::string& out) {
-  std::vector<uint8_t> rgb = scale_graphics(pixels, a.cols * ChafaPictures::kSymbolCellPixels,
-                                            a.rows * ChafaPictures::kSymbolCellPixels);
+  // First down to the symbols' own resolution (2 x 2 a cell, 2 x 3 with
+  // sextants), where a thin line keeps its colour, then up to the library's
+  // cell in solid blocks: each symbol then matches its cell exactly instead of
+  // a line's colour fading into the cell's mean.
+  GraphicsPixels fine = resample_graphics(pixels, a.cols * 2, a.rows * (sextants ? 3 : 2));
+  std::vector<uint8_t> rgb = symbol_canvas(fine, a, sextants);
   std::vector<ChafaPictures::Symbol> cells = pictures().symbols(sextants, rgb, a);
   if (shadow_.size() != cells.size()) shadow_.assign(cells.size(), ChafaPictures::Symbol{0, 0, 0});
   int cur_row = -1;

@@ -105,6 +105,30 @@ TEST_F(GraphicsViewTest, SixelAndIterm2KeepTheLastRowFree) {
   EXPECT_EQ(view.exit_sequence(), "\x1b[0m\x1b[25;1H\r\n");
 }
 
+// A one-pixel line across the screen comes out in the mode's white on black,
+// never faded to a grey mean of the cells it crosses.
+TEST_F(GraphicsViewTest, ThinLinesKeepTheirColourInSymbols) {
+  for (bool sextants : {false, true}) {
+    PC_CASE(sextants);
+    GraphicsView view(ColourDepth::truecolor);
+    view.set_terminal(80, 25, CellSize{9, 18},
+                      sextants ? TerminalGraphics::sextants : TerminalGraphics::symbols);
+    std::string out;
+    view.render(vga_with_line(241), out);
+    // Every colour set is black or white, and white is set.
+    bool white = false;
+    for (size_t at = out.find(";2;"); at != std::string::npos; at = out.find(";2;", at + 1)) {
+      std::string rgb = out.substr(at + 3, out.find_first_not_of("0123456789;", at + 3) - at - 3);
+      if (rgb.rfind("255;255;255", 0) == 0) {
+        white = true;
+      } else {
+        EXPECT_EQ(rgb.rfind("0;0;0", 0), 0U) << "a colour between: " << rgb;
+      }
+    }
+    EXPECT_TRUE(white) << shown(out.substr(0, 200));
+  }
+}
+
 TEST(GraphicsScaling, ThinLinesSurviveShrinkingAndColoursAreTheModes) {
   GraphicsPixels p = vga_with_line(241);
   p.colours[0] = 4;  // one red pixel in the corner
