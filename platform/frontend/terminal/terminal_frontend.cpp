@@ -37,6 +37,11 @@ constexpr auto kBreakWait = std::chrono::milliseconds(100);
 // pictures (its answers come within milliseconds; over a slow line the picture
 // comes as symbols first).
 constexpr auto kAnswerWait = std::chrono::milliseconds(300);
+// A picture is made whole each time (an image is a megabyte for kitty; the
+// symbols cost the library milliseconds to choose): at the frame rate, a
+// moving picture would keep a core, or the terminal, busy and the program
+// waiting on its output. A change shows at most this late.
+constexpr auto kPictureInterval = std::chrono::milliseconds(50);
 
 ColourDepth colour_depth_from_environment() {
   const char* c = std::getenv("COLORTERM");
@@ -102,6 +107,7 @@ class TerminalFrontEnd final : public FrontEnd {
   }
 
   std::vector<std::string> finish(const Machine& m) override {
+    last_picture_ = {};  // the last change shows, however soon after the one before
     present(m);
     if (picture_shown_) {
       // An image that the restore deletes leaves the picture in symbols behind.
@@ -291,10 +297,13 @@ class TerminalFrontEnd final : public FrontEnd {
     // Drawn again only when the program wrote video memory, or the view was lost.
     uint64_t generation = m.memory().video_generation();
     if (graphics_.drawn() && generation == picture_generation_) return;
+    auto now = Clock::now();
+    if (graphics_.drawn() && now - last_picture_ < kPictureInterval) return;
     std::optional<GraphicsPixels> pixels = read_graphics_pixels(m);
     if (!pixels) return;
     graphics_.render(*pixels, out);
     picture_generation_ = generation;
+    last_picture_ = now;
   }
 
   // Back to text: the text view clears the screen and draws all of it.
@@ -337,6 +346,7 @@ class TerminalFrontEnd final : public FrontEnd {
   int term_cols_ = ScreenFrame::kCols;
   int term_rows_ = ScreenFrame::kRows;
   Clock::time_point started_{};
+  Clock::time_point last_picture_{};  // when the last picture went out
   KeyDecoder decoder_;
   KeyMapper mapper_;
   // The key script, then the keys typed here, each handed to the keyboard
