@@ -12,6 +12,8 @@ namespace {
 
 // Deletes every image on the screen and frees its pixels; no reply.
 constexpr std::string_view kKittyDelete = "\x1b_Ga=d,d=A,q=2\x1b\\";
+constexpr std::string_view kKittyEndChunks = "\x1b_Gm=0,q=2\x1b\\";
+constexpr std::string_view kStringTerminator = "\x1b\\";
 // kitty and iTerm2 scale an image to its cells themselves: wider than this it
 // would only cost bytes.
 constexpr int kMaxScaledImageWidth = 1280;
@@ -118,6 +120,7 @@ void GraphicsView::render(const GraphicsPixels& pixels, std::string& out) {
     // The old image goes in the same frame as the new one comes.
     if (how_ == TerminalGraphics::kitty && drawn_) body += kKittyDelete;
     kitty_used_ = kitty_used_ || how_ == TerminalGraphics::kitty;
+    image_used_ = true;
     body += "\x1b[H";
     body += pictures().image(how_, rgb, width, height, a);
     colours_known_ = false;  // sixel sets colours of its own
@@ -207,7 +210,17 @@ void GraphicsView::render_last_picture(const GraphicsPixels& pixels, std::string
 }
 
 std::string GraphicsView::removal_sequence() const {
-  return kitty_used_ ? std::string(kKittyDelete) : std::string();
+  std::string out;
+  // ST ends a sixel (DCS), an iTerm2 image (OSC) or a kitty chunk (APC) that a
+  // signal broke off; elsewhere terminals ignore it. kitty then gets the end of
+  // a chunked image it may be waiting for (without data it shows nothing, and
+  // q=2 keeps the refusal quiet) before the delete.
+  if (image_used_) out += kStringTerminator;
+  if (kitty_used_) {
+    out += kKittyEndChunks;
+    out += kKittyDelete;
+  }
+  return out;
 }
 
 std::string GraphicsView::exit_sequence() const {

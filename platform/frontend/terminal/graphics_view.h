@@ -48,8 +48,10 @@ class GraphicsView {
   bool image_goes_at_exit() const { return kitty_used_; }
   void render_last_picture(const GraphicsPixels& pixels, std::string& out);
 
-  // For the restore: what deletes kitty's images. Sixel and iTerm2 images are
-  // part of the screen's cells and stay, as the last picture.
+  // For the restore: what ends an image cut off by a signal (so that the rest
+  // of the restore is not taken for its data) and deletes kitty's images.
+  // Sixel and iTerm2 images are part of the screen's cells and stay, as the
+  // last picture.
   std::string removal_sequence() const;
   // Default colours and the cursor on the line below the picture, so that the
   // prompt follows it.
@@ -79,6 +81,7 @@ class GraphicsView {
 
   bool drawn_ = false;
   bool kitty_used_ = false;
+  bool image_used_ = false;  // any image may have been on its way
   const GraphicsModeInfo* last_mode_ = nullptr;
   std::vector<uint8_t> last_;
   std::vector<ChafaPictures::Symbol> shadow_;  // a cell of character 0: not known

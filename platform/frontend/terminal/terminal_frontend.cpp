@@ -102,8 +102,10 @@ class TerminalFrontEnd final : public FrontEnd {
       if (picture_shown_) leave_picture(out);
       renderer_.render(capture_frame(m), out);
     }
-    if (!out.empty()) tty_->write_all(out);
+    // The restore is made ready first: a signal in the middle of a large
+    // frame (an image) must find what ends it.
     update_restore();
+    if (!out.empty()) tty_->write_all(out);
   }
 
   std::vector<std::string> finish(const Machine& m) override {

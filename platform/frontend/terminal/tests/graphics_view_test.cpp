@@ -83,7 +83,10 @@ TEST_F(GraphicsViewTest, KittysImagesGoWhenTheViewGoes) {
   view.set_terminal(80, 25, CellSize{9, 18}, TerminalGraphics::kitty);
   std::string out;
   view.render(vga_with_line(100), out);
-  EXPECT_EQ(view.removal_sequence(), kKittyDelete);
+  // An image a signal broke off is ended first, then deleted.
+  std::string removal = view.removal_sequence();
+  EXPECT_EQ(removal.rfind("\x1b\\", 0), 0U) << shown(removal);
+  EXPECT_EQ(removal.substr(removal.size() - kKittyDelete.size()), kKittyDelete) << shown(removal);
   EXPECT_TRUE(view.image_goes_at_exit());
   std::string leaving;
   view.leave(leaving);
