@@ -54,7 +54,7 @@ std::unique_ptr<ProgramSession> ProgramSession::start(int argc, char** argv, con
     if (read.settings.frontend == FrontEndKind::sdl)
       session->frontend_ = make_sdl_frontend(std::move(script), info.name, read.settings.adapter, error);
     else
-      session->frontend_ = make_terminal_frontend(std::move(script), error);
+      session->frontend_ = make_terminal_frontend(std::move(script), error, read.settings.terminal_graphics);
     if (!session->frontend_) {
       std::fprintf(stderr, "%s: %s\n", info.name, error.c_str());
       status = run_status::kNoTerminal;

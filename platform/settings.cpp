@@ -8,7 +8,7 @@ namespace pc {
 
 namespace {
 constexpr const char* kKnown[] = {"PC_FRONTEND", "PC_KEYS",    "PC_SCREEN_OUT", "PC_ADAPTER",
-                                  "PC_SPEED",    "PC_PRINTER", "PC_CODEPAGE"};
+                                  "PC_SPEED",    "PC_PRINTER", "PC_CODEPAGE",   "PC_TERMINAL_GRAPHICS"};
 
 }  // namespace
 
@@ -70,6 +70,12 @@ SettingsResult read_settings(const std::vector<std::string>& environment) {
         s.paced = false;
       else
         fail("PC_SPEED: unknown value '" + shown_value + "' (pc or max)");
+    } else if (name == "PC_TERMINAL_GRAPHICS") {
+      if (auto how = parse_terminal_graphics(value))
+        s.terminal_graphics = *how;
+      else
+        fail("PC_TERMINAL_GRAPHICS: unknown value '" + shown_value + "' (" +
+             std::string(kTerminalGraphicsNames) + ")");
     } else if (name == "PC_PRINTER") {
       s.dos.printer = value;
     } else if (name == "PC_CODEPAGE") {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/dos/dos_config.h"
+#include "platform/frontend/terminal/terminal_graphics.h"
 #include "platform/input/key_script.h"
 #include "platform/machine/adapter.h"
 
@@ -17,8 +18,9 @@ struct Settings {
   KeyScript keys;          // PC_KEYS, checked
   std::string screen_out;  // PC_SCREEN_OUT
   AdapterKind adapter = AdapterKind::vga;
-  bool paced = true;  // PC_SPEED=pc; max runs work unpaced
-  DosConfig dos;      // PC_PRINTER, PC_CODEPAGE=cp437, PC_DRIVE_A..Z
+  bool paced = true;                                                 // PC_SPEED=pc; max runs work unpaced
+  TerminalGraphics terminal_graphics = TerminalGraphics::automatic;  // PC_TERMINAL_GRAPHICS
+  DosConfig dos;  // PC_PRINTER, PC_CODEPAGE=cp437, PC_DRIVE_A..Z
 };
 
 struct SettingsResult {

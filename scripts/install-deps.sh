@@ -3,7 +3,8 @@
 # with --build only those that building the programs needs (./suite start).
 # Uses sudo when not root. Safe to run again.
 set -euo pipefail
-# Building needs the first group (SDL2 for the window front-end, PC_FRONTEND=sdl).
+# Building needs the first group (SDL2 for the window front-end, PC_FRONTEND=sdl;
+# libchafa for the terminal's pictures of graphics modes).
 # The tests need the rest: libvterm replays the terminal renderer's output, fpc
 # builds the Pascal units, tmux hosts terminal tests, clang and its run-time build
 # the fuzz targets (libFuzzer), clang-format checks the layout in CI, and the tests
@@ -11,7 +12,7 @@ set -euo pipefail
 # software renderer) and the window front-end on Xvfb, typed on by xdotool and
 # photographed by ImageMagick's import.
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
-          libpng-dev zlib1g-dev console-setup-linux libsdl2-dev)
+          libpng-dev zlib1g-dev console-setup-linux libsdl2-dev libchafa-dev)
 if [ "${1:-}" != "--build" ]; then
   packages+=(libvterm-dev fpc tmux clang libclang-rt-dev clang-format
              xvfb xterm kitty libgl1-mesa-dri fonts-dejavu-core xdotool imagemagick)

@@ -233,21 +233,9 @@ std::unique_ptr<TerminalWindow> TerminalWindow::start(const XDisplay& display, c
   std::string rows = std::to_string(options.rows);
   Exec exec;
   if (options.kind == TerminalKind::xterm) {
-    exec.args = {"xterm",
-                 "-fa",
-                 "DejaVu Sans Mono",
-                 "-fs",
-                 "11",
-                 "-geometry",
-                 cols + "x" + rows,
-                 "-title",
-                 title,
-                 "-xrm",
-                 "XTerm*cursorBlink: false",
-                 "-e",
-                 "/bin/sh",
-                 "-c",
-                 options.command};
+    exec.args = {"xterm", "-fa",       "DejaVu Sans Mono",        "-fs",
+                 "11",    "-geometry", cols + "x" + rows,         "-title",
+                 title,   "-xrm",      "XTerm*cursorBlink: false"};
   } else {
     exec.args = {"kitty",
                  "--config",
@@ -269,11 +257,11 @@ std::unique_ptr<TerminalWindow> TerminalWindow::start(const XDisplay& display, c
                  "-o",
                  "enable_audio_bell=no",
                  "-o",
-                 "window_padding_width=0",
-                 "/bin/sh",
-                 "-c",
-                 options.command};
+                 "window_padding_width=0"};
   }
+  exec.args.insert(exec.args.end(), options.args.begin(), options.args.end());
+  if (options.kind == TerminalKind::xterm) exec.args.emplace_back("-e");
+  exec.args.insert(exec.args.end(), {"/bin/sh", "-c", options.command});
   exec.env = base_env(display.name());
   // kitty draws with OpenGL; Xvfb has only Mesa's software renderer.
   if (options.kind == TerminalKind::kitty) exec.env.push_back("LIBGL_ALWAYS_SOFTWARE=1");

@@ -70,6 +70,7 @@ class TerminalWindow {
     TerminalKind kind = TerminalKind::xterm;
     std::string command;                     // for /bin/sh -c
     std::map<std::string, std::string> env;  // added to PATH, HOME, LANG and DISPLAY
+    std::vector<std::string> args;           // the terminal's own options ("-ti", "vt340")
     int cols = 80;
     int rows = 25;
   };

@@ -3,9 +3,12 @@
 // ends normally, or ("poll") tests for a key until it comes and reads it, or
 // ("throw") ends by a C++ exception escaping its body, or ("echo") writes every
 // line typed to standard output until an empty one, or ("busy") writes dots
-// without end, never looking for a key.
+// without end, never looking for a key, or ("graphics") draws a line in the
+// adapter's graphics mode, and after a key goes back to the text screen
+// (saying so) and reads one more.
 #include <stdexcept>
 
+#include "platform/graphics/graphics.h"
 #include "platform/pc.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +27,14 @@ int main(int argc, char** argv) {
       }
     }
     while (mode == "busy") pc.console.write(".");
+    if (mode == "graphics") {
+      pc::Graphics graphics(pc.machine);
+      graphics.start();
+      graphics.line(0, 100, 639, 100);
+      pc.console.read_key();
+      graphics.close();
+      pc.console.write(" Text again.");
+    }
     if (mode == "poll") {
       while (!pc.console.key_pressed()) {
       }

@@ -259,6 +259,68 @@ Utf8 read_utf8(std::string_view in, size_t& used, char32_t& ch) {
 
 constexpr std::string_view kPasteEnd = "\x1b[201~";
 
+// A reply that comes as a string: kitty's graphics replies (APC, ESC _ G) and
+// DCS replies, whose first byte is a parameter or a private marker (XTVERSION's
+// ESC P > |). ESC _ or ESC P before anything else is Alt with that key.
+bool opens_string(std::string_view in) {
+  if (in.size() < 3 || in[0] != '\x1b') return false;
+  if (in[1] == '_') return in[2] == 'G';
+  return in[1] == 'P' && in[2] >= 0x30 && in[2] <= 0x3F;
+}
+
+// Where a string ends: ST (ESC \) or BEL. `at` is the terminator's first byte,
+// `length` its size; an ESC that is not ST breaks the string off (length 0).
+enum class StringEnd : uint8_t { found, broken, not_yet };
+StringEnd find_string_end(std::string_view in, size_t from, size_t& at, size_t& length) {
+  for (size_t i = from; i < in.size(); ++i) {
+    if (in[i] == '\a') {
+      at = i;
+      length = 1;
+      return StringEnd::found;
+    }
+    if (in[i] != '\x1b') continue;
+    if (i + 1 >= in.size()) break;
+    at = i;
+    length = in[i + 1] == '\\' ? 2 : 0;
+    return length ? StringEnd::found : StringEnd::broken;
+  }
+  return StringEnd::not_yet;
+}
+
+int clamped_number(std::string_view digits) {
+  int v = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') break;
+    if (v < 10'000'000) v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+// The body of a string reply, without its introducer and terminator.
+void string_reply(char introducer, std::string_view body, std::vector<TermEvent>& out) {
+  TermEvent e;
+  if (introducer == '_') {
+    // G, then key=value pairs split by commas, then ';' and the message.
+    size_t semi = body.find(';');
+    std::string_view keys =
+        body.substr(1, semi == std::string_view::npos ? std::string_view::npos : semi - 1);
+    e.kind = TermEvent::Kind::graphics_reply;
+    if (semi != std::string_view::npos) e.text = std::string(body.substr(semi + 1));
+    for (size_t at = 0; at < keys.size();) {
+      size_t comma = keys.find(',', at);
+      if (comma == std::string_view::npos) comma = keys.size();
+      std::string_view pair = keys.substr(at, comma - at);
+      if (pair.substr(0, 2) == "i=") e.value = clamped_number(pair.substr(2));
+      at = comma + 1;
+    }
+    out.push_back(e);
+  } else if (body.substr(0, 2) == ">|") {
+    e.kind = TermEvent::Kind::terminal_version;
+    e.text = std::string(body.substr(2));
+    out.push_back(e);
+  }
+}
+
 }  // namespace
 
 void KeyDecoder::feed(std::string_view bytes, std::vector<TermEvent>& out) {
@@ -267,11 +329,17 @@ void KeyDecoder::feed(std::string_view bytes, std::vector<TermEvent>& out) {
   while (at < pending_.size()) {
     size_t used = 0;
     std::string_view rest(pending_.data() + at, pending_.size() - at);
-    Step step = in_paste_ ? take_paste(rest, used, out) : decode_one(rest, used, out);
+    Step step = in_paste_      ? take_paste(rest, used, out)
+                : skip_string_ ? skip_string(rest, used)
+                               : decode_one(rest, used, out);
     at += used;
     if (step == Step::need_more) {
-      // A sequence that never ends is noise: drop it rather than hold it forever.
-      if (pending_.size() - at > kMaxPending) at = pending_.size();
+      // A sequence that never ends is noise: drop it rather than hold it
+      // forever. A string reply is skipped to its end, so none of it is typed.
+      if (pending_.size() - at > kMaxPending) {
+        if (!in_paste_ && opens_string(std::string_view(pending_).substr(at))) skip_string_ = true;
+        at = pending_.size();
+      }
       break;
     }
   }
@@ -280,9 +348,20 @@ void KeyDecoder::feed(std::string_view bytes, std::vector<TermEvent>& out) {
 
 void KeyDecoder::flush(std::vector<TermEvent>& out) {
   if (in_paste_) return;
+  if (skip_string_) {
+    // A string that never ended: what is left of it is no key either.
+    skip_string_ = false;
+    pending_.clear();
+    return;
+  }
   while (!pending_.empty()) {
     std::string rest;
     auto b0 = static_cast<uint8_t>(pending_[0]);
+    if (opens_string(pending_)) {
+      // A reply cut short by the quiet line: none of it was typed.
+      pending_.clear();
+      return;
+    }
     if (b0 == 0x1B) {
       if (pending_.size() == 1 || pending_[1] == '\x1b') {
         out.push_back(key_event(key::kEsc, kNoMods, KeyAction::press, false));
@@ -384,6 +463,37 @@ void KeyDecoder::end_paste(std::vector<TermEvent>& out) {
   }
 }
 
+KeyDecoder::Step KeyDecoder::decode_string(std::string_view in, size_t& used, std::vector<TermEvent>& out) {
+  size_t at = 0;
+  size_t length = 0;
+  switch (find_string_end(in, 2, at, length)) {
+    case StringEnd::not_yet: return Step::need_more;
+    case StringEnd::broken:
+      // The ESC begins something new: what came before it is dropped.
+      used = at;
+      return Step::done;
+    case StringEnd::found: break;
+  }
+  used = at + length;
+  string_reply(in[1], in.substr(2, at - 2), out);
+  return Step::done;
+}
+
+KeyDecoder::Step KeyDecoder::skip_string(std::string_view in, size_t& used) {
+  size_t at = 0;
+  size_t length = 0;
+  switch (find_string_end(in, 0, at, length)) {
+    case StringEnd::not_yet:
+      // A last ESC may be the start of the terminator.
+      used = !in.empty() && in.back() == '\x1b' ? in.size() - 1 : in.size();
+      return Step::need_more;
+    case StringEnd::broken: used = at; break;
+    case StringEnd::found: used = at + length; break;
+  }
+  skip_string_ = false;
+  return Step::done;
+}
+
 KeyDecoder::Step KeyDecoder::decode_escape(std::string_view in, size_t& used, std::vector<TermEvent>& out) {
   if (in.size() < 2) return Step::need_more;
   char b1 = in[1];
@@ -445,6 +555,10 @@ KeyDecoder::Step KeyDecoder::decode_escape(std::string_view in, size_t& used, st
     used = 1;
     return Step::done;
   }
+  if (b1 == '_' || b1 == 'P') {
+    if (in.size() < 3) return Step::need_more;
+    if (opens_string(in)) return decode_string(in, used, out);
+  }
   auto c = static_cast<uint8_t>(b1);
   if (c >= 0x80) {
     // Alt with a character the PC has no key for: the character alone.
@@ -469,6 +583,8 @@ void KeyDecoder::decode_csi(std::string_view params, char intermediate, char fin
       out.push_back(e);
     } else if (final_byte == 'c') {
       e.kind = TermEvent::Kind::device_attributes;
+      for (size_t i = 1; i < f.size(); ++i)
+        if (f[i][0] >= 0) e.attributes.push_back(f[i][0]);
       out.push_back(e);
     } else if (final_byte == 'y' && intermediate == '$') {
       e.kind = TermEvent::Kind::mode_report;
@@ -479,6 +595,16 @@ void KeyDecoder::decode_csi(std::string_view params, char intermediate, char fin
     return;
   }
   if (prefix != '\0' || (intermediate != '\0')) return;  // mouse reports and the like
+
+  if (final_byte == 't' && f.size() == 3) {  // a window report: what, height, width
+    TermEvent e;
+    e.kind = TermEvent::Kind::window_report;
+    e.value = field(f, 0, 0, 0);
+    e.row = field(f, 1, 0, 0);
+    e.col = field(f, 2, 0, 0);
+    out.push_back(e);
+    return;
+  }
 
   if (final_byte == '_') {  // win32-input-mode: Vk;Sc;Uc;Kd;Cs;Rc
     int scan = field(f, 1, 0, 0);

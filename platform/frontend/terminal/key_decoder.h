@@ -19,8 +19,11 @@ struct TermEvent {
     paste_refused,      // a paste over kMaxPaste bytes: nothing of it is typed
     cursor_report,      // `row`, `col` (1-based); only while one was asked for
     kitty_flags,        // `value`: the terminal speaks the kitty keyboard protocol
-    device_attributes,  // the DA1 reply, which ends the start-up questions
+    device_attributes,  // the DA1 reply, which ends the start-up questions; `attributes`
     mode_report,        // DECRQM: `value` the mode, `row` its setting (0 unknown)
+    graphics_reply,     // kitty graphics (APC G): `value` the image id, `text` the message ("OK")
+    window_report,      // CSI Ps;h;w t: `value` what (4 text area, 6 cell), `row` height, `col` width
+    terminal_version,   // XTVERSION (DCS >|): `text` the terminal's name and version
   };
   Kind kind = Kind::key;
   PcKey key{};
@@ -39,6 +42,9 @@ struct TermEvent {
   int row = 0;
   int col = 0;
   int value = 0;
+  std::string text;
+  // DA1: the attributes after the terminal's class (4 is sixel graphics).
+  std::vector<int> attributes;
   friend bool operator==(const TermEvent&, const TermEvent&) = default;
 };
 
@@ -58,6 +64,11 @@ const std::vector<KeySequence>& key_sequence_table();
 // Esc key. Every step consumes at least one byte, and a half-read sequence is
 // never held longer than kMaxPending bytes, so no input can make it loop or grow.
 //
+// Replies that come as strings (kitty's graphics replies ESC _ G ... ESC \, DCS
+// replies ESC P > ... ESC \) are read to their end; one longer than the bound is
+// skipped to its end, so none of it is typed. ESC _ and ESC P before anything
+// else are Alt with the key, as typed.
+//
 // A bracketed paste (CSI 200~ ... CSI 201~) is text only: its line ends type
 // Enter, its tabs Tab, and nothing in it is read as a key sequence. It is typed
 // whole when its end arrives, or, past kMaxPaste bytes, not at all.
@@ -70,8 +81,9 @@ class KeyDecoder {
   // The line was quiet: whatever waits is taken as typed (ESC alone is Esc).
   // A paste goes on through quiet lines: it ends only with its end mark.
   void flush(std::vector<TermEvent>& out);
-  // Bytes wait for the escape timeout (never during a paste).
-  bool has_pending() const { return !pending_.empty() && !in_paste_; }
+  // Bytes wait for the escape timeout (never during a paste). A string being
+  // skipped waits too: a quiet line ends it.
+  bool has_pending() const { return (!pending_.empty() || skip_string_) && !in_paste_; }
   // Bytes of a half-read sequence held back; never more than kMaxPending.
   size_t pending_bytes() const { return pending_.size(); }
   // A paste has begun and its end has not come yet; its text held so far, never
@@ -92,12 +104,15 @@ class KeyDecoder {
   void decode_csi(std::string_view params, char intermediate, char final_byte, std::vector<TermEvent>& out);
   void plain_byte(uint8_t byte, bool alt, std::vector<TermEvent>& out);
   Step take_paste(std::string_view in, size_t& used, std::vector<TermEvent>& out);
+  Step decode_string(std::string_view in, size_t& used, std::vector<TermEvent>& out);
+  Step skip_string(std::string_view in, size_t& used);
   void end_paste(std::vector<TermEvent>& out);
 
   std::string pending_;
   bool in_paste_ = false;
   std::string paste_;
   bool paste_too_long_ = false;
+  bool skip_string_ = false;  // inside a string reply past the bound, until its end
   int expected_reports_ = 0;
   bool kitty_events_ = false;
 };

@@ -5,12 +5,15 @@
 
 #include "platform/frontend/screen_dump.h"
 #include "platform/frontend/terminal.h"
+#include "platform/frontend/terminal/graphics_view.h"
 #include "platform/frontend/terminal/key_decoder.h"
 #include "platform/frontend/terminal/key_mapper.h"
 #include "platform/frontend/terminal/renderer.h"
 #include "platform/frontend/terminal/screen_frame.h"
+#include "platform/frontend/terminal/terminal_capabilities.h"
 #include "platform/frontend/terminal/tty.h"
 #include "platform/input/key_input.h"
+#include "platform/machine/graphics_pixels.h"
 #include "platform/machine/machine.h"
 
 namespace pc {
@@ -30,6 +33,15 @@ constexpr auto kBellInterval = std::chrono::milliseconds(100);
 // keys; one that has waited this long (a program busy computing, a key script
 // still typing) is handed to the keyboard at once, with the keys before it.
 constexpr auto kBreakWait = std::chrono::milliseconds(100);
+// A picture waits this long at most for the terminal to say how it shows
+// pictures (its answers come within milliseconds; over a slow line the picture
+// comes as symbols first).
+constexpr auto kAnswerWait = std::chrono::milliseconds(300);
+// A picture is made whole each time (an image is a megabyte for kitty; the
+// symbols cost the library milliseconds to choose): at the frame rate, a
+// moving picture would keep a core, or the terminal, busy and the program
+// waiting on its output. A change shows at most this late.
+constexpr auto kPictureInterval = std::chrono::milliseconds(50);
 
 ColourDepth colour_depth_from_environment() {
   const char* c = std::getenv("COLORTERM");
@@ -39,9 +51,11 @@ ColourDepth colour_depth_from_environment() {
 
 class TerminalFrontEnd final : public FrontEnd {
  public:
-  TerminalFrontEnd(std::unique_ptr<Tty> tty, KeyScript script)
+  TerminalFrontEnd(std::unique_ptr<Tty> tty, KeyScript script, TerminalGraphics graphics)
       : tty_(std::move(tty)),
         renderer_(colour_depth_from_environment()),
+        graphics_(colour_depth_from_environment()),
+        graphics_setting_(graphics),
         input_(std::move(script), write_screen) {
     begin();
   }
@@ -60,7 +74,7 @@ class TerminalFrontEnd final : public FrontEnd {
   void input_wanted(Machine& m, bool blocking) override {
     // While the notice hides the screen, keys wait: nobody can see what they
     // would do. A Ctrl-C still goes through after its wait.
-    bool hold = renderer_.shows_notice();
+    bool hold = !picture_shown_ && renderer_.shows_notice();
     if (!hold && input_.give_next(m, blocking) != KeyInput::Given::nothing) return;
     if (blocking) {
       present(m);
@@ -82,14 +96,31 @@ class TerminalFrontEnd final : public FrontEnd {
 
   void present(const Machine& m) override {
     std::string out;
-    renderer_.render(capture_frame(m), out);
-    if (!out.empty()) tty_->write_all(out);
+    if (shows_picture(m)) {
+      present_picture(m, out);
+    } else {
+      if (picture_shown_) leave_picture(out);
+      renderer_.render(capture_frame(m), out);
+    }
+    // The restore is made ready first: a signal in the middle of a large
+    // frame (an image) must find what ends it.
     update_restore();
+    if (!out.empty()) tty_->write_all(out);
   }
 
   std::vector<std::string> finish(const Machine& m) override {
+    last_picture_ = {};  // the last change shows, however soon after the one before
     present(m);
-    if (!renderer_.shows_whole_screen()) {
+    if (picture_shown_) {
+      // An image that the restore deletes leaves the picture in symbols behind.
+      std::optional<GraphicsPixels> pixels = read_graphics_pixels(m);
+      if (graphics_.image_goes_at_exit() && pixels) {
+        std::string out;
+        graphics_.render_last_picture(*pixels, out);
+        tty_->write_all(out);
+      }
+      update_restore();
+    } else if (!renderer_.shows_whole_screen()) {
       // What stays above the prompt is the PC screen, whole, not a view of it or the notice.
       std::string out;
       renderer_.render_last_picture(capture_frame(m), out);
@@ -110,9 +141,11 @@ class TerminalFrontEnd final : public FrontEnd {
 
  private:
   void begin() {
+    started_ = Clock::now();
     int cols = ScreenFrame::kCols;
     int rows = ScreenFrame::kRows;
     if (tty_->size(cols, rows)) renderer_.set_terminal_size(cols, rows);
+    note_terminal_size(cols, rows);
     std::string start;
     if (cols < ScreenFrame::kCols || rows < ScreenFrame::kRows) {
       // Terminals that let programs size their window (xterm's window
@@ -121,10 +154,10 @@ class TerminalFrontEnd final : public FrontEnd {
       start += "\x1b[8;" + std::to_string(std::max(rows, ScreenFrame::kRows)) + ";" +
                std::to_string(std::max(cols, ScreenFrame::kCols)) + "t";
     }
-    // Ask which keyboard protocol and synchronized output the terminal has; the
-    // answers arrive among the keys and are handled as they come. DA1 comes
-    // last, and every terminal answers it.
-    start += "\x1b[?u\x1b[?2026$p\x1b[c";
+    // Ask which keyboard protocol, synchronized output and pictures the
+    // terminal has; the answers arrive among the keys and are handled as they
+    // come. DA1 comes last, and every terminal answers it.
+    start += start_up_questions();
     // Bracketed paste: a paste arrives marked, as text, never as keys.
     start += "\x1b[?2004h";
     // Scroll what the shell showed up into the history, so the picture gets a
@@ -146,6 +179,7 @@ class TerminalFrontEnd final : public FrontEnd {
     if (fallback_modes_) again += "\x1b[?9001h\x1b[>4;2m";
     tty_->write_all(again);
     renderer_.invalidate();
+    graphics_.invalidate();
   }
 
   void check_signals() {
@@ -157,6 +191,10 @@ class TerminalFrontEnd final : public FrontEnd {
       if (tty_->size(cols, rows)) {
         renderer_.set_terminal_size(cols, rows);
         renderer_.invalidate();
+        note_terminal_size(cols, rows);
+        graphics_.invalidate();
+        // A new size may come with a new font: its cells are asked for again.
+        tty_->write_all(resize_questions());
       }
     }
   }
@@ -189,6 +227,7 @@ class TerminalFrontEnd final : public FrontEnd {
         }
         return;
       case TermEvent::Kind::device_attributes:
+        take_capability(e);
         if (!kitty_ && !fallback_modes_) {
           // No kitty protocol: real key-ups where win32-input-mode exists,
           // else modifyOtherKeys for the Ctrl and Alt combinations.
@@ -198,8 +237,14 @@ class TerminalFrontEnd final : public FrontEnd {
         }
         return;
       case TermEvent::Kind::mode_report:
-        if (e.value == 2026 && (e.row == 1 || e.row == 2)) renderer_.set_synchronized(true);
+        if (e.value == 2026 && (e.row == 1 || e.row == 2)) {
+          renderer_.set_synchronized(true);
+          graphics_.set_synchronized(true);
+        }
         return;
+      case TermEvent::Kind::graphics_reply:
+      case TermEvent::Kind::window_report:
+      case TermEvent::Kind::terminal_version: take_capability(e); return;
       case TermEvent::Kind::cursor_report: return;
       case TermEvent::Kind::paste_refused: tty_->write_all("\a"); return;
       case TermEvent::Kind::key:
@@ -216,6 +261,60 @@ class TerminalFrontEnd final : public FrontEnd {
     }
   }
 
+  // What the terminal says of its pictures; the view follows at once.
+  void take_capability(const TermEvent& e) {
+    if (take_reply(capabilities_, e)) update_graphics_terminal();
+  }
+
+  void note_terminal_size(int cols, int rows) {
+    term_cols_ = cols;
+    term_rows_ = rows;
+    int width = 0;
+    int height = 0;
+    capabilities_.window_pixels = tty_->pixel_size(width, height) ? CellSize{width, height} : CellSize{};
+    update_graphics_terminal();
+  }
+
+  void update_graphics_terminal() {
+    TerminalGraphics how =
+        ChafaPictures::available()
+            ? choose_terminal_graphics(capabilities_, graphics_setting_, term_cols_, term_rows_)
+            : TerminalGraphics::braille;
+    graphics_.set_terminal(term_cols_, term_rows_, cell_size(capabilities_, term_cols_, term_rows_), how);
+  }
+
+  // The graphics modes show as pictures, unless the text renderer's Braille
+  // dots are asked for.
+  bool shows_picture(const Machine& m) const {
+    return m.graphics_mode() && graphics_.how() != TerminalGraphics::braille;
+  }
+
+  void present_picture(const Machine& m, std::string& out) {
+    if (!picture_shown_) {
+      picture_shown_ = true;
+      graphics_.invalidate();
+      renderer_.invalidate();
+    }
+    if (!capabilities_.answered && Clock::now() - started_ < kAnswerWait) return;
+    // Drawn again only when the program wrote video memory, or the view was lost.
+    uint64_t generation = m.memory().video_generation();
+    if (graphics_.drawn() && generation == picture_generation_) return;
+    auto now = Clock::now();
+    if (graphics_.drawn() && now - last_picture_ < kPictureInterval) return;
+    std::optional<GraphicsPixels> pixels = read_graphics_pixels(m);
+    if (!pixels) return;
+    graphics_.render(*pixels, out);
+    picture_generation_ = generation;
+    last_picture_ = now;
+  }
+
+  // Back to text: the text view clears the screen and draws all of it.
+  void leave_picture(std::string& out) {
+    graphics_.leave(out);
+    picture_shown_ = false;
+    renderer_.invalidate();
+  }
+
   bool break_waiting() { return input_.host_keys().handed_over() < break_step_; }
 
   void hand_over_waiting_break(Machine& m) {
@@ -230,7 +329,8 @@ class TerminalFrontEnd final : public FrontEnd {
     if (kitty_) restore += "\x1b[<u";
     if (fallback_modes_) restore += "\x1b[?9001l\x1b[>4m";
     restore += "\x1b[?2004l\x1b[?2026l\x1b[?7h";
-    restore += renderer_.exit_sequence();
+    restore += graphics_.removal_sequence();
+    restore += picture_shown_ ? graphics_.exit_sequence() : renderer_.exit_sequence();
     restore += "\x1b[0 q\x1b[?25h";
     if (restore != restore_) {
       restore_ = restore;
@@ -240,6 +340,15 @@ class TerminalFrontEnd final : public FrontEnd {
 
   std::unique_ptr<Tty> tty_;
   TerminalRenderer renderer_;
+  GraphicsView graphics_;
+  TerminalGraphics graphics_setting_;
+  TerminalCapabilities capabilities_;
+  bool picture_shown_ = false;       // a graphics mode is on the screen as a picture
+  uint64_t picture_generation_ = 0;  // video memory's write count when it was drawn
+  int term_cols_ = ScreenFrame::kCols;
+  int term_rows_ = ScreenFrame::kRows;
+  Clock::time_point started_{};
+  Clock::time_point last_picture_{};  // when the last picture went out
   KeyDecoder decoder_;
   KeyMapper mapper_;
   // The key script, then the keys typed here, each handed to the keyboard
@@ -260,7 +369,8 @@ class TerminalFrontEnd final : public FrontEnd {
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> make_terminal_frontend(KeyScript script, std::string& error) {
+std::unique_ptr<FrontEnd> make_terminal_frontend(KeyScript script, std::string& error,
+                                                 TerminalGraphics graphics) {
   std::unique_ptr<Tty> tty = Tty::open(error);
   if (!tty) return nullptr;
   // A terminal that has no cursor addressing or colours would print the escape
@@ -273,7 +383,7 @@ std::unique_ptr<FrontEnd> make_terminal_frontend(KeyScript script, std::string& 
             "screen into PC_SCREEN_OUT";
     return nullptr;
   }
-  return std::make_unique<TerminalFrontEnd>(std::move(tty), std::move(script));
+  return std::make_unique<TerminalFrontEnd>(std::move(tty), std::move(script), graphics);
 }
 
 }  // namespace pc

@@ -256,6 +256,14 @@ bool Tty::size(int& cols, int& rows) const {
   return true;
 }
 
+bool Tty::pixel_size(int& width, int& height) const {
+  winsize ws{};
+  if (ioctl(fd_, TIOCGWINSZ, &ws) != 0 || ws.ws_xpixel == 0 || ws.ws_ypixel == 0) return false;
+  width = ws.ws_xpixel;
+  height = ws.ws_ypixel;
+  return true;
+}
+
 void Tty::set_restore(std::string_view bytes) {
   int next = 1 - g_restore.current;
   size_t n = bytes.size() < kRestoreMax ? bytes.size() : kRestoreMax;

@@ -33,6 +33,9 @@ class Tty {
   std::string read_available(int timeout_ms);
   // Columns and rows; false when the terminal does not say.
   [[nodiscard]] bool size(int& cols, int& rows) const;
+  // The window in pixels, as the terminal tells the kernel (many leave it 0:
+  // then false).
+  [[nodiscard]] bool pixel_size(int& width, int& height) const;
 
   // Kept ready for the signal handlers; must stay short (under kRestoreMax).
   void set_restore(std::string_view bytes);

@@ -23,7 +23,10 @@ void PrintTo(const TermEvent& e, std::ostream* os) {
   *os << "{kind " << int(e.kind) << " scan " << std::hex << int(e.key.scan) << std::dec
       << (e.key.extended ? " E0" : "") << (e.mods.shift ? " Shift" : "") << (e.mods.ctrl ? " Ctrl" : "")
       << (e.mods.alt ? " Alt" : "") << " action " << int(e.action) << (e.reports_release ? " releases" : "")
-      << " ch " << uint32_t(e.ch) << " " << e.row << "," << e.col << " value " << e.value << "}";
+      << " ch " << uint32_t(e.ch) << " " << e.row << "," << e.col << " value " << e.value << " text '"
+      << e.text << "' attributes";
+  for (int a : e.attributes) *os << " " << a;
+  *os << "}";
 }
 
 namespace {
@@ -59,7 +62,19 @@ TermEvent reply(TermEvent::Kind kind, int value = 0, int row = 0, int col = 0) {
   return e;
 }
 
-constexpr PcKey kA{0x1E}, kC{0x2E}, kI{0x17}, kX{0x2D}, kLeftBracket{0x1A};
+TermEvent attributes(std::vector<int> list) {
+  TermEvent e = reply(TermEvent::Kind::device_attributes);
+  e.attributes = std::move(list);
+  return e;
+}
+TermEvent said(TermEvent::Kind kind, const std::string& text, int value = 0) {
+  TermEvent e = reply(kind, value);
+  e.text = text;
+  return e;
+}
+
+constexpr PcKey kA{0x1E}, kC{0x2E}, kI{0x17}, kP{0x19}, kX{0x2D}, kLeftBracket{0x1A}, kMinus{0x0C};
+constexpr Modifiers kShiftAlt{true, false, true};
 
 struct DecodeCase {
   const char* what;
@@ -130,8 +145,32 @@ TEST(KeyDecoder, DecodesEveryProtocol) {
       {"Shift-F3 unasked", "\x1b[1;2R", false, {key(key::function_key(3), kShift)}},
       // The terminal's answers to the start-up questions.
       {"kitty flags", "\x1b[?1u", false, {reply(TermEvent::Kind::kitty_flags, 1)}},
-      {"DA1", "\x1b[?62;22c", false, {reply(TermEvent::Kind::device_attributes)}},
+      {"DA1", "\x1b[?62;22c", false, {attributes({22})}},
+      {"DA1 of a sixel terminal",
+       "\x1b[?63;1;2;4;6;9;15;16;22;28c",
+       false,
+       {attributes({1, 2, 4, 6, 9, 15, 16, 22, 28})}},
+      {"DA1 with an empty field", "\x1b[?62;c", false, {attributes({})}},
       {"DECRQM 2026", "\x1b[?2026;2$y", false, {reply(TermEvent::Kind::mode_report, 2026, 2)}},
+      {"cell size in pixels", "\x1b[6;18;9t", false, {reply(TermEvent::Kind::window_report, 6, 18, 9)}},
+      {"kitty graphics", "\x1b_Gi=31;OK\x1b\\", false, {said(TermEvent::Kind::graphics_reply, "OK", 31)}},
+      {"kitty graphics refused",
+       "\x1b_Gi=31,p=2;EINVAL:bad\x1b\\",
+       false,
+       {said(TermEvent::Kind::graphics_reply, "EINVAL:bad", 31)}},
+      {"XTVERSION",
+       "\x1bP>|XTerm(379)\x1b\\",
+       false,
+       {said(TermEvent::Kind::terminal_version, "XTerm(379)")}},
+      {"XTVERSION ended by BEL",
+       "\x1bP>|tmux 3.3a\a",
+       false,
+       {said(TermEvent::Kind::terminal_version, "tmux 3.3a")}},
+      {"another DCS ignored", "\x1bP1$r0m\x1b\\a", false, {key(kA)}},
+      {"string broken off by ESC", "\x1b_Gi=31\x1b[A", false, {key(key::kUp)}},
+      // ESC P and ESC _ before anything else are Alt with the key, as typed.
+      {"Alt-P", "\x1bPa", false, {key(kP, kShiftAlt), key(kA)}},
+      {"Alt-underscore", "\x1b_x", false, {key(kMinus, kShiftAlt), key(kX)}},
       // Text beyond ASCII, and fragments.
       {"UTF-8", "\xc3\xa9\xe2\x82\xac", false, {text(U'\u00E9'), text(U'\u20AC')}},
       {"broken UTF-8 keeps the next byte",
@@ -186,6 +225,12 @@ TEST(KeyDecoder, SplitReadsAndTheEscapeTimeout) {
       {"UTF-8 cut short", {"\xe2\x82"}, {}, {}},
       {"paste end mark split", {"\x1b[200~ab\x1b[2", "01~c"}, {text(U'a'), text(U'b'), key(kC)}, {}},
       {"paste through a quiet line", {"\x1b[200~a\x1b["}, {}, {}},
+      {"reply split",
+       {"\x1b_Gi=3", "1;OK\x1b", "\\a"},
+       {said(TermEvent::Kind::graphics_reply, "OK", 31), key(kA)},
+       {}},
+      {"Alt-P waits", {"\x1bP"}, {}, {key(kP, kShiftAlt)}},
+      {"reply cut short types nothing", {"\x1b_Gi=31;O"}, {}, {}},
   };
   for (const Case& c : cases) {
     PC_CASE(c.what);
@@ -292,6 +337,22 @@ TEST(KeyDecoder, AnEndlessSequenceIsHeldOnlyUpToTheBound) {
   EXPECT_FALSE(d.has_pending());
   ASSERT_FALSE(got.empty());
   EXPECT_EQ(got.back(), key(kA));
+}
+
+// A string reply longer than the bound is skipped to its end: none of it is
+// typed, and the key after it comes through.
+TEST(KeyDecoder, ALongStringReplyIsSkippedToItsEnd) {
+  KeyDecoder d;
+  std::vector<TermEvent> got;
+  d.feed("\x1bP>|", got);
+  for (int i = 0; i < 100; ++i) {
+    d.feed("long name ", got);
+    ASSERT_LE(d.pending_bytes(), KeyDecoder::kMaxPending) << "after " << i << " pieces";
+  }
+  d.feed("\x1b", got);
+  d.feed("\\a", got);
+  EXPECT_EQ(got, std::vector<TermEvent>{key(kA)});
+  EXPECT_FALSE(d.has_pending());
 }
 
 struct MapCase {

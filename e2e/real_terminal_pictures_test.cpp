@@ -1,0 +1,240 @@
+// Graphics modes as real pixels in real terminals on a private X display:
+// assayfit's graph of the standard curve in xterm as a VT340 (sixel) and in
+// kitty (its graphics protocol), photographed and compared with the headless
+// front-end's picture of the same screen, then the text screen back after the
+// key the graph waits for, and the terminal as it was after the program.
+// Skips itself, saying why, where the X server or a terminal cannot start.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/frontend/terminal/chafa_pictures.h"
+#include "platform/frontend/terminal/picture_area.h"
+#include "platform/testing/png_reading.h"
+#include "platform/testing/run_program_for_test.h"
+#include "platform/testing/screen_compare.h"
+#include "platform/testing/temp_dir.h"
+#include "platform/testing/test_files.h"
+#include "platform/testing/x_display.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using pc::Picture;
+using pc::testing::TerminalKind;
+using pc::testing::TerminalWindow;
+
+// Generous: kitty's software renderer on a loaded machine draws slowly.
+constexpr auto kLimit = std::chrono::seconds(30);
+// The window's size in cells.
+constexpr int kCols = 80;
+constexpr int kRows = 25;
+// The curve y = 2x + 1 through four points, fitted linearly, then its graph.
+constexpr const char* kCurve = "4\r\n1\r\n3\r\n2\r\n5\r\n3\r\n7\r\n4\r\n9\r\n";
+constexpr const char* kToTheGraph = "<Enter>10<Enter>1<Enter><Enter>11<Enter>";
+// The terminal draws the picture at its own scale: a lit pixel of either
+// picture must have a lit one this near in the other (in the window's pixels),
+// and this share of them may have none.
+constexpr int kReach = 2;
+constexpr double kUnmatchedShare = 0.02;
+
+bool lit(const Picture& p, int x, int y) {
+  pc::Rgb c = p.at(x, y);
+  return std::max({c.r, c.g, c.b}) > 96;
+}
+
+bool lit_near(const Picture& p, int x, int y, int reach_x, int reach_y) {
+  for (int yy = std::max(0, y - reach_y); yy <= std::min(p.height - 1, y + reach_y); ++yy)
+    for (int xx = std::max(0, x - reach_x); xx <= std::min(p.width - 1, x + reach_x); ++xx)
+      if (lit(p, xx, yy)) return true;
+  return false;
+}
+
+struct Placement {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The share of lit pixels, of the headless picture and of the window's block
+// at `at`, that have no lit pixel near them in the other one.
+double unmatched(const Picture& headless, const Picture& shot, Placement at) {
+  int lit_pixels = 0;
+  int missing = 0;
+  for (int y = 0; y < headless.height; ++y) {
+    for (int x = 0; x < headless.width; ++x) {
+      if (!lit(headless, x, y)) continue;
+      ++lit_pixels;
+      int sx = at.x + x * at.width / headless.width;
+      int sy = at.y + y * at.height / headless.height;
+      if (!lit_near(shot, sx, sy, kReach, kReach)) ++missing;
+    }
+  }
+  // Back the other way, the reach in the headless picture's pixels.
+  int reach_x = kReach * headless.width / at.width + 1;
+  int reach_y = kReach * headless.height / at.height + 1;
+  for (int y = at.y; y < at.y + at.height && y < shot.height; ++y) {
+    for (int x = at.x; x < at.x + at.width && x < shot.width; ++x) {
+      if (!lit(shot, x, y)) continue;
+      ++lit_pixels;
+      int hx = (x - at.x) * headless.width / at.width;
+      int hy = (y - at.y) * headless.height / at.height;
+      if (!lit_near(headless, hx, hy, reach_x, reach_y)) ++missing;
+    }
+  }
+  return lit_pixels == 0 ? 1.0 : static_cast<double>(missing) / lit_pixels;
+}
+
+// How well `shot`, a window of kCols x kRows cells inside an even border,
+// shows `headless` in the 4:3 block of `rows` rows the front-end fits to them;
+// the best of the border's few possible widths.
+double picture_mismatch(const Picture& headless, const Picture& shot, int rows) {
+  int cell_w = shot.width / kCols;
+  int cell_h = shot.height / kRows;
+  pc::PictureArea area = pc::fit_picture(kCols, rows, pc::CellSize{cell_w, cell_h});
+  int border_x = (shot.width - kCols * cell_w) / 2;
+  int border_y = (shot.height - kRows * cell_h) / 2;
+  double best = 1.0;
+  for (int dy = -2; dy <= 2; ++dy) {
+    for (int dx = -2; dx <= 2; ++dx) {
+      Placement at{std::max(0, border_x + dx), std::max(0, border_y + dy), area.cols * cell_w,
+                   area.rows * cell_h};
+      best = std::min(best, unmatched(headless, shot, at));
+    }
+  }
+  return best;
+}
+
+class RealTerminalPictures : public ::testing::TestWithParam<TerminalKind> {
+ protected:
+  void SetUp() override {
+    if (!pc::ChafaPictures::available()) GTEST_SKIP() << "built without libchafa (libchafa-dev)";
+    if (!TerminalWindow::installed(GetParam()))
+      GTEST_SKIP() << terminal_name(GetParam()) << " is not installed (scripts/install-deps.sh installs it)";
+    std::string why;
+    display_ = pc::testing::XDisplay::start(why);
+    if (!display_) GTEST_SKIP() << why;
+    pc::testing::write_file(dir_.file("ASSAY.TXT"), kCurve);
+  }
+
+  // The headless pictures of the graph and of the menu after its key.
+  void headless_pictures() {
+    pc::testing::RunOptions options;
+    options.env = {{"PC_FRONTEND", "headless"},
+                   {"PC_ADAPTER", "vga"},
+                   {"PC_KEYS", std::string(kToTheGraph) + "<Snap:graph.png>x<Snap:menu.png><BS>12<Enter>"}};
+    options.working_dir = dir_.path();
+    pc::testing::RunResult r = pc::testing::run_binary(pc::testing::program_path("assayfit"), options);
+    ASSERT_EQ(r.exit_status, 0) << r.err;
+  }
+
+  // assayfit in the terminal, typed to its graph by a key script; the shell
+  // keeps the terminal's settings before and after and the exit status.
+  bool start() {
+    std::string d = dir_.path();
+    TerminalWindow::Options options;
+    options.kind = GetParam();
+    if (GetParam() == TerminalKind::xterm) options.args = {"-ti", "vt340"};
+    options.command = "cd " + d + " && stty -a > before; COLORTERM=truecolor PC_ADAPTER=vga PC_KEYS='" +
+                      kToTheGraph + "' " + pc::testing::program_path("assayfit") +
+                      " 2> err; echo $? > status.new; mv status.new status; stty -a > after; sleep 600";
+    std::string why;
+    window_ = TerminalWindow::start(*display_, options, why);
+    if (!window_) ADD_FAILURE() << why;
+    return window_ != nullptr;
+  }
+
+  // Screenshots until `done` says the window shows what it should (an empty
+  // complaint); the last complaint, and that screenshot kept in the working
+  // directory for a look, when it never does.
+  template <typename Check>
+  std::string poll(const std::string& name, Check done) {
+    std::string complaint = "no screenshot";
+    std::string shot = (dir_ / "shot.png").string();
+    auto deadline = Clock::now() + kLimit;
+    while (Clock::now() < deadline) {
+      if (window_->screenshot(shot)) {
+        complaint = done(pc::testing::read_png(shot));
+        if (complaint.empty()) return {};
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::string kept = std::string("pictures-") + terminal_name(GetParam()) + "-" + name;
+    fs::copy_file(shot, kept, fs::copy_options::overwrite_existing);
+    return complaint + " (the screenshot is " + (fs::current_path() / kept).string() + ")";
+  }
+
+  bool wait_for_file(const std::string& name) {
+    auto deadline = Clock::now() + kLimit;
+    while (Clock::now() < deadline) {
+      std::error_code error;
+      if (fs::exists(dir_ / name) && fs::file_size(dir_ / name, error) > 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  pc::testing::TempDir dir_;
+  std::unique_ptr<pc::testing::XDisplay> display_;
+  std::unique_ptr<TerminalWindow> window_;
+};
+
+}  // namespace
+
+namespace pc::testing {
+// ctest names the cases by their terminal.
+void PrintTo(TerminalKind kind, std::ostream* os) { *os << terminal_name(kind); }
+}  // namespace pc::testing
+
+namespace {
+
+TEST_P(RealTerminalPictures, TheGraphAsRealPixelsThenTheTextScreenBack) {
+  headless_pictures();
+  if (HasFatalFailure() || !start()) return;
+  Picture graph = pc::testing::read_png(dir_.file("graph.png"));
+  ASSERT_EQ(graph.width, 640);
+  ASSERT_EQ(graph.height, 480);
+  // A sixel image leaves the last row free, so that the terminal scrolls nothing.
+  int rows = GetParam() == TerminalKind::xterm ? kRows - 1 : kRows;
+  EXPECT_EQ(poll("graph.png",
+                 [&](const Picture& shot) -> std::string {
+                   double share = picture_mismatch(graph, shot, rows);
+                   if (share <= kUnmatchedShare) return {};
+                   return std::to_string(static_cast<int>(share * 100)) + "% of the lit pixels unmatched";
+                 }),
+            "");
+
+  // The key the graph waits for: the menu comes back, cell for cell, and no
+  // trace of the image is left on it. The key stays on the menu's line.
+  window_->key("x");
+  Picture menu = pc::testing::read_png(dir_.file("menu.png"));
+  pc::testing::ScreenCompareOptions compare;
+  compare.skip = {{16, 1}};
+  EXPECT_EQ(poll("menu.png",
+                 [&](const Picture& shot) -> std::string {
+                   std::vector<std::string> d = pc::testing::screen_differences(menu, shot, compare);
+                   return d.empty() ? std::string() : d.front();
+                 }),
+            "");
+
+  window_->key("BackSpace 1 2 Return");
+  ASSERT_TRUE(wait_for_file("status")) << "the program did not end";
+  EXPECT_EQ(pc::testing::read_file(dir_.file("status")), "0\n");
+  EXPECT_EQ(pc::testing::read_file(dir_.file("err")), "");
+  ASSERT_TRUE(wait_for_file("after"));
+  EXPECT_EQ(pc::testing::read_file(dir_.file("before")), pc::testing::read_file(dir_.file("after")))
+      << "stty settings differ";
+}
+
+std::string kind_name(const ::testing::TestParamInfo<TerminalKind>& info) {
+  return pc::testing::terminal_name(info.param);
+}
+INSTANTIATE_TEST_SUITE_P(Terminals, RealTerminalPictures,
+                         ::testing::Values(TerminalKind::xterm, TerminalKind::kitty), kind_name);
+
+}  // namespace
