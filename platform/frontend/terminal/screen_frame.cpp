@@ -30,6 +30,18 @@ void capture_dots(const Machine& m, ScreenFrame& f) {
 
 }  // namespace
 
+ScreenStamp screen_stamp(const Machine& m) {
+  const Crtc& crtc = m.crtc();
+  return ScreenStamp{.video_generation = m.memory().video_generation(),
+                     .start_address = crtc.start_address(),
+                     .cursor_location = crtc.cursor_location(),
+                     .cursor_start = crtc.cursor_start(),
+                     .cursor_end = crtc.cursor_end(),
+                     .mode = m.video_mode(),
+                     .mode_control = m.bda8(bda::kModeControl),
+                     .char_height = m.bda16(bda::kCharHeight)};
+}
+
 ScreenFrame capture_frame(const Machine& m) {
   ScreenFrame f;
   f.mode = m.video_mode();

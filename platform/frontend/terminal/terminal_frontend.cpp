@@ -11,6 +11,7 @@
 #include "platform/frontend/terminal/screen_frame.h"
 #include "platform/frontend/terminal/tty.h"
 #include "platform/input/key_input.h"
+#include "platform/machine/input_wait.h"
 #include "platform/machine/machine.h"
 
 namespace pc {
@@ -21,10 +22,13 @@ using Clock = std::chrono::steady_clock;
 
 // How long the line must stay quiet before a lone ESC counts as the Esc key.
 constexpr auto kEscapeTimeout = std::chrono::milliseconds(40);
-// A blocking key read waits about one frame at a time, so the screen keeps up.
-constexpr int kBlockingWaitMs = 16;
-// A program that only tests for keys gets a millisecond's rest this often.
-constexpr int kIdleTestsPerSleep = 16;
+// A program waiting for a person sleeps until a key comes or it could see
+// something else; at the longest this long, so that a resize or a continue
+// whose signal came just before the sleep is not left waiting.
+constexpr int kLongestWaitMs = 250;
+// The shortest time between two frames: a program that draws all the while
+// gets 60 frames a second, and a change after a quiet spell shows at once.
+constexpr uint64_t kFrameUs = 16'667;
 constexpr auto kBellInterval = std::chrono::milliseconds(100);
 // A Ctrl-Break waits in the queue like any key while the program takes its
 // keys; one that has waited this long (a program busy computing, a key script
@@ -61,34 +65,25 @@ class TerminalFrontEnd final : public FrontEnd {
     // While the notice hides the screen, keys wait: nobody can see what they
     // would do. A Ctrl-C still goes through after its wait.
     bool hold = renderer_.shows_notice();
-    if (!hold && input_.give_next(m, blocking) != KeyInput::Given::nothing) return;
-    if (blocking) {
-      present(m);
-      int wait = kBlockingWaitMs;
-      if (decoder_.has_pending()) wait = 1 + static_cast<int>(kEscapeTimeout.count());
-      read_input(m, wait);
-      idle_tests_ = 0;
-    } else if (m.activity() != last_activity_) {
-      // Work between the key tests (drawing, writing the screen): no rest, so
-      // that an unpaced program runs as fast as the host can.
-      last_activity_ = m.activity();
-      idle_tests_ = 0;
-    } else if (++idle_tests_ % kIdleTestsPerSleep == 0) {
-      read_input(m, 1);
+    if (!hold && input_.give_next(m, blocking) != KeyInput::Given::nothing) {
+      key_tests_.reset();
+      return;
+    }
+    // The program looks for a key and finds none: what it has drawn is what it
+    // means the person to see, so it shows now rather than at the next frame.
+    show(m, false);
+    if (blocking || key_tests_.found_nothing(m)) {
+      read_input(m, wait_ms(m, blocking));
+      key_tests_.woke(m);
     }
     check_signals();
     hand_over_waiting_break(m);
   }
 
-  void present(const Machine& m) override {
-    std::string out;
-    renderer_.render(capture_frame(m), out);
-    if (!out.empty()) tty_->write_all(out);
-    update_restore();
-  }
+  void present(const Machine& m) override { show(m, false); }
 
   std::vector<std::string> finish(const Machine& m) override {
-    present(m);
+    show(m, true);
     if (!renderer_.shows_whole_screen()) {
       // What stays above the prompt is the PC screen, whole, not a view of it or the notice.
       std::string out;
@@ -109,6 +104,41 @@ class TerminalFrontEnd final : public FrontEnd {
   }
 
  private:
+  // Sends what changed since the last frame, unless that frame went out less
+  // than kFrameUs ago (`now` ignores that). Nothing is captured while the
+  // display's memory and registers stay as they were.
+  void show(const Machine& m, bool now) {
+    ScreenStamp stamp = screen_stamp(m);
+    if (!redraw_ && shown_once_ && stamp == shown_stamp_) return;
+    uint64_t at = m.clock().now_us();
+    if (!now && shown_once_ && at - shown_us_ < kFrameUs) return;
+    std::string out;
+    renderer_.render(capture_frame(m), out);
+    if (!out.empty()) tty_->write_all(out);
+    update_restore();
+    shown_stamp_ = stamp;
+    shown_us_ = at;
+    shown_once_ = true;
+    redraw_ = false;
+  }
+
+  // How long a waiting program may sleep: until the next moment it could see
+  // (the timer's tick), a frame held back by the frame cap is due, a lone ESC
+  // becomes the Esc key, or a waiting Ctrl-C goes through.
+  int wait_ms(const Machine& m, bool blocking) {
+    uint64_t now = m.clock().now_us();
+    uint64_t until = next_observable_us(m, blocking);
+    if (redraw_ || screen_stamp(m) != shown_stamp_) until = std::min(until, shown_us_ + kFrameUs);
+    int ms = wait_ms_until(now, until, kLongestWaitMs);
+    if (decoder_.has_pending()) ms = std::min(ms, 1 + static_cast<int>(kEscapeTimeout.count()));
+    if (break_waiting()) {
+      auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(kBreakWait - (Clock::now() - break_since_));
+      ms = std::clamp(static_cast<int>(left.count()) + 1, 1, ms);
+    }
+    return ms;
+  }
+
   void begin() {
     int cols = ScreenFrame::kCols;
     int rows = ScreenFrame::kRows;
@@ -146,6 +176,7 @@ class TerminalFrontEnd final : public FrontEnd {
     if (fallback_modes_) again += "\x1b[?9001h\x1b[>4;2m";
     tty_->write_all(again);
     renderer_.invalidate();
+    redraw_ = true;
   }
 
   void check_signals() {
@@ -157,6 +188,7 @@ class TerminalFrontEnd final : public FrontEnd {
       if (tty_->size(cols, rows)) {
         renderer_.set_terminal_size(cols, rows);
         renderer_.invalidate();
+        redraw_ = true;
       }
     }
   }
@@ -252,8 +284,12 @@ class TerminalFrontEnd final : public FrontEnd {
   bool kitty_ = false;
   bool fallback_modes_ = false;
   bool raw_wanted_ = false;
-  int idle_tests_ = 0;
-  uint64_t last_activity_ = 0;
+  KeyTestWatch key_tests_;
+  // The last frame sent: what the display was then, and when.
+  ScreenStamp shown_stamp_;
+  uint64_t shown_us_ = 0;
+  bool shown_once_ = false;
+  bool redraw_ = false;  // the terminal lost its picture (a resize, a stop)
   Clock::time_point last_byte_{};
   Clock::time_point last_bell_{};
 };
