@@ -243,9 +243,12 @@ class SdlFrontEnd final : public FrontEnd {
 #if defined(__SANITIZE_ADDRESS__)
 // Under the leak checker: what the system's libraries below SDL keep until
 // the process ends is not ours to free, and their count is no news on a
-// program's standard error.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:libX11.so\n"; }
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+// program's standard error. Weak: a test that links this front-end and the
+// loader of its module (window_module_loader.cpp) has them twice.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\nleak:libX11.so\n";
+}
+extern "C" __attribute__((weak)) const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
 std::unique_ptr<FrontEnd> make_sdl_frontend(KeyScript script, const std::string& title, AdapterKind adapter,
