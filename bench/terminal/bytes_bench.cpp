@@ -242,13 +242,16 @@ int main(int argc, char** argv) {
   // The picture lost (a resize, a stop and continue): each screen of the
   // sequence drawn whole again. Free Pascal's Video unit draws its first screen
   // whole, so its figure for that step is the peer's.
-  std::printf("\n%-28s %10s %10s %7s\n", "redraw after a resize", "ours", "minimum", "ratio");
-  for (const Step& step : steps) {
-    const ScreenFrame& f = step.frames.front();
+  std::printf("\n%-28s %10s %10s %7s\n", "redraw after a resize of", "ours", "minimum", "ratio");
+  auto redraw = [](const std::string& name, const ScreenFrame& f) {
     size_t ours = redraw_bytes(f);
     size_t least = redraw_bound(f);
-    std::printf("%-28s %10zu %10zu %7.2f\n", step.name.c_str(), ours, least,
+    std::printf("%-28s %10zu %10zu %7.2f\n", name.c_str(), ours, least,
                 static_cast<double>(ours) / static_cast<double>(least));
-  }
+  };
+  redraw("the first screen", steps[0].frames.back());
+  redraw("the scrolled screen", steps[2].frames.back());
+  redraw("the dialog", steps[3].frames.front());
+  redraw("the full-screen fill", steps[4].frames.back());
   return 0;
 }
