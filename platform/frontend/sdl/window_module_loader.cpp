@@ -11,17 +11,23 @@ namespace {
 
 constexpr const char* kModuleName = "libpc_window.so";
 
-// Beside the program or library this code is part of (a program of the build's
-// bin folder), else where the build put it (a Pascal program's own folder, or
-// the Tessella library's lib folder, has none).
+// Beside the program, or the library this code is part of, else where the
+// build put it (a Pascal program's own folder, or the Tessella library's lib
+// folder, has none). Only absolute paths: a program started by its name on the
+// PATH must never load a module from the directory it happens to run in.
 void* load_module(std::string& error) {
+  namespace fs = std::filesystem;
   std::vector<std::string> candidates;
+  std::error_code ec;
+  fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec && program.is_absolute()) candidates.push_back((program.parent_path() / kModuleName).string());
   Dl_info self{};
-  if (dladdr(reinterpret_cast<void*>(&load_module), &self) != 0 && self.dli_fname != nullptr)
-    candidates.push_back((std::filesystem::path(self.dli_fname).parent_path() / kModuleName).string());
+  if (dladdr(reinterpret_cast<void*>(&load_module), &self) != 0 && self.dli_fname != nullptr &&
+      fs::path(self.dli_fname).is_absolute())
+    candidates.push_back((fs::path(self.dli_fname).parent_path() / kModuleName).string());
   candidates.emplace_back(PC_WINDOW_MODULE_PATH);
   for (const std::string& path : candidates) {
-    if (!std::filesystem::exists(path)) continue;
+    if (!fs::exists(path, ec)) continue;
     if (void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return module;
     const char* why = dlerror();
     error =
