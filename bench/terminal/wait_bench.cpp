@@ -10,7 +10,9 @@
 //   a Backspace, in turn, so what is typed stays in place.
 // - waiting: time on the CPU and wake-ups a second, from /proc, over a few
 //   seconds of a program waiting for a key: the same two, shiftkeys and
-//   squaredemo, and the peer.
+//   squaredemo, the peer, and a C program that wakes at each timer tick and
+//   does nothing (tick_peer.c), the least a key-test loop can cost when it
+//   must look at every tick the program might count.
 //
 // The programs take turns: each round runs every one once, in an order that
 // rotates from round to round. Medians, the 90th percentile and the ratio to
@@ -138,6 +140,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const Program peer{"C echo", {bin + "/terminal_echo_peer"}, "", {}, "ready", "", "x"};
+  const Program tick_peer{"C at ticks", {bin + "/terminal_tick_peer"}, "", {}, "ready", "", ""};
   const Program tessella{"tessella", {bin + "/tessella"}, stock.dir(), {}, "Press any key to start", "\x1b",
                          "x"};
   const Program getfield{"getfield", {stock.program()}, stock.dir(), stock.environment(), "Unit price", "",
@@ -173,7 +176,8 @@ int main(int argc, char** argv) {
   std::printf("\nwaiting for a key, %.1f s a round, %d rounds (%% of a core, wake-ups a second)\n", seconds,
               rounds);
   {
-    const std::vector<const Program*> programs{&peer, &tessella, &getfield, &shiftkeys, &squaredemo};
+    const std::vector<const Program*> programs{&peer,     &tick_peer, &tessella,
+                                               &getfield, &shiftkeys, &squaredemo};
     std::vector<std::vector<double>> cpu(programs.size());
     std::vector<std::vector<double>> wakeups(programs.size());
     for (int r = 0; r < rounds; ++r) {

@@ -57,7 +57,10 @@ class TerminalFrontEnd final : public FrontEnd {
 
   void pump(Machine& m) override {
     check_signals();
-    read_input(m, 0);
+    // The program's next call into the platform after a wait finds the bytes
+    // just read; asking the terminal again at once would cost a key its time.
+    if (!just_waited_) read_input(m, 0);
+    just_waited_ = false;
     hand_over_waiting_break(m);
   }
 
@@ -75,6 +78,7 @@ class TerminalFrontEnd final : public FrontEnd {
     if (blocking || key_tests_.found_nothing(m)) {
       read_input(m, wait_ms(m, blocking));
       key_tests_.woke(m);
+      just_waited_ = true;
     }
     check_signals();
     hand_over_waiting_break(m);
@@ -290,6 +294,7 @@ class TerminalFrontEnd final : public FrontEnd {
   uint64_t shown_us_ = 0;
   bool shown_once_ = false;
   bool redraw_ = false;  // the terminal lost its picture (a resize, a stop)
+  bool just_waited_ = false;
   Clock::time_point last_byte_{};
   Clock::time_point last_bell_{};
 };
