@@ -1,8 +1,10 @@
 #include "platform/frontend/terminal/renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -233,6 +235,13 @@ void TerminalRenderer::render_cells(const ScreenFrame& frame, std::string& body)
     auto cell_at = [&](int col) {
       return static_cast<uint16_t>(frame.ch(row, col) | (frame.attr(row, col) << 8));
     };
+    // Most rows of most frames are as they were: one comparison of the row's
+    // bytes (the shadow holds them in the frame's order, character then
+    // attribute) tells.
+    static_assert(std::endian::native == std::endian::little);
+    if (shadow_valid_ &&
+        std::memcmp(shadow_.data() + at(0), frame.cells.data() + at(0) * 2, ScreenFrame::kCols * 2) == 0)
+      continue;
     bool any = false;
     for (int col = 0; col < ScreenFrame::kCols; ++col) {
       changed[col] = !shadow_valid_ || shadow_[at(col)] != cell_at(col);
