@@ -115,7 +115,7 @@ Waiting waiting(const Program& p, double seconds) {
 
 void print_ratio(const char* what, const std::vector<double>& ratios) {
   if (ratios.empty()) return;
-  std::printf("    %s %.2f times the peer (rounds %.2f to %.2f)\n", what, median(ratios),
+  std::printf("%s %.2f (%.2f to %.2f)\n", what, median(ratios),
               *std::min_element(ratios.begin(), ratios.end()),
               *std::max_element(ratios.begin(), ratios.end()));
 }
@@ -168,7 +168,10 @@ int main(int argc, char** argv) {
       std::printf("  %-10s median %6.3f ms  p90 %6.3f ms  slowest %7.3f ms  (%zu keys)\n",
                   programs[i]->name.c_str(), median(all[i]), percentile(all[i], 0.9),
                   all[i].empty() ? 0.0 : *std::max_element(all[i].begin(), all[i].end()), all[i].size());
-      if (i > 0) print_ratio("median", ratios[i]);
+      if (i > 0) {
+        std::printf("    median %.2f times the peer's", median(all[i]) / median(all[0]));
+        print_ratio("; round by round", ratios[i]);
+      }
     }
     std::printf("  goal: within 1.5 times the peer\n");
   }
