@@ -22,8 +22,9 @@ class KeyTestWatch {
 
   static constexpr int kEmptyTestsToWait = 16;
   // A loop that only looks for keys takes a few microseconds a round; one that
-  // takes longer between two looks is doing something else as well.
-  static constexpr uint64_t kMostUsBetweenTests = 200;
+  // takes longer between two looks is doing something else as well, and a
+  // program computing between its key tests must never be put to sleep.
+  static constexpr uint64_t kMostUsBetweenTests = 100;
 
  private:
   uint64_t activity_ = 0;
