@@ -8,7 +8,7 @@
 
 #include "platform/frontend/headless.h"
 #include "platform/frontend/screen_dump.h"
-#include "platform/frontend/sdl/sdl_frontend.h"
+#include "platform/frontend/sdl/window_module.h"
 #include "platform/frontend/terminal.h"
 #include "platform/pc.h"
 
@@ -52,7 +52,7 @@ std::unique_ptr<ProgramSession> ProgramSession::start(int argc, char** argv, con
   if (read.settings.frontend != FrontEndKind::headless && info.uses_display) {
     std::string error;
     if (read.settings.frontend == FrontEndKind::sdl)
-      session->frontend_ = make_sdl_frontend(std::move(script), info.name, read.settings.adapter, error);
+      session->frontend_ = open_window_frontend(std::move(script), info.name, read.settings.adapter, error);
     else
       session->frontend_ = make_terminal_frontend(std::move(script), error, read.settings.terminal_graphics);
     if (!session->frontend_) {

@@ -1,7 +1,8 @@
 // Bytes the terminal front-end writes for a fixed sequence of screen changes,
 // against a lower bound of what the changed cells need and against Free
 // Pascal's Video unit doing the same changes (video_peer.pas, run under a pty
-// by script(1)).
+// by script(1)), and the redraw of each screen after the terminal's picture
+// was lost.
 //
 //   terminal_bytes_bench [path to video_peer]
 #include <algorithm>
@@ -168,21 +169,44 @@ long peer_bytes(const std::string& peer, int steps) {
   return pclose(p) == 0 ? n : -1;
 }
 
+// A redraw starts from a screen the terminal erased (CSI 2J, 4 bytes) in one
+// background colour, the best one for the frame; the bound takes the least of
+// them and counts the erase's colour as free.
+size_t redraw_bound(const ScreenFrame& f) {
+  size_t least = SIZE_MAX;
+  for (uint8_t background = 0; background < 8; ++background) {
+    ScreenFrame erased;
+    for (size_t i = 0; i < erased.cells.size(); i += 2) {
+      erased.cells[i] = ' ';
+      erased.cells[i + 1] = static_cast<uint8_t>(background << 4 | 0x07);
+    }
+    erased.cursor_row = 0;
+    erased.cursor_col = 0;
+    least = std::min(least, minimum_bytes(erased, f));
+  }
+  return 4 + least;
+}
+
+// What the front-end sends when the terminal's picture is lost (the first
+// frame, a resize, a stop and continue): the whole frame on a renderer that
+// knows nothing of the screen.
+size_t redraw_bytes(const ScreenFrame& f) {
+  pc::TerminalRenderer renderer(pc::ColourDepth::ansi16);
+  std::string out;
+  renderer.render(f, out);
+  return out.size();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string peer = argc > 1 ? argv[1] : "";
   std::vector<Step> steps = scenario();
 
+  // The first screen as the front-end sends it, on a renderer that has drawn
+  // nothing yet; its bound is that of a redraw.
   pc::TerminalRenderer renderer(pc::ColourDepth::ansi16);
-  // Start from a blank screen, as the peer's InitVideo does.
   ScreenFrame previous;
-  for (size_t i = 0; i < previous.cells.size(); i += 2) {
-    previous.cells[i] = ' ';
-    previous.cells[i + 1] = 0x07;
-  }
-  std::string ignored;
-  renderer.render(previous, ignored);
 
   std::vector<long> peer_totals;
   if (!peer.empty())
@@ -197,7 +221,7 @@ int main(int argc, char** argv) {
       std::string out;
       renderer.render(f, out);
       ours += out.size();
-      least += minimum_bytes(previous, f);
+      least += s == 0 ? redraw_bound(f) : minimum_bytes(previous, f);
       previous = f;
     }
     total_ours += ours;
@@ -214,5 +238,20 @@ int main(int argc, char** argv) {
   std::printf("%-28s %10zu %10zu %7.2f %12s\n", "total", total_ours, total_min,
               static_cast<double>(total_ours) / static_cast<double>(total_min),
               peer.empty() ? "-" : std::to_string(total_peer).c_str());
+
+  // The picture lost (a resize, a stop and continue): each screen of the
+  // sequence drawn whole again. Free Pascal's Video unit draws its first screen
+  // whole, so its figure for that step is the peer's.
+  std::printf("\n%-28s %10s %10s %7s\n", "redraw after a resize of", "ours", "minimum", "ratio");
+  auto redraw = [](const std::string& name, const ScreenFrame& f) {
+    size_t ours = redraw_bytes(f);
+    size_t least = redraw_bound(f);
+    std::printf("%-28s %10zu %10zu %7.2f\n", name.c_str(), ours, least,
+                static_cast<double>(ours) / static_cast<double>(least));
+  };
+  redraw("the first screen", steps[0].frames.back());
+  redraw("the scrolled screen", steps[2].frames.back());
+  redraw("the dialog", steps[3].frames.front());
+  redraw("the full-screen fill", steps[4].frames.back());
   return 0;
 }

@@ -1,6 +1,7 @@
 // Time from exec to the first complete frame on a pseudo-terminal, for the
 // terminal front-end (squaredemo) against a bare C program writing the same
-// frame. Prints the median and the spread of N runs of each.
+// frame. The two take turns run by run; prints the median and the spread of
+// each and of the ratio of the pairs.
 //
 //   terminal_startup_bench <squaredemo> <bare_frame> [runs]
 #include <poll.h>
@@ -73,19 +74,15 @@ double one_run(const char* program) {
   return us;
 }
 
-void report(const char* name, const char* program, int runs) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    double us = one_run(program);
-    if (us >= 0) times.push_back(us);
-  }
-  if (times.empty()) {
-    std::printf("%-12s no frame seen\n", name);
-    return;
-  }
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void print_times(const char* name, std::vector<double> times) {
   std::sort(times.begin(), times.end());
   std::printf("%-12s median %8.2f ms   min %8.2f ms   max %8.2f ms   (%zu runs)\n", name,
-              times[times.size() / 2] / 1000.0, times.front() / 1000.0, times.back() / 1000.0, times.size());
+              median(times) / 1000.0, times.front() / 1000.0, times.back() / 1000.0, times.size());
 }
 
 }  // namespace
@@ -96,7 +93,38 @@ int main(int argc, char** argv) {
     return 2;
   }
   int runs = argc > 3 ? std::atoi(argv[3]) : 21;
-  report("front-end", argv[1], runs);
-  report("bare C", argv[2], runs);
+  // The two take turns, the front-end first in odd runs, so that a change in
+  // the machine's load falls on both; each pair gives a ratio.
+  std::vector<double> ours, bare, ratios;
+  for (int i = 0; i < runs; ++i) {
+    double a = 0;
+    double b = 0;
+    if (i % 2 == 0) {
+      a = one_run(argv[1]);
+      b = one_run(argv[2]);
+    } else {
+      b = one_run(argv[2]);
+      a = one_run(argv[1]);
+    }
+    if (a < 0 || b <= 0) {
+      std::printf("run %d: no frame seen\n", i + 1);
+      continue;
+    }
+    ours.push_back(a);
+    bare.push_back(b);
+    ratios.push_back(a / b);
+  }
+  if (ratios.empty()) return 1;
+  print_times("front-end", ours);
+  print_times("bare C", bare);
+  std::sort(ratios.begin(), ratios.end());
+  std::printf("front-end / bare C: median %.2f (runs %.2f to %.2f; middle half %.2f to %.2f)\n",
+              median(ratios), ratios.front(), ratios.back(), ratios[ratios.size() / 4],
+              ratios[ratios.size() * 3 / 4]);
+  // On a loaded machine both wait for a processor, which brings the ratio of
+  // the medians towards 1; the fastest runs are the nearest to the real costs.
+  double fastest_ours = *std::min_element(ours.begin(), ours.end());
+  double fastest_bare = *std::min_element(bare.begin(), bare.end());
+  std::printf("fastest runs: front-end / bare C %.2f\n", fastest_ours / fastest_bare);
   return 0;
 }

@@ -167,6 +167,23 @@ void Machine::wait_for_input(bool blocking) {
   if (blocking) keyboard_byte_this_call_ = false;
   if (keyboard_.has_pending()) return;
   frontend_->input_wanted(*this, blocking);
+  if (!clock_.is_virtual()) deliver_ticks_missed_asleep();
+}
+
+void Machine::deliver_ticks_missed_asleep() {
+  // A front-end sleeps through the ticks of a key read that nothing else can
+  // see; the count in the data area is brought up to date before the program
+  // looks at it. A program's own timer handler keeps getting one tick per call,
+  // as it always does, and the front-end wakes for each of its ticks.
+  if (vectors_.get(vec::kTimer).seg != InterruptVectors::kBiosSegment ||
+      vectors_.get(vec::kUserTick).seg != InterruptVectors::kBiosSegment)
+    return;
+  auto ticks_due = static_cast<uint64_t>(static_cast<double>(clock_.now_us()) * kTicksPerUs);
+  while (ticks_due > ticks_delivered_ && interrupts_enabled_ && hardware_depth_ == 0 &&
+         pic_.can_deliver(Pic::kTimerIrq)) {
+    ++ticks_delivered_;
+    raise_irq(Pic::kTimerIrq, vec::kTimer);
+  }
 }
 
 void Machine::delay_ms(uint32_t ms) {

@@ -166,6 +166,7 @@ class Machine {
   void poll_inside_call();
   void install_ports();
   void deliver_hardware_interrupts();
+  void deliver_ticks_missed_asleep();
   void raise_irq(int irq, uint8_t vector);
 
   MachineConfig config_;

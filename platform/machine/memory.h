@@ -1,8 +1,10 @@
 #pragma once
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <memory>
+#include <new>
 #include <span>
 
 #include "platform/machine/far_ptr.h"
@@ -68,7 +70,7 @@ class Memory {
       return {};
     ++generation_;
     if (overlaps(kVideoBegin, kVideoEnd)) ++video_generation_;
-    return std::span<uint8_t>(bytes_.data() + begin, size);
+    return std::span<uint8_t>(bytes_.get() + begin, size);
   }
 
   uint8_t read8(FarPtr p) const { return read8(p.linear()); }
@@ -78,7 +80,7 @@ class Memory {
 
   // Read-only view for front-ends and screen dumps. Callers stay within kSize. A
   // mapped device's range shows the plain bytes beneath it, not the device.
-  const uint8_t* data() const { return bytes_.data(); }
+  const uint8_t* data() const { return bytes_.get(); }
 
   // Hands reads and writes of [begin, begin + size) to `device` (nullptr gives the
   // range back to plain memory). Reads through the range are the device's: they
@@ -106,10 +108,21 @@ class Memory {
     watch_ = std::move(hook);
   }
 
-  void clear() { bytes_.fill(0); }
+  // Fresh zero pages from the system rather than a fill: the pages a program
+  // never uses are never touched, which saves a start most of its page faults.
+  void clear() { bytes_ = zeroed_bytes(); }
 
  private:
-  std::array<uint8_t, kSize> bytes_{};
+  struct FreeBytes {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  static std::unique_ptr<uint8_t[], FreeBytes> zeroed_bytes() {
+    auto* p = static_cast<uint8_t*>(std::calloc(kSize, 1));
+    if (p == nullptr) throw std::bad_alloc();
+    return std::unique_ptr<uint8_t[], FreeBytes>(p);
+  }
+
+  std::unique_ptr<uint8_t[], FreeBytes> bytes_ = zeroed_bytes();
   uint64_t generation_ = 0;
   uint64_t video_generation_ = 0;
   uint32_t watch_begin_ = 0;

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -16,21 +15,18 @@
 #include "platform/frontend/sdl/window_view.h"
 #include "platform/frontend/sdl/x11_watch.h"
 #include "platform/input/key_input.h"
+#include "platform/machine/input_wait.h"
 #include "platform/machine/machine.h"
 
 namespace pc {
 
 namespace {
 
-// A blocking key read sleeps in SDL's event wait until a key comes, the
-// screen blinks or, when the program has a timer handler of its own (which
-// may draw), the timer's next tick is due: nothing else changes the screen
+// A program waiting for a key sleeps in SDL's event wait until a key comes,
+// the screen blinks or the program could see something else (the timer's
+// next tick, see next_observable_us): nothing else changes the screen
 // meanwhile.
 constexpr int kLongestWaitMs = 250;
-// The BIOS timer ticks 1193182 / 65536 times a second.
-constexpr double kTickUs = 65536.0 * 1e6 / Speaker::kPitHz;
-// A program that only tests for keys gets a millisecond's rest this often.
-constexpr int kIdleTestsPerSleep = 16;
 // How often the machine lets the window look for a change to show, and the
 // shortest time between two frames (60 a second).
 constexpr uint64_t kLookUs = 1'000;
@@ -60,21 +56,19 @@ class SdlFrontEnd final : public FrontEnd {
   }
 
   void input_wanted(Machine& m, bool blocking) override {
-    if (input_.give_next(m, blocking) != KeyInput::Given::nothing) return;
-    if (blocking) {
-      // A program that waits for a key after its window was closed (in an exit
-      // procedure) would keep the window's end waiting: it ends now.
-      if (closing_) m.end_by_host(kHostEndStatus);
+    if (input_.give_next(m, blocking) != KeyInput::Given::nothing) {
+      key_tests_.reset();
+      return;
+    }
+    // A program that waits for a key after its window was closed (in an exit
+    // procedure) would keep the window's end waiting: it ends now.
+    if (blocking && closing_) m.end_by_host(kHostEndStatus);
+    // The program looks for a key and finds none: what it has drawn shows now.
+    show(m, false);
+    if (blocking || key_tests_.found_nothing(m)) {
       show(m, true);
-      handle_events(m, wait_ms(m));
-      idle_tests_ = 0;
-    } else if (m.activity() != last_activity_) {
-      // Work between the key tests: no rest, so an unpaced program runs as
-      // fast as the host can.
-      last_activity_ = m.activity();
-      idle_tests_ = 0;
-    } else if (++idle_tests_ % kIdleTestsPerSleep == 0) {
-      handle_events(m, 1);
+      handle_events(m, wait_ms(m, blocking));
+      key_tests_.woke(m);
     }
     end_if_closed(m);
   }
@@ -208,17 +202,10 @@ class SdlFrontEnd final : public FrontEnd {
     m.end_by_host(kHostEndStatus);
   }
 
-  int wait_ms(const Machine& m) const {
+  int wait_ms(const Machine& m, bool blocking) const {
     uint64_t now = m.clock().now_us();
-    uint64_t until = frames_.next_blink_us(m, now);
-    const InterruptVectors& v = m.vectors();
-    if (v.get(vec::kTimer).seg != InterruptVectors::kBiosSegment ||
-        v.get(vec::kUserTick).seg != InterruptVectors::kBiosSegment) {
-      auto tick = static_cast<uint64_t>((std::floor(static_cast<double>(now) / kTickUs) + 1) * kTickUs);
-      until = std::min(until, tick);
-    }
-    if (until == UINT64_MAX) return kLongestWaitMs;
-    return static_cast<int>(std::clamp<uint64_t>((until - now + 999) / 1000, 1, kLongestWaitMs));
+    uint64_t until = std::min(frames_.next_blink_us(m, now), next_observable_us(m, blocking));
+    return wait_ms_until(now, until, kLongestWaitMs);
   }
 
   void close_window() {
@@ -245,8 +232,7 @@ class SdlFrontEnd final : public FrontEnd {
   int close_requests_ = 0;
   int handled_requests_ = 0;
   bool closing_ = false;
-  int idle_tests_ = 0;
-  uint64_t last_activity_ = 0;
+  KeyTestWatch key_tests_;
   bool just_waited_ = false;
   uint64_t last_shown_us_ = 0;
   bool shown_once_ = false;
@@ -257,9 +243,12 @@ class SdlFrontEnd final : public FrontEnd {
 #if defined(__SANITIZE_ADDRESS__)
 // Under the leak checker: what the system's libraries below SDL keep until
 // the process ends is not ours to free, and their count is no news on a
-// program's standard error.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:libX11.so\n"; }
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+// program's standard error. Weak: a test that links this front-end and the
+// loader of its module (window_module_loader.cpp) has them twice.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\nleak:libX11.so\n";
+}
+extern "C" __attribute__((weak)) const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
 std::unique_ptr<FrontEnd> make_sdl_frontend(KeyScript script, const std::string& title, AdapterKind adapter,

@@ -1,8 +1,10 @@
 #include "platform/frontend/terminal/renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -139,12 +141,7 @@ void TerminalRenderer::render(const ScreenFrame& pc_frame, std::string& out) {
   }
 
   std::string body;
-  if (!shadow_valid_ && !cleared_) {
-    body += "\x1b[0m\x1b[2J";
-    cleared_ = true;
-    sgr_known_ = false;
-    cursor_known_ = false;
-  }
+  if (!shadow_valid_ && !cleared_) erase_screen(frame, body);
   if (frame.graphics) {
     render_dots(frame, body);
   } else {
@@ -159,6 +156,42 @@ void TerminalRenderer::render(const ScreenFrame& pc_frame, std::string& out) {
   if (wrap) out += "\x1b[?2026h";
   out += body;
   if (wrap) out += "\x1b[?2026l";
+}
+
+void TerminalRenderer::erase_screen(const ScreenFrame& frame, std::string& body) {
+  cleared_ = true;
+  sgr_known_ = false;
+  cursor_known_ = false;
+  // A terminal exactly the picture's size is erased in the colours of the
+  // frame's commonest blank cell, so those cells are right at once and only the
+  // others are sent. A larger one is erased in its own colours, so that its
+  // area beyond the picture keeps them (graphics start from that too).
+  bool fits = term_cols_ == ScreenFrame::kCols && term_rows_ == view_rows_;
+  std::array<uint16_t, 256> blanks{};
+  uint16_t commonest = 0;
+  int commonest_attr = -1;
+  for (int row = 0; fits && !frame.graphics && row < view_rows_; ++row) {
+    for (int col = 0; col < ScreenFrame::kCols; ++col) {
+      uint8_t a = frame.attr(row, col);
+      if (frame.ch(row, col) != ' ') continue;
+      CellStyle style = cell_style(frame, a);
+      // An erased cell takes the background and no blink or underline.
+      if (style.blink || style.underline) continue;
+      if (++blanks[a] > commonest) {
+        commonest = blanks[a];
+        commonest_attr = a;
+      }
+    }
+  }
+  if (commonest_attr < 0) {
+    body += "\x1b[0m\x1b[2J";
+    return;
+  }
+  auto attr = static_cast<uint8_t>(commonest_attr);
+  set_style(cell_style(frame, attr), body);
+  body += "\x1b[2J";
+  shadow_.fill(static_cast<uint16_t>(' ' | (attr << 8)));
+  shadow_valid_ = true;
 }
 
 ScreenFrame TerminalRenderer::view_of(const ScreenFrame& frame) {
@@ -202,6 +235,13 @@ void TerminalRenderer::render_cells(const ScreenFrame& frame, std::string& body)
     auto cell_at = [&](int col) {
       return static_cast<uint16_t>(frame.ch(row, col) | (frame.attr(row, col) << 8));
     };
+    // Most rows of most frames are as they were: one comparison of the row's
+    // bytes (the shadow holds them in the frame's order, character then
+    // attribute) tells.
+    static_assert(std::endian::native == std::endian::little);
+    if (shadow_valid_ &&
+        std::memcmp(shadow_.data() + at(0), frame.cells.data() + at(0) * 2, ScreenFrame::kCols * 2) == 0)
+      continue;
     bool any = false;
     for (int col = 0; col < ScreenFrame::kCols; ++col) {
       changed[col] = !shadow_valid_ || shadow_[at(col)] != cell_at(col);

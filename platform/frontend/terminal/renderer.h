@@ -73,6 +73,10 @@ class TerminalRenderer {
   // cursor among them, the mark of the hidden row.
   ScreenFrame view_of(const ScreenFrame& frame);
   void render_notice(const std::string& notice, std::string& out);
+  // The whole screen erased, at the start of a frame on a screen of unknown
+  // contents; where the erase leaves cells as the frame has them, the shadow
+  // says so.
+  void erase_screen(const ScreenFrame& frame, std::string& body);
   void render_cells(const ScreenFrame& frame, std::string& body);
   void render_dots(const ScreenFrame& frame, std::string& body);
   // A run of blank cells of one style from `col` on, when erasing it (to the

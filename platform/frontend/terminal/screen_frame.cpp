@@ -1,5 +1,6 @@
 #include "platform/frontend/terminal/screen_frame.h"
 
+#include <cstring>
 #include <optional>
 
 #include "platform/machine/graphics_pixels.h"
@@ -30,6 +31,18 @@ void capture_dots(const Machine& m, ScreenFrame& f) {
 
 }  // namespace
 
+ScreenStamp screen_stamp(const Machine& m) {
+  const Crtc& crtc = m.crtc();
+  return ScreenStamp{.video_generation = m.memory().video_generation(),
+                     .start_address = crtc.start_address(),
+                     .cursor_location = crtc.cursor_location(),
+                     .cursor_start = crtc.cursor_start(),
+                     .cursor_end = crtc.cursor_end(),
+                     .mode = m.video_mode(),
+                     .mode_control = m.bda8(bda::kModeControl),
+                     .char_height = m.bda16(bda::kCharHeight)};
+}
+
 ScreenFrame capture_frame(const Machine& m) {
   ScreenFrame f;
   f.mode = m.video_mode();
@@ -46,7 +59,16 @@ ScreenFrame capture_frame(const Machine& m) {
   uint32_t base = (uint32_t{m.text_segment()} << 4);
   uint32_t size = text_memory_bytes(m.adapter().kind);
   uint32_t start = uint32_t{crtc.start_address()} * 2;
+  const uint8_t* bytes = m.memory().data();
   for (int row = 0; row < ScreenFrame::kRows; ++row) {
+    uint32_t row_at = start + static_cast<uint32_t>(row * columns * 2);
+    if (columns == ScreenFrame::kCols && row_at + ScreenFrame::kCols * 2 <= size) {
+      // The usual case, a row that does not wrap round the end of the memory,
+      // is a copy; text memory is plain memory, never a mapped device.
+      std::memcpy(f.cells.data() + row * ScreenFrame::kCols * 2, bytes + base + row_at,
+                  ScreenFrame::kCols * 2);
+      continue;
+    }
     for (int col = 0; col < ScreenFrame::kCols; ++col) {
       int pc_col = columns == 40 ? col / 2 : col;
       uint32_t at = (start + static_cast<uint32_t>((row * columns + pc_col) * 2)) % size;

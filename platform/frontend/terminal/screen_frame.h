@@ -35,6 +35,22 @@ struct ScreenFrame {
   uint8_t attr(int row, int col) const { return cells[static_cast<size_t>((row * kCols + col) * 2 + 1)]; }
 };
 
+// Everything capture_frame reads, in a few words: while it stays the same, so does
+// the frame, and a front-end need not capture and compare the whole screen.
+struct ScreenStamp {
+  uint64_t video_generation = 0;
+  uint16_t start_address = 0;
+  uint16_t cursor_location = 0;
+  uint8_t cursor_start = 0;
+  uint8_t cursor_end = 0;
+  uint8_t mode = 0;
+  uint8_t mode_control = 0;
+  uint16_t char_height = 0;
+
+  bool operator==(const ScreenStamp&) const = default;
+};
+ScreenStamp screen_stamp(const Machine& machine);
+
 // Text modes 0 and 1 have 40 columns: each of their cells takes two of the
 // frame's, the character and a blank in its colours.
 ScreenFrame capture_frame(const Machine& machine);

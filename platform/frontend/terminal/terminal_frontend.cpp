@@ -14,6 +14,7 @@
 #include "platform/frontend/terminal/tty.h"
 #include "platform/input/key_input.h"
 #include "platform/machine/graphics_pixels.h"
+#include "platform/machine/input_wait.h"
 #include "platform/machine/machine.h"
 
 namespace pc {
@@ -24,10 +25,13 @@ using Clock = std::chrono::steady_clock;
 
 // How long the line must stay quiet before a lone ESC counts as the Esc key.
 constexpr auto kEscapeTimeout = std::chrono::milliseconds(40);
-// A blocking key read waits about one frame at a time, so the screen keeps up.
-constexpr int kBlockingWaitMs = 16;
-// A program that only tests for keys gets a millisecond's rest this often.
-constexpr int kIdleTestsPerSleep = 16;
+// A program waiting for a person sleeps until a key comes or it could see
+// something else; at the longest this long, so that a resize or a continue
+// whose signal came just before the sleep is not left waiting.
+constexpr int kLongestWaitMs = 250;
+// The shortest time between two frames: a program that draws all the while
+// gets 60 frames a second, and a change after a quiet spell shows at once.
+constexpr uint64_t kFrameUs = 16'667;
 constexpr auto kBellInterval = std::chrono::milliseconds(100);
 // A Ctrl-Break waits in the queue like any key while the program takes its
 // keys; one that has waited this long (a program busy computing, a key script
@@ -67,7 +71,10 @@ class TerminalFrontEnd final : public FrontEnd {
 
   void pump(Machine& m) override {
     check_signals();
-    read_input(m, 0);
+    // The program's next call into the platform after a wait finds the bytes
+    // just read; asking the terminal again at once would cost a key its time.
+    if (!just_waited_) read_input(m, 0);
+    just_waited_ = false;
     hand_over_waiting_break(m);
   }
 
@@ -75,42 +82,27 @@ class TerminalFrontEnd final : public FrontEnd {
     // While the notice hides the screen, keys wait: nobody can see what they
     // would do. A Ctrl-C still goes through after its wait.
     bool hold = !picture_shown_ && renderer_.shows_notice();
-    if (!hold && input_.give_next(m, blocking) != KeyInput::Given::nothing) return;
-    if (blocking) {
-      present(m);
-      int wait = kBlockingWaitMs;
-      if (decoder_.has_pending()) wait = 1 + static_cast<int>(kEscapeTimeout.count());
-      read_input(m, wait);
-      idle_tests_ = 0;
-    } else if (m.activity() != last_activity_) {
-      // Work between the key tests (drawing, writing the screen): no rest, so
-      // that an unpaced program runs as fast as the host can.
-      last_activity_ = m.activity();
-      idle_tests_ = 0;
-    } else if (++idle_tests_ % kIdleTestsPerSleep == 0) {
-      read_input(m, 1);
+    if (!hold && input_.give_next(m, blocking) != KeyInput::Given::nothing) {
+      key_tests_.reset();
+      return;
+    }
+    // The program looks for a key and finds none: what it has drawn is what it
+    // means the person to see, so it shows now rather than at the next frame.
+    show(m, false);
+    if (blocking || key_tests_.found_nothing(m)) {
+      read_input(m, wait_ms(m, blocking));
+      key_tests_.woke(m);
+      just_waited_ = true;
     }
     check_signals();
     hand_over_waiting_break(m);
   }
 
-  void present(const Machine& m) override {
-    std::string out;
-    if (shows_picture(m)) {
-      present_picture(m, out);
-    } else {
-      if (picture_shown_) leave_picture(out);
-      renderer_.render(capture_frame(m), out);
-    }
-    // The restore is made ready first: a signal in the middle of a large
-    // frame (an image) must find what ends it.
-    update_restore();
-    if (!out.empty()) tty_->write_all(out);
-  }
+  void present(const Machine& m) override { show(m, false); }
 
   std::vector<std::string> finish(const Machine& m) override {
     last_picture_ = {};  // the last change shows, however soon after the one before
-    present(m);
+    show(m, true);
     if (picture_shown_) {
       // An image that the restore deletes leaves the picture in symbols behind.
       std::optional<GraphicsPixels> pixels = read_graphics_pixels(m);
@@ -140,6 +132,57 @@ class TerminalFrontEnd final : public FrontEnd {
   }
 
  private:
+  // Sends what changed since the last frame, unless that frame went out less
+  // than kFrameUs ago (`now` ignores that). Nothing is captured while the
+  // display's memory and registers stay as they were.
+  void show(const Machine& m, bool now) {
+    if (shows_picture(m)) {
+      // A picture keeps its own pace and knows when it is out of date.
+      std::string out;
+      present_picture(m, out);
+      // The restore is made ready first: a signal in the middle of a large
+      // frame (an image) must find what ends it.
+      update_restore();
+      if (!out.empty()) tty_->write_all(out);
+      return;
+    }
+    ScreenStamp stamp = screen_stamp(m);
+    if (!picture_shown_ && !redraw_ && shown_once_ && stamp == shown_stamp_) return;
+    uint64_t at = m.clock().now_us();
+    if (!picture_shown_ && !now && shown_once_ && at - shown_us_ < kFrameUs) return;
+    std::string out;
+    if (picture_shown_) leave_picture(out);
+    renderer_.render(capture_frame(m), out);
+    update_restore();
+    if (!out.empty()) tty_->write_all(out);
+    shown_stamp_ = stamp;
+    shown_us_ = at;
+    shown_once_ = true;
+    redraw_ = false;
+  }
+
+  // How long a waiting program may sleep: until the next moment it could see
+  // (the timer's tick), a frame held back by the frame cap is due, a lone ESC
+  // becomes the Esc key, or a waiting Ctrl-C goes through.
+  int wait_ms(const Machine& m, bool blocking) {
+    uint64_t now = m.clock().now_us();
+    uint64_t until = next_observable_us(m, blocking);
+    if (redraw_ || screen_stamp(m) != shown_stamp_) until = std::min(until, shown_us_ + kFrameUs);
+    int ms = wait_ms_until(now, until, kLongestWaitMs);
+    if (shows_picture(m) && picture_due(m)) {
+      ms = std::min(ms,
+                    1 + static_cast<int>(
+                            std::chrono::duration_cast<std::chrono::milliseconds>(kPictureInterval).count()));
+    }
+    if (decoder_.has_pending()) ms = std::min(ms, 1 + static_cast<int>(kEscapeTimeout.count()));
+    if (break_waiting()) {
+      auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(kBreakWait - (Clock::now() - break_since_));
+      ms = std::clamp(static_cast<int>(left.count()) + 1, 1, ms);
+    }
+    return ms;
+  }
+
   void begin() {
     started_ = Clock::now();
     int cols = ScreenFrame::kCols;
@@ -180,6 +223,7 @@ class TerminalFrontEnd final : public FrontEnd {
     tty_->write_all(again);
     renderer_.invalidate();
     graphics_.invalidate();
+    redraw_ = true;
   }
 
   void check_signals() {
@@ -195,6 +239,7 @@ class TerminalFrontEnd final : public FrontEnd {
         graphics_.invalidate();
         // A new size may come with a new font: its cells are asked for again.
         tty_->write_all(resize_questions());
+        redraw_ = true;
       }
     }
   }
@@ -289,6 +334,12 @@ class TerminalFrontEnd final : public FrontEnd {
     return m.graphics_mode() && graphics_.how() != TerminalGraphics::braille;
   }
 
+  // The picture on the terminal is not yet the one in video memory (it waits
+  // for the terminal's answers or for its interval).
+  bool picture_due(const Machine& m) const {
+    return !picture_shown_ || !graphics_.drawn() || m.memory().video_generation() != picture_generation_;
+  }
+
   void present_picture(const Machine& m, std::string& out) {
     if (!picture_shown_) {
       picture_shown_ = true;
@@ -361,8 +412,13 @@ class TerminalFrontEnd final : public FrontEnd {
   bool kitty_ = false;
   bool fallback_modes_ = false;
   bool raw_wanted_ = false;
-  int idle_tests_ = 0;
-  uint64_t last_activity_ = 0;
+  KeyTestWatch key_tests_;
+  // The last frame sent: what the display was then, and when.
+  ScreenStamp shown_stamp_;
+  uint64_t shown_us_ = 0;
+  bool shown_once_ = false;
+  bool redraw_ = false;  // the terminal lost its picture (a resize, a stop)
+  bool just_waited_ = false;
   Clock::time_point last_byte_{};
   Clock::time_point last_bell_{};
 };

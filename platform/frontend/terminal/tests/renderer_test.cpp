@@ -293,6 +293,44 @@ TEST(TerminalRenderer, SendsOnlyWhatChanged) {
   EXPECT_EQ(out, "\x1b[97;44mY") << "only the colours that changed";
 }
 
+// A redraw of a screen of unknown contents (the first frame, a resize, a stop
+// and continue) erases it in the colours of the frame's commonest blank, so a
+// form on a coloured background costs its text, not its 2000 cells.
+TEST(TerminalRenderer, ARedrawErasesInTheCommonestBlanksColours) {
+  for (ColourDepth depth : {ColourDepth::ansi16, ColourDepth::truecolor}) {
+    ScreenFrame f = blank_frame();
+    for (size_t i = 1; i < f.cells.size(); i += 2) f.cells[i] = 0x1E;
+    const std::string text = "Name:  Address:  Phone:";
+    for (size_t i = 0; i < text.size(); ++i) f.cells[(5 * 80 + 10 + i) * 2] = static_cast<uint8_t>(text[i]);
+    for (int col = 0; col < 80; ++col) f.cells[(24 * 80 + col) * 2 + 1] = 0x70;
+    f.cursor_row = 5;
+    f.cursor_col = 16;
+
+    TerminalRenderer fresh(depth);
+    Emulator emu;
+    std::string out;
+    fresh.render(f, out);
+    emu.feed(out);
+    expect_shows(emu, f, depth,
+                 depth == ColourDepth::ansi16 ? "first frame, 16 colours" : "first frame, RGB");
+    EXPECT_LT(out.size(), 150u) << shown(out);
+
+    // The same after a resize, over a screen that showed something else.
+    TerminalRenderer again(depth);
+    Emulator other;
+    ScreenFrame before = blank_frame();
+    std::mt19937 rng(7);
+    random_cells(rng, before, 1500);
+    out.clear();
+    again.render(before, out);
+    again.set_terminal_size(100, 30);
+    again.set_terminal_size(80, 25);
+    again.render(f, out);
+    other.feed(out);
+    expect_shows(other, f, depth, "after a resize");
+  }
+}
+
 // Runs of blanks are erased where that is shorter than writing them, and the
 // cells beside a block, shade or box glyph that goes are written again, since
 // some terminals (xterm with an Xft font) leave that glyph's ink in them.

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/frontend/terminal.h"
@@ -128,6 +129,43 @@ TEST(TerminalFrontEnd, NegotiatesKeysAndRestoresTheTerminal) {
     for (const std::string& part : {c.mode_off, std::string("\x1b[?7h"), std::string("\x1b[0m"),
                                     std::string("\x1b[?25h"), std::string("\x1b[0 q")})
       EXPECT_NE(restore.find(part), std::string::npos) << "no " << shown(part) << " in " << shown(restore);
+  }
+}
+
+// A program that draws and then looks for a key, finding none, is showing the
+// person what it drew: the frame goes out at that look, for a key test as for a
+// key read, without waiting for the machine's next frame.
+TEST(TerminalFrontEnd, AFrameGoesOutWhenTheProgramLooksForAKeyAndFindsNone) {
+  for (bool blocking : {false, true}) {
+    PC_CASE(blocking ? "key read" : "key test");
+    winsize ws{};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    int master = -1;
+    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      setenv("TERM", "xterm", 1);
+      std::string error;
+      std::unique_ptr<FrontEnd> fe = make_terminal_frontend({}, error);
+      if (!fe) _exit(10);
+      Machine m(MachineConfig{AdapterKind::vga, pc::Clock::Kind::real});
+      m.set_frontend(fe.get());
+      fe->present(m);
+      // Past the frame cap, so only the look for a key can send the change.
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+      for (int i = 0; i < 3; ++i)
+        m.memory().write16(0xB8000 + 2 * (10 + i), static_cast<uint16_t>(0x0700 | 'Q'));
+      fe->input_wanted(m, blocking);
+      std::this_thread::sleep_for(std::chrono::seconds(3));
+      _exit(0);
+    }
+    std::string seen;
+    EXPECT_TRUE(read_until(master, seen, "QQQ", std::chrono::milliseconds(1500))) << shown(seen);
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(master);
   }
 }
 
