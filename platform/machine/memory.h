@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <new>
@@ -30,6 +31,18 @@ class Memory {
   // The display memory of every adapter: A0000-BFFFF.
   static constexpr uint32_t kVideoBegin = 0xA0000;
   static constexpr uint32_t kVideoEnd = 0xC0000;
+
+  Memory() = default;
+  // A copy is the whole state: the bytes, the counts, the watch and the mapped
+  // device (a machine is put back to an earlier state by assigning one).
+  Memory(const Memory& other) { copy_from(other); }
+  Memory& operator=(const Memory& other) {
+    if (this != &other) copy_from(other);
+    return *this;
+  }
+  Memory(Memory&&) noexcept = default;
+  Memory& operator=(Memory&&) noexcept = default;
+  ~Memory() = default;
 
   uint8_t read8(uint32_t linear) const {
     linear %= kSize;
@@ -116,6 +129,18 @@ class Memory {
   struct FreeBytes {
     void operator()(uint8_t* p) const { std::free(p); }
   };
+  void copy_from(const Memory& other) {
+    std::memcpy(bytes_.get(), other.bytes_.get(), kSize);
+    generation_ = other.generation_;
+    video_generation_ = other.video_generation_;
+    watch_begin_ = other.watch_begin_;
+    watch_end_ = other.watch_end_;
+    watch_ = other.watch_;
+    device_ = other.device_;
+    device_begin_ = other.device_begin_;
+    device_size_ = other.device_size_;
+  }
+
   static std::unique_ptr<uint8_t[], FreeBytes> zeroed_bytes() {
     auto* p = static_cast<uint8_t*>(std::calloc(kSize, 1));
     if (p == nullptr) throw std::bad_alloc();
