@@ -71,6 +71,9 @@ bool compiles_as_far_as_checked(const std::string& unit) {
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
     if (line == "case fieldno of" && (i + 1 == lines.size() || lines[i + 1] == "End;{case}")) return false;
+    // The declarations are indented; the unit's heading is not, and a unit
+    // name typed as ":STRING[0]" is the user's text, not a declaration.
+    if (!line.starts_with(' ')) continue;
     const size_t decl = line.rfind(":STRING[");
     if (decl == std::string_view::npos || !line.ends_with("];")) continue;
     const std::string_view digits = line.substr(decl + 8, line.size() - decl - 10);
