@@ -52,7 +52,9 @@ TEST(TerminalPictures, TheAnswersChooseThePictureAndLeavingGraphicsTakesItAway) 
     if (!c.setting.empty()) options.env["PC_TERMINAL_GRAPHICS"] = c.setting;
     testing::PtyProgram p(testing::program_path("platform_probe"), options);
     ASSERT_TRUE(p.read_until("\x1b[c")) << shown(p.seen());
-    size_t asked = p.seen().size();
+    // From the question on: a picture that needs no answer (the forced dots)
+    // may come in the same read as the question.
+    size_t asked = p.seen().find("\x1b[c") + 3;
     p.type(c.answers);
     if (c.picture.empty()) {
       // The renderer's dots, and no image.
