@@ -19,11 +19,6 @@ using pc::testing::run_pascal_headless;
 using pc::testing::TempDir;
 using pc::testing::write_file;
 
-#define SKIP_WITHOUT_PASCAL()                                                              \
-  do {                                                                                     \
-    if (std::string why = pc::testing::why_no_pascal(); !why.empty()) GTEST_SKIP() << why; \
-  } while (0)
-
 generator::FieldDef field(std::string_view letter, int x, int y, int len, int dec, std::string_view var,
                           std::string_view text_var, std::string_view picture = {},
                           std::string_view prompt1 = {}, std::string_view prompt2 = {}) {
@@ -51,7 +46,7 @@ generator::ScreenImage blank_screen() {
 }
 
 TEST(GeneratedUnits, TheStockExampleEntersPriceAndItem) {
-  SKIP_WITHOUT_PASCAL();
+  PC_SKIP_WITHOUT_PASCAL();
   TempDir dir;
   generator::FieldTable table;
   table[1] = field("R", 30, 5, 6, 2, "Price", "Tx_Price", "999.99", "Unit price", "in dollars");
@@ -87,7 +82,7 @@ TEST(GeneratedUnits, TheStockExampleEntersPriceAndItem) {
 // A screen without fields: the unit compiles and its procedures, with nothing
 // to edit, return at once without waiting for a key.
 TEST(GeneratedUnits, AUnitWithoutFieldsEndsEachProcedureAtOnce) {
-  SKIP_WITHOUT_PASCAL();
+  PC_SKIP_WITHOUT_PASCAL();
   TempDir dir;
   generator::GeneratorNames names;
   names.UnitName = "EMPTY";
@@ -187,7 +182,7 @@ std::string row_text(const std::vector<uint8_t>& screen, int x1, int x2, int y) 
 }
 
 TEST(GeneratedUnits, UnitsDesignedInTessellaEnterEditAndShowEveryFieldType) {
-  SKIP_WITHOUT_PASCAL();
+  PC_SKIP_WITHOUT_PASCAL();
   const std::string tessella = pc::testing::program_path("tessella");
   if (!std::filesystem::exists(tessella)) GTEST_SKIP() << "tessella is not built in this tree";
   TempDir dir;

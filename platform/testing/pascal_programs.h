@@ -11,6 +11,12 @@ namespace pc::testing {
 // Empty when fpc was found and the units were built; otherwise why the tests skip.
 std::string why_no_pascal();
 
+// In a test body: skips the test, saying why, where Pascal programs cannot be built.
+#define PC_SKIP_WITHOUT_PASCAL()                                                           \
+  do {                                                                                     \
+    if (std::string why = pc::testing::why_no_pascal(); !why.empty()) GTEST_SKIP() << why; \
+  } while (0)
+
 // Compiles `source` (a .pas file in `dir`) into `dir`; empty result with `log`
 // holding fpc's output when it fails.
 std::string compile_pascal(const std::string& dir, const std::string& source, std::string& log);

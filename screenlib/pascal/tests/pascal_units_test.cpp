@@ -24,11 +24,6 @@ using pc::testing::read_file;
 using pc::testing::run_pascal_headless;
 using pc::testing::TempDir;
 
-#define SKIP_WITHOUT_PASCAL()                                                              \
-  do {                                                                                     \
-    if (std::string why = pc::testing::why_no_pascal(); !why.empty()) GTEST_SKIP() << why; \
-  } while (0)
-
 std::string build(const TempDir& dir, const std::string& name) {
   std::string log;
   std::string exe =
@@ -38,7 +33,7 @@ std::string build(const TempDir& dir, const std::string& name) {
 }
 
 TEST(PascalUnits, ConsoleAndFieldsShareTheScreen) {
-  SKIP_WITHOUT_PASCAL();
+  PC_SKIP_WITHOUT_PASCAL();
   TempDir dir;
   std::string exe = build(dir, "console_fields.pas");
   ASSERT_FALSE(exe.empty());
@@ -74,7 +69,7 @@ TEST(PascalUnits, ConsoleAndFieldsShareTheScreen) {
 
 // Every routine reaches the library with its arguments in their places.
 TEST(PascalUnits, TessellaRoutinesReachTheLibrary) {
-  SKIP_WITHOUT_PASCAL();
+  PC_SKIP_WITHOUT_PASCAL();
   TempDir dir;
   std::string exe = build(dir, "tessella_calls.pas");
   ASSERT_FALSE(exe.empty());
@@ -119,7 +114,7 @@ TEST(PascalUnits, TessellaRoutinesReachTheLibrary) {
 }
 
 TEST(PascalUnits, CrtRoutinesWorkInTheWindowAndCurrentAttribute) {
-  SKIP_WITHOUT_PASCAL();
+  PC_SKIP_WITHOUT_PASCAL();
   TempDir dir;
   std::string exe = build(dir, "crt_calls.pas");
   ASSERT_FALSE(exe.empty());
@@ -145,7 +140,7 @@ TEST(PascalUnits, CrtRoutinesWorkInTheWindowAndCurrentAttribute) {
 // Every way out shuts the platform down (the screen is written) with the status
 // the platform's own programs give, and runs the exit procedures where they do.
 TEST(PascalUnits, EveryEndShutsThePlatformDown) {
-  SKIP_WITHOUT_PASCAL();
+  PC_SKIP_WITHOUT_PASCAL();
   TempDir dir;
   std::string exe = build(dir, "program_ends.pas");
   ASSERT_FALSE(exe.empty());
@@ -177,7 +172,7 @@ TEST(PascalUnits, EveryEndShutsThePlatformDown) {
 // reported as the platform reports its own, on the PC's standard output (here
 // redirected to a file), once.
 TEST(PascalUnits, BreakAndRunTimeErrorsAreReportedAsOnThePc) {
-  SKIP_WITHOUT_PASCAL();
+  PC_SKIP_WITHOUT_PASCAL();
   TempDir dir;
   std::string exe = build(dir, "program_ends.pas");
   ASSERT_FALSE(exe.empty());
@@ -196,7 +191,7 @@ using pc::testing::shell_output;
 // terminal; a Pascal program's own run-time errors must still end through its
 // exit procedures and the platform's shutdown.
 TEST(PascalUnits, OnATerminalARunTimeErrorEndsThroughTheExitProcedures) {
-  SKIP_WITHOUT_PASCAL();
+  PC_SKIP_WITHOUT_PASCAL();
   if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
   TempDir dir;
   std::string exe = build(dir, "program_ends.pas");
@@ -219,7 +214,7 @@ TEST(PascalUnits, OnATerminalARunTimeErrorEndsThroughTheExitProcedures) {
 }
 
 TEST(PascalUnits, LibraryErrorReportWaitsForEsc) {
-  SKIP_WITHOUT_PASCAL();
+  PC_SKIP_WITHOUT_PASCAL();
   TempDir dir;
   std::string exe = build(dir, "program_ends.pas");
   ASSERT_FALSE(exe.empty());
@@ -232,7 +227,7 @@ TEST(PascalUnits, LibraryErrorReportWaitsForEsc) {
 }
 
 TEST(PascalUnits, AProgramOfAnotherInterfaceVersionIsToldToRecompile) {
-  SKIP_WITHOUT_PASCAL();
+  PC_SKIP_WITHOUT_PASCAL();
   TempDir dir;
   std::string exe = build(dir, "other_version.pas");
   ASSERT_FALSE(exe.empty());
@@ -244,7 +239,7 @@ TEST(PascalUnits, AProgramOfAnotherInterfaceVersionIsToldToRecompile) {
 }
 
 TEST(PascalUnits, BadSettingsEndTheProgramBeforeItRuns) {
-  SKIP_WITHOUT_PASCAL();
+  PC_SKIP_WITHOUT_PASCAL();
   TempDir dir;
   std::string exe = build(dir, "program_ends.pas");
   ASSERT_FALSE(exe.empty());
