@@ -133,4 +133,18 @@ void PtyProgram::resize(int cols, int rows) {
   ioctl(master_, TIOCSWINSZ, &ws);
 }
 
+bool read_pty_until(int fd, std::string& seen, std::string_view text, std::chrono::milliseconds limit) {
+  auto deadline = Clock::now() + limit;
+  while (seen.find(text) == std::string::npos) {
+    if (Clock::now() > deadline) return false;
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) continue;
+    char buf[4096];
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) return false;
+    seen.append(buf, static_cast<size_t>(n));
+  }
+  return true;
+}
+
 }  // namespace pc::testing

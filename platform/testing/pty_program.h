@@ -56,4 +56,10 @@ class PtyProgram {
   std::string seen_;
 };
 
+// For a pseudo-terminal a test made itself (forkpty): reads from its master
+// `fd` into `seen` until `text` has arrived (true), the other side is closed
+// or `limit` passes (false).
+bool read_pty_until(int fd, std::string& seen, std::string_view text,
+                    std::chrono::milliseconds limit = std::chrono::seconds(5));
+
 }  // namespace pc::testing

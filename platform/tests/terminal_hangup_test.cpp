@@ -3,7 +3,6 @@
 // ignores the signal (as nohup arranges) and waits for its child. The program
 // must end as SIGHUP would end it, not spin on a terminal that reads as empty.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/pty_program.h"
 #include "platform/testing/run_program_for_test.h"
 #include "platform/testing/table_case.h"
 
@@ -44,23 +44,6 @@ constexpr int kSignalled = 100;
   _exit(WIFSIGNALED(status) ? kSignalled + WTERMSIG(status) : WEXITSTATUS(status));
 }
 
-// Reads from the pty until `text` has arrived; false after five seconds or at
-// the end.
-bool read_until(int fd, const std::string& text) {
-  std::string seen;
-  auto deadline = Clock::now() + std::chrono::seconds(5);
-  while (seen.find(text) == std::string::npos) {
-    if (Clock::now() > deadline) return false;
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 50) <= 0) continue;
-    char buf[4096];
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n <= 0) return false;
-    seen.append(buf, static_cast<size_t>(n));
-  }
-  return true;
-}
-
 TEST(TerminalHangUp, AProgramWhoseTerminalIsGoneEndsAsSighupEndsIt) {
   const std::string probe = testing::program_path("platform_probe");
   const struct {
@@ -78,7 +61,8 @@ TEST(TerminalHangUp, AProgramWhoseTerminalIsGoneEndsAsSighupEndsIt) {
     if (pid == 0) launcher(probe, c.mode);
 
     // The probe has drawn its screen and waits for a key; then the terminal goes.
-    ASSERT_TRUE(read_until(master, "end the probe")) << "the probe did not start";
+    std::string seen;
+    ASSERT_TRUE(testing::read_pty_until(master, seen, "end the probe")) << "the probe did not start";
     close(master);
 
     int status = 0;

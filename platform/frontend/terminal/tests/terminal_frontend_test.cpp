@@ -2,7 +2,6 @@
 // start-up questions like a terminal with or without the kitty protocol, types
 // keys, and reads what the front-end leaves behind on every way out.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,6 +14,7 @@
 
 #include "platform/frontend/terminal.h"
 #include "platform/machine/machine.h"
+#include "platform/testing/pty_program.h"
 #include "platform/testing/table_case.h"
 
 namespace pc {
@@ -57,22 +57,7 @@ struct Case {
   _exit(got == c.pc_bytes ? 0 : 20);
 }
 
-// Reads from the pty until `text` has arrived; false after `limit` or at the end.
-bool read_until(int fd, std::string& seen, const std::string& text,
-                std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-  auto deadline = Clock::now() + limit;
-  while (seen.find(text) == std::string::npos) {
-    if (Clock::now() > deadline) return false;
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 50) <= 0) continue;
-    char buf[4096];
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n <= 0) return false;
-    seen.append(buf, static_cast<size_t>(n));
-  }
-  return true;
-}
-
+using testing::read_pty_until;
 using testing::shown;
 
 TEST(TerminalFrontEnd, NegotiatesKeysAndRestoresTheTerminal) {
@@ -104,19 +89,19 @@ TEST(TerminalFrontEnd, NegotiatesKeysAndRestoresTheTerminal) {
     if (pid == 0) child(c);
 
     std::string seen;
-    ASSERT_TRUE(read_until(master, seen, "\x1b[c")) << "no questions: " << shown(seen);
+    ASSERT_TRUE(read_pty_until(master, seen, "\x1b[c")) << "no questions: " << shown(seen);
     EXPECT_NE(seen.find("\x1b[?u"), std::string::npos);
     ASSERT_EQ(write(master, c.answers.data(), c.answers.size()), static_cast<ssize_t>(c.answers.size()));
-    ASSERT_TRUE(read_until(master, seen, c.mode_on)) << shown(seen);
+    ASSERT_TRUE(read_pty_until(master, seen, c.mode_on)) << shown(seen);
     size_t after_modes = seen.size();
     ASSERT_EQ(write(master, c.keys.data(), c.keys.size()), static_cast<ssize_t>(c.keys.size()));
     if (c.terminate) {
       // Give the child a moment to take the keys, then end it from outside.
       std::string ignored;
-      read_until(master, ignored, "\x01never", std::chrono::milliseconds(200));
+      read_pty_until(master, ignored, "\x01never", std::chrono::milliseconds(200));
       kill(pid, SIGTERM);
     }
-    read_until(master, seen, "\x01never");  // everything until the child is gone
+    read_pty_until(master, seen, "\x01never");  // everything until the child is gone
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     close(master);
@@ -161,7 +146,7 @@ TEST(TerminalFrontEnd, AFrameGoesOutWhenTheProgramLooksForAKeyAndFindsNone) {
       _exit(0);
     }
     std::string seen;
-    EXPECT_TRUE(read_until(master, seen, "QQQ", std::chrono::milliseconds(1500))) << shown(seen);
+    EXPECT_TRUE(read_pty_until(master, seen, "QQQ", std::chrono::milliseconds(1500))) << shown(seen);
     kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);
