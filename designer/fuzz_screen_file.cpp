@@ -18,7 +18,7 @@
 #include "designer/file_commands.h"
 #include "generator/commands.h"
 #include "platform/frontend/key_word_frontend.h"
-#include "platform/fuzz_scratch_dir.h"
+#include "platform/fuzz_pc.h"
 #include "platform/pc.h"
 #include "screenlib/screenlib.h"
 
@@ -32,34 +32,19 @@ void write_file(const char* name, const std::vector<uint8_t>& bytes) {
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// A scratch working directory for the whole run, and one virtual PC in it,
-// put back to its state after boot before each input (booting afresh costs
-// far more than the load).
-struct World {
-  World() : pc(settings(), pc::ProgramInfo{"fuzz_screen_file"}, {}), booted(pc.machine.memory()) {
-    // The screen's field file is there and good, so that every load reads it
-    // rather than writing a new one.
+// The screen's field file is there and good, so that every load reads it
+// rather than writing a new one.
+struct World : pc::FuzzPc {
+  World() : FuzzPc("fuzz_screen_file") {
     write_file("F.Fld", std::vector<uint8_t>(generator::kFieldFileBytes, 0));
   }
-  static pc::Settings settings() {
-    pc::Settings s;
-    s.frontend = pc::FrontEndKind::headless;
-    return s;
-  }
-
-  pc::FuzzScratchDir dir{"fuzz_screen_file"};
-  pc::Pc pc;
-  pc::Memory booted;
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static World world;
-  pc::Pc& pc = world.pc;
-  pc.machine.memory() = world.booted;
-  pc.machine.speaker().clear_log();
-  pc.runtime.clear_io_error();
+  pc::Pc& pc = world.fresh();
 
   FuzzedDataProvider in(data, size);
   // Most files the load meets are 4000 bytes or nearly; any length can still

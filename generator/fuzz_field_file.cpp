@@ -23,28 +23,13 @@
 #include "generator/generator_names.h"
 #include "generator/unit_source.h"
 #include "platform/frontend/key_word_frontend.h"
-#include "platform/fuzz_scratch_dir.h"
+#include "platform/fuzz_pc.h"
 #include "platform/pc.h"
 #include "screenlib/screenlib.h"
 
 namespace {
 
 constexpr uint16_t kEsc = 0x011B;
-
-// A scratch working directory for the whole run, and one virtual PC in it,
-// put back to its state after boot before each input.
-struct World {
-  World() : pc(settings(), pc::ProgramInfo{"fuzz_field_file"}, {}), booted(pc.machine.memory()) {}
-  static pc::Settings settings() {
-    pc::Settings s;
-    s.frontend = pc::FrontEndKind::headless;
-    return s;
-  }
-
-  pc::FuzzScratchDir dir{"fuzz_field_file"};
-  pc::Pc pc;
-  pc::Memory booted;
-};
 
 bool has_line_end(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
@@ -89,11 +74,8 @@ bool compiles_as_far_as_checked(const std::string& unit) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static World world;
-  pc::Pc& pc = world.pc;
-  pc.machine.memory() = world.booted;
-  pc.machine.speaker().clear_log();
-  pc.runtime.clear_io_error();
+  static pc::FuzzPc world("fuzz_field_file");
+  pc::Pc& pc = world.fresh();
 
   FuzzedDataProvider in(data, size);
   // The file: zero bytes with the input's records laid from a chosen slot on;
