@@ -19,6 +19,7 @@
 #include "platform/frontend/key_word_frontend.h"
 #include "platform/machine/machine.h"
 #include "platform/runtime/runtime.h"
+#include "screenlib/library_layers.h"
 #include "screenlib/screenlib.h"
 
 namespace {
@@ -47,16 +48,8 @@ std::vector<uint16_t> key_words(FuzzedDataProvider& in) {
 // One machine and the layers on it for the whole run, the memory put back to
 // its state after start-up before each input: booting afresh costs fifty times
 // the edit itself, and every console made anew would leave a handler behind.
-struct World {
-  World() : booted(machine.memory()) {}
-
-  pc::DosConfig dos_config;
-  pc::Machine machine{pc::MachineConfig{pc::AdapterKind::vga, pc::Clock::Kind::virtual_time}};
-  pc::Runtime runtime{machine};
-  pc::Dos dos{machine, runtime, dos_config, {}, true};
-  pc::Console console{machine, runtime};
-  screenlib::ScreenLib lib{machine, console, dos, runtime};
-  pc::Memory booted;
+struct World : screenlib::LibraryLayers {
+  pc::Memory booted{machine.memory()};
 };
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/fuzz_scratch_dir.h"
 #include "platform/machine/machine.h"
 #include "platform/runtime/runtime.h"
+#include "screenlib/library_layers.h"
 #include "screenlib/screenlib.h"
 
 namespace {
@@ -28,17 +29,13 @@ namespace {
 // layers on it, the memory put back to its state after start-up before each
 // input (a machine booted afresh costs far more than the load, and every
 // console made anew would leave a handler behind).
-struct World {
-  World() : booted(machine.memory()) {}
-
+struct ScratchDir {
   pc::FuzzScratchDir dir{"fuzz_text_screen_file"};
-  pc::DosConfig dos_config;
-  pc::Machine machine{pc::MachineConfig{pc::AdapterKind::vga, pc::Clock::Kind::virtual_time}};
-  pc::Runtime runtime{machine};
-  pc::Dos dos{machine, runtime, dos_config, {}, true};
-  pc::Console console{machine, runtime};
-  screenlib::ScreenLib lib{machine, console, dos, runtime};
-  pc::Memory booted;
+};
+// The scratch directory comes first: the DOS takes its current directory at
+// the start.
+struct World : ScratchDir, screenlib::LibraryLayers {
+  pc::Memory booted{machine.memory()};
 };
 
 // The rows the file should give, by the format's rules.

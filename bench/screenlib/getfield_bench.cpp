@@ -12,6 +12,7 @@
 #include "platform/machine/machine.h"
 #include "platform/runtime/runtime.h"
 #include "platform/settings.h"
+#include "screenlib/library_layers.h"
 #include "screenlib/screenlib.h"
 
 namespace {
@@ -23,14 +24,7 @@ constexpr const char* kTextPart =
     "<Home><Right><Right><Right>ab<Ctrl-Y>over the lazy dog<Tab>";
 constexpr const char* kRealPart = "-123.45<Home><Right>.<End><BS>7<Left><Left>1<Tab>";
 
-struct Rig {
-  pc::DosConfig dos_config;
-  pc::Machine machine{pc::MachineConfig{pc::AdapterKind::vga, pc::Clock::Kind::virtual_time}};
-  pc::Runtime runtime{machine};
-  pc::Dos dos{machine, runtime, dos_config, {}, true};
-  pc::Console console{machine, runtime};
-  screenlib::ScreenLib lib{machine, console, dos, runtime};
-};
+using Rig = screenlib::LibraryLayers;
 
 // Keystrokes: a key going down that is not a modifier (a Shift around a capital
 // letter belongs to the letter's stroke).

@@ -12,18 +12,14 @@
 #include "platform/machine/machine.h"
 #include "platform/runtime/runtime.h"
 #include "platform/testing/key_scripts.h"
+#include "screenlib/library_layers.h"
 #include "screenlib/screenlib.h"
 
 namespace screenlib::testing {
 
 // The layers the library stands on, keys typed by a script, and the library.
-struct LibFixture {
-  explicit LibFixture(pc::AdapterKind adapter = pc::AdapterKind::vga)
-      : machine(pc::MachineConfig{adapter, pc::Clock::Kind::virtual_time}),
-        runtime(machine),
-        dos(machine, runtime, dos_config, {}, true),
-        console(machine, runtime),
-        lib(machine, console, dos, runtime) {}
+struct LibFixture : LibraryLayers {
+  explicit LibFixture(pc::AdapterKind adapter = pc::AdapterKind::vga) : LibraryLayers(adapter) {}
 
   void type(const std::string& script) {
     frontend = std::make_unique<pc::HeadlessFrontEnd>(pc::testing::script_for_test(script));
@@ -62,12 +58,6 @@ struct LibFixture {
     return n;
   }
 
-  pc::DosConfig dos_config;
-  pc::Machine machine;
-  pc::Runtime runtime;
-  pc::Dos dos;
-  pc::Console console;
-  ScreenLib lib;
   std::unique_ptr<pc::HeadlessFrontEnd> frontend;
 };
 
