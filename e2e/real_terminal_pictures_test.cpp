@@ -7,32 +7,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "e2e/real_terminal_fixture.h"
 #include "platform/frontend/terminal/chafa_pictures.h"
 #include "platform/frontend/terminal/picture_area.h"
 #include "platform/testing/png_reading.h"
 #include "platform/testing/run_program_for_test.h"
 #include "platform/testing/screen_compare.h"
-#include "platform/testing/temp_dir.h"
 #include "platform/testing/test_files.h"
 #include "platform/testing/x_display.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 using pc::Picture;
 using pc::testing::TerminalKind;
 using pc::testing::TerminalWindow;
 
-// Generous: kitty's software renderer on a loaded machine draws slowly.
-constexpr auto kLimit = std::chrono::seconds(30);
 // The window's size in cells.
 constexpr int kCols = 80;
 constexpr int kRows = 25;
@@ -110,15 +102,12 @@ double picture_mismatch(const Picture& headless, const Picture& shot, int rows) 
   return best;
 }
 
-class RealTerminalPictures : public ::testing::TestWithParam<TerminalKind> {
+class RealTerminalPictures : public e2e::RealTerminalTest {
  protected:
   void SetUp() override {
     if (!pc::ChafaPictures::available()) GTEST_SKIP() << "built without libchafa (libchafa-dev)";
-    if (!TerminalWindow::installed(GetParam()))
-      GTEST_SKIP() << terminal_name(GetParam()) << " is not installed (scripts/install-deps.sh installs it)";
-    std::string why;
-    display_ = pc::testing::XDisplay::start(why);
-    if (!display_) GTEST_SKIP() << why;
+    RealTerminalTest::SetUp();
+    if (IsSkipped()) return;
     pc::testing::write_file(dir_.file("ASSAY.TXT"), kCurve);
   }
 
@@ -138,60 +127,13 @@ class RealTerminalPictures : public ::testing::TestWithParam<TerminalKind> {
   bool start() {
     std::string d = dir_.path();
     TerminalWindow::Options options;
-    options.kind = GetParam();
     if (GetParam() == TerminalKind::xterm) options.args = {"-ti", "vt340"};
     options.command = "cd " + d + " && stty -a > before; COLORTERM=truecolor PC_ADAPTER=vga PC_KEYS='" +
                       kToTheGraph + "' " + pc::testing::program_path("assayfit") +
                       " 2> err; echo $? > status.new; mv status.new status; stty -a > after; sleep 600";
-    std::string why;
-    window_ = TerminalWindow::start(*display_, options, why);
-    if (!window_) ADD_FAILURE() << why;
-    return window_ != nullptr;
+    return open_window(options);
   }
-
-  // Screenshots until `done` says the window shows what it should (an empty
-  // complaint); the last complaint, and that screenshot kept in the working
-  // directory for a look, when it never does.
-  template <typename Check>
-  std::string poll(const std::string& name, Check done) {
-    std::string complaint = "no screenshot";
-    std::string shot = (dir_ / "shot.png").string();
-    auto deadline = Clock::now() + kLimit;
-    while (Clock::now() < deadline) {
-      if (window_->screenshot(shot)) {
-        complaint = done(pc::testing::read_png(shot));
-        if (complaint.empty()) return {};
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    std::string kept = std::string("pictures-") + terminal_name(GetParam()) + "-" + name;
-    fs::copy_file(shot, kept, fs::copy_options::overwrite_existing);
-    return complaint + " (the screenshot is " + (fs::current_path() / kept).string() + ")";
-  }
-
-  bool wait_for_file(const std::string& name) {
-    auto deadline = Clock::now() + kLimit;
-    while (Clock::now() < deadline) {
-      std::error_code error;
-      if (fs::exists(dir_ / name) && fs::file_size(dir_ / name, error) > 0) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-
-  pc::testing::TempDir dir_;
-  std::unique_ptr<pc::testing::XDisplay> display_;
-  std::unique_ptr<TerminalWindow> window_;
 };
-
-}  // namespace
-
-namespace pc::testing {
-// ctest names the cases by their terminal.
-void PrintTo(TerminalKind kind, std::ostream* os) { *os << terminal_name(kind); }
-}  // namespace pc::testing
-
-namespace {
 
 TEST_P(RealTerminalPictures, TheGraphAsRealPixelsThenTheTextScreenBack) {
   headless_pictures();
@@ -201,12 +143,13 @@ TEST_P(RealTerminalPictures, TheGraphAsRealPixelsThenTheTextScreenBack) {
   ASSERT_EQ(graph.height, 480);
   // A sixel image leaves the last row free, so that the terminal scrolls nothing.
   int rows = GetParam() == TerminalKind::xterm ? kRows - 1 : kRows;
-  EXPECT_EQ(poll("graph.png",
-                 [&](const Picture& shot) -> std::string {
-                   double share = picture_mismatch(graph, shot, rows);
-                   if (share <= kUnmatchedShare) return {};
-                   return std::to_string(static_cast<int>(share * 100)) + "% of the lit pixels unmatched";
-                 }),
+  EXPECT_EQ(poll_screenshots("pictures-", "graph.png",
+                             [&](const Picture& shot) -> std::string {
+                               double share = picture_mismatch(graph, shot, rows);
+                               if (share <= kUnmatchedShare) return {};
+                               return std::to_string(static_cast<int>(share * 100)) +
+                                      "% of the lit pixels unmatched";
+                             }),
             "");
 
   // The key the graph waits for: the menu comes back, cell for cell, and no
@@ -215,11 +158,12 @@ TEST_P(RealTerminalPictures, TheGraphAsRealPixelsThenTheTextScreenBack) {
   Picture menu = pc::testing::read_png(dir_.file("menu.png"));
   pc::testing::ScreenCompareOptions compare;
   compare.skip = {{16, 1}};
-  EXPECT_EQ(poll("menu.png",
-                 [&](const Picture& shot) -> std::string {
-                   std::vector<std::string> d = pc::testing::screen_differences(menu, shot, compare);
-                   return d.empty() ? std::string() : d.front();
-                 }),
+  EXPECT_EQ(poll_screenshots("pictures-", "menu.png",
+                             [&](const Picture& shot) -> std::string {
+                               std::vector<std::string> d =
+                                   pc::testing::screen_differences(menu, shot, compare);
+                               return d.empty() ? std::string() : d.front();
+                             }),
             "");
 
   window_->key("BackSpace 1 2 Return");
@@ -231,10 +175,7 @@ TEST_P(RealTerminalPictures, TheGraphAsRealPixelsThenTheTextScreenBack) {
       << "stty settings differ";
 }
 
-std::string kind_name(const ::testing::TestParamInfo<TerminalKind>& info) {
-  return pc::testing::terminal_name(info.param);
-}
 INSTANTIATE_TEST_SUITE_P(Terminals, RealTerminalPictures,
-                         ::testing::Values(TerminalKind::xterm, TerminalKind::kitty), kind_name);
+                         ::testing::Values(TerminalKind::xterm, TerminalKind::kitty), e2e::kind_name);
 
 }  // namespace

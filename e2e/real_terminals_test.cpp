@@ -5,39 +5,24 @@
 // start (scripts/install-deps.sh installs them).
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
-#include <ostream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
+#include "e2e/real_terminal_fixture.h"
 #include "platform/testing/png_reading.h"
 #include "platform/testing/run_program_for_test.h"
 #include "platform/testing/screen_compare.h"
-#include "platform/testing/temp_dir.h"
 #include "platform/testing/test_files.h"
 #include "platform/testing/x_display.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 using pc::testing::TerminalKind;
 using pc::testing::TerminalWindow;
 
-// Generous: kitty's software renderer on a loaded machine draws slowly.
-constexpr auto kPictureLimit = std::chrono::seconds(30);
-
-class RealTerminal : public ::testing::TestWithParam<TerminalKind> {
+class RealTerminal : public e2e::RealTerminalTest {
  protected:
-  void SetUp() override {
-    std::string why;
-    display_ = pc::testing::XDisplay::start(why);
-    if (!display_) GTEST_SKIP() << why;
-  }
-
   // The pictures the headless front-end takes of `program` typed on by
   // `script`, whose <Snap:NAME.png> land in the test's folder.
   void headless_pictures(const std::string& program, const std::string& script) {
@@ -50,27 +35,16 @@ class RealTerminal : public ::testing::TestWithParam<TerminalKind> {
   // Starts `program` in a terminal of the test's kind. The shell around it
   // keeps the terminal's settings before and after, the exit status, and
   // then, in raw mode, the first byte the terminal sends for a key. False when
-  // the terminal is not installed (the test skipped) or does not start (failed).
+  // the terminal does not start (the test failed).
   bool start(const std::string& program) {
-    if (!TerminalWindow::installed(GetParam())) {
-      [&] {
-        GTEST_SKIP() << terminal_name(GetParam())
-                     << " is not installed (scripts/install-deps.sh installs it)";
-      }();
-      return false;
-    }
     std::string d = dir_.path();
     TerminalWindow::Options options;
-    options.kind = GetParam();
     // xterm does not pass COLORTERM on; the shell sets it for the program.
     options.command = "cd " + d + " && stty -a > before; COLORTERM=truecolor " +
                       pc::testing::program_path(program) +
                       " 2> err; echo $? > status.new; mv status.new status; stty -a > after; "
                       "stty raw -echo; echo > ready; head -c 1 > typed; stty sane; sleep 600";
-    std::string why;
-    window_ = TerminalWindow::start(*display_, options, why);
-    if (!window_) ADD_FAILURE() << why;
-    return window_ != nullptr;
+    return open_window(options);
   }
 
   // Screenshots until the window shows the headless picture `name`, but for
@@ -81,31 +55,14 @@ class RealTerminal : public ::testing::TestWithParam<TerminalKind> {
     pc::testing::ScreenCompareOptions compare;
     compare.skip = {cursor};
     pc::Picture want = pc::testing::read_png((dir_ / name).string());
-    std::vector<std::string> differences = {"no screenshot"};
-    std::string shot = (dir_ / "shot.png").string();
-    auto deadline = Clock::now() + kPictureLimit;
-    while (Clock::now() < deadline) {
-      if (window_->screenshot(shot)) {
-        differences = pc::testing::screen_differences(want, pc::testing::read_png(shot), compare);
-        if (differences.empty()) return {};
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    std::string kept = std::string(terminal_name(GetParam())) + "-" + name;
-    fs::copy_file(shot, kept, fs::copy_options::overwrite_existing);
-    differences.insert(differences.begin(), "the screenshot is " + (fs::current_path() / kept).string());
+    std::vector<std::string> differences;
+    std::string complaint = poll_screenshots("", name, [&](const pc::Picture& shot) {
+      differences = pc::testing::screen_differences(want, shot, compare);
+      return differences.empty() ? std::string() : differences.front();
+    });
+    if (complaint.empty()) return {};
+    differences.insert(differences.begin(), complaint);
     return differences;
-  }
-
-  // Waits for a file the shell writes after the program.
-  bool wait_for_file(const std::string& name, size_t size = 1) {
-    auto deadline = Clock::now() + kPictureLimit;
-    while (Clock::now() < deadline) {
-      std::error_code error;
-      if (fs::exists(dir_ / name) && fs::file_size(dir_ / name, error) >= size) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
   }
 
   // The program has ended with `status` and left the terminal as it found it:
@@ -122,24 +79,9 @@ class RealTerminal : public ::testing::TestWithParam<TerminalKind> {
     ASSERT_TRUE(wait_for_file("typed"));
     EXPECT_EQ(pc::testing::read_file(dir_.file("typed")), "\x01");
   }
-
-  pc::testing::TempDir dir_;
-  std::unique_ptr<pc::testing::XDisplay> display_;
-  std::unique_ptr<TerminalWindow> window_;
 };
 
-}  // namespace
-
-namespace pc::testing {
-// ctest names the cases by their terminal.
-void PrintTo(TerminalKind kind, std::ostream* os) { *os << terminal_name(kind); }
-}  // namespace pc::testing
-
-namespace {
-
-std::string kind_name(const ::testing::TestParamInfo<TerminalKind>& info) {
-  return pc::testing::terminal_name(info.param);
-}
+using e2e::kind_name;
 
 // The title's big letters of block and shade glyphs give way to the empty
 // work screen without a trace; a box drawn with the arrow keys; the PC's own
