@@ -56,6 +56,22 @@ struct Exec {
     for (auto& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
   }
+  // Starts the sealed command in a session of its own, its standard streams on
+  // /dev/null (and `fd3`, when given, as its descriptor 3), sent `death_signal`
+  // when the test ends without stopping it; the child's pid, or -1.
+  pid_t spawn_detached(int death_signal, int fd3 = -1) const {
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    if (fd3 >= 0) dup2(fd3, 3);
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    setsid();
+    prctl(PR_SET_PDEATHSIG, death_signal);
+    execvpe(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
 };
 
 std::vector<std::string> base_env(const std::string& display) {
@@ -86,22 +102,11 @@ std::unique_ptr<XDisplay> XDisplay::start(std::string& why) {
   exec.args = {"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"};
   exec.env = base_env("");
   exec.seal();
-  pid_t pid = fork();
+  // A test that crashes takes its server with it.
+  pid_t pid = exec.spawn_detached(SIGTERM, fds[1]);
   if (pid < 0) {
     why = "fork failed";
     return nullptr;
-  }
-  if (pid == 0) {
-    dup2(fds[1], 3);
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    setsid();
-    // A test that crashes takes its server with it.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    execvpe("Xvfb", exec.argv.data(), exec.envp.data());
-    _exit(127);
   }
   close(fds[1]);
   std::string number;
@@ -267,20 +272,10 @@ std::unique_ptr<TerminalWindow> TerminalWindow::start(const XDisplay& display, c
   if (options.kind == TerminalKind::kitty) exec.env.push_back("LIBGL_ALWAYS_SOFTWARE=1");
   for (const auto& [name, value] : options.env) exec.env.push_back(name + "=" + value);
   exec.seal();
-  pid_t pid = fork();
+  pid_t pid = exec.spawn_detached(SIGKILL);
   if (pid < 0) {
     why = "fork failed";
     return nullptr;
-  }
-  if (pid == 0) {
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    setsid();
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    execvpe(exec.argv[0], exec.argv.data(), exec.envp.data());
-    _exit(127);
   }
   std::unique_ptr<TerminalWindow> window(new TerminalWindow(display, pid, ""));
   auto deadline = Clock::now() + kStartLimit;
