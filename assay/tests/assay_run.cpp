@@ -1,12 +1,12 @@
 #include "assay/tests/assay_run.h"
 
-#include <sstream>
 #include <stdexcept>
 
 #include "assay/assay.h"
 #include "assay/dos_lines.h"
 #include "platform/machine/bios_video.h"
 #include "platform/testing/key_scripts.h"
+#include "platform/testing/test_files.h"
 
 namespace assay::testing {
 
@@ -52,13 +52,7 @@ std::vector<std::string> AssayRun::rows(int from, int to) const {
 }
 
 std::vector<std::string> AssayRun::snap_rows(const std::string& name, int from, int to) const {
-  std::vector<std::string> all;
-  std::istringstream text(file(name));
-  for (std::string line; std::getline(text, line);) {
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    all.push_back(line);
-  }
-  all.resize(25);
+  std::vector<std::string> all = pc::testing::screen_text_rows(file(name));
   return std::vector<std::string>(all.begin() + from - 1, all.begin() + to);
 }
 

@@ -2,8 +2,6 @@
 // its answers on the standard input.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "platform/testing/run_program_for_test.h"
 
 namespace assay {
@@ -34,14 +32,8 @@ AssayfitRun RunAssayfit(const TempDir& dir, const std::string& keys, const std::
   if (!input.empty()) options.stdin_file = dir.file(input);
   options.screen_file = "screen.txt";
   auto result = pc::testing::run_binary(program_path("assayfit"), options);
-  AssayfitRun run{result.exit_status, result.out, result.err, {}};
-  std::istringstream text(result.screen);
-  for (std::string line; std::getline(text, line);) {
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    run.rows.push_back(line);
-  }
-  run.rows.resize(25);
-  return run;
+  return AssayfitRun{result.exit_status, result.out, result.err,
+                     pc::testing::screen_text_rows(result.screen)};
 }
 
 TEST(Assayfit, KeyScriptsDriveTheMenu) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <regex>
-#include <sstream>
 
 #include "platform/testing/run_program_for_test.h"
 #include "platform/testing/table_case.h"
@@ -28,14 +27,7 @@ DemoResult RunDemo(const std::string& program, const std::string& keys,
   options.env = {{"PC_FRONTEND", "headless"}, {"PC_KEYS", keys}};
   options.screen_file = "screen.txt";
   auto result = run_binary(program_path(program), options);
-  DemoResult run{result.exit_status, result.out, {}, result.err};
-  std::istringstream text(result.screen);
-  for (std::string line; std::getline(text, line);) {
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    run.rows.push_back(line);
-  }
-  run.rows.resize(25);
-  return run;
+  return DemoResult{result.exit_status, result.out, pc::testing::screen_text_rows(result.screen), result.err};
 }
 
 // Rows from `first` (1-based) up to the first empty one.

@@ -26,4 +26,15 @@ void write_bytes(const std::filesystem::path& path, const std::vector<uint8_t>& 
   write_file(path, std::string(bytes.begin(), bytes.end()));
 }
 
+std::vector<std::string> screen_text_rows(const std::string& text) {
+  std::vector<std::string> rows;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    rows.push_back(line);
+  }
+  rows.resize(25);
+  return rows;
+}
+
 }  // namespace pc::testing
