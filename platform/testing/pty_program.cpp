@@ -25,10 +25,14 @@ int ms_left(Clock::time_point deadline) {
 
 }  // namespace
 
-PtyProgram::PtyProgram(const std::string& program, const Options& options) {
+pid_t fork_on_pty(int& master, int cols, int rows) {
   winsize ws{};
-  ws.ws_col = static_cast<unsigned short>(options.cols);
-  ws.ws_row = static_cast<unsigned short>(options.rows);
+  ws.ws_col = static_cast<unsigned short>(cols);
+  ws.ws_row = static_cast<unsigned short>(rows);
+  return forkpty(&master, nullptr, nullptr, &ws);
+}
+
+PtyProgram::PtyProgram(const std::string& program, const Options& options) {
   // Everything the child needs is made before the fork: after it, only
   // async-signal-safe calls.
   std::map<std::string, std::string> env = {
@@ -46,7 +50,7 @@ PtyProgram::PtyProgram(const std::string& program, const Options& options) {
   for (auto& s : arg_strings) argv.push_back(s.data());
   argv.push_back(nullptr);
 
-  pid_ = forkpty(&master_, nullptr, nullptr, &ws);
+  pid_ = fork_on_pty(master_, options.cols, options.rows);
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
     auto redirect = [](const std::string& file, int fd) {

@@ -56,7 +56,11 @@ class PtyProgram {
   std::string seen_;
 };
 
-// For a pseudo-terminal a test made itself (forkpty): reads from its master
+// forkpty with a terminal of `cols` x `rows`: the child's pid (0 in the
+// child), or -1; `master` is the test's side.
+pid_t fork_on_pty(int& master, int cols = 80, int rows = 25);
+
+// For a pseudo-terminal a test made itself (fork_on_pty): reads from its master
 // `fd` into `seen` until `text` has arrived (true), the other side is closed
 // or `limit` passes (false).
 bool read_pty_until(int fd, std::string& seen, std::string_view text,

@@ -3,7 +3,6 @@
 // ignores the signal (as nohup arranges) and waits for its child. The program
 // must end as SIGHUP would end it, not spin on a terminal that reads as empty.
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,11 +51,8 @@ TEST(TerminalHangUp, AProgramWhoseTerminalIsGoneEndsAsSighupEndsIt) {
   } cases[] = {{"waiting in a key read", nullptr}, {"polling with key tests", "poll"}};
   for (const auto& c : cases) {
     PC_CASE(c.what);
-    winsize ws{};
-    ws.ws_row = 25;
-    ws.ws_col = 80;
     int master = -1;
-    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+    pid_t pid = testing::fork_on_pty(master);
     ASSERT_GE(pid, 0);
     if (pid == 0) launcher(probe, c.mode);
 

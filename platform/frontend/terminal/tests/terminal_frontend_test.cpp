@@ -2,7 +2,6 @@
 // start-up questions like a terminal with or without the kitty protocol, types
 // keys, and reads what the front-end leaves behind on every way out.
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,11 +79,8 @@ TEST(TerminalFrontEnd, NegotiatesKeysAndRestoresTheTerminal) {
   };
   for (const Case& c : cases) {
     PC_CASE(c.what, c.answers, c.keys);
-    winsize ws{};
-    ws.ws_row = 30;
-    ws.ws_col = 100;
     int master = -1;
-    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+    pid_t pid = testing::fork_on_pty(master, 100, 30);
     ASSERT_GE(pid, 0);
     if (pid == 0) child(c);
 
@@ -123,11 +119,8 @@ TEST(TerminalFrontEnd, NegotiatesKeysAndRestoresTheTerminal) {
 TEST(TerminalFrontEnd, AFrameGoesOutWhenTheProgramLooksForAKeyAndFindsNone) {
   for (bool blocking : {false, true}) {
     PC_CASE(blocking ? "key read" : "key test");
-    winsize ws{};
-    ws.ws_row = 25;
-    ws.ws_col = 80;
     int master = -1;
-    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+    pid_t pid = testing::fork_on_pty(master);
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       setenv("TERM", "xterm", 1);
