@@ -4,12 +4,16 @@
 
 #include <filesystem>
 
+#include "generator/testing/stock_example.h"
 #include "generator/unit_source.h"
 #include "platform/testing/pascal_programs.h"
 #include "platform/testing/table_case.h"
 
 namespace {
 
+using generator::testing::BlankScreen;
+using generator::testing::StockNames;
+using generator::testing::StockTable;
 using pc::testing::compile_pascal;
 using pc::testing::compile_pascal_unit;
 using pc::testing::copy_source_file;
@@ -19,46 +23,12 @@ using pc::testing::run_pascal_headless;
 using pc::testing::TempDir;
 using pc::testing::write_file;
 
-generator::FieldDef field(std::string_view letter, int x, int y, int len, int dec, std::string_view var,
-                          std::string_view text_var, std::string_view picture = {},
-                          std::string_view prompt1 = {}, std::string_view prompt2 = {}) {
-  generator::FieldDef f;
-  f.X = static_cast<int16_t>(x);
-  f.Y = static_cast<int16_t>(y);
-  f.Len = static_cast<int16_t>(len);
-  f.Dec = static_cast<int16_t>(dec);
-  f.TypeLetter = letter;
-  f.VarName = var;
-  f.TextVar = text_var;
-  f.Picture = picture;
-  f.Prompt1 = prompt1;
-  f.Prompt2 = prompt2;
-  return f;
-}
-
-generator::ScreenImage blank_screen() {
-  generator::ScreenImage s{};
-  for (size_t i = 0; i < s.size(); i += 2) {
-    s[i] = ' ';
-    s[i + 1] = 7;
-  }
-  return s;
-}
-
 TEST(GeneratedUnits, TheStockExampleEntersPriceAndItem) {
   PC_SKIP_WITHOUT_PASCAL();
   TempDir dir;
-  generator::FieldTable table;
-  table[1] = field("R", 30, 5, 6, 2, "Price", "Tx_Price", "999.99", "Unit price", "in dollars");
-  table[2] = field("G", 30, 7, 20, 0, "Item", "Tx_Item");
-  generator::GeneratorNames names;
-  names.UnitName = "STOCK";
-  names.EntryProcName = "AddItem";
-  names.EditProcName = "ChangeItem";
-  names.DisplayProcName = "ShowItem";
-  names.ScreenType = "O";
+  generator::GeneratorNames names = StockNames("O");
   names.RecordAnswer = "Y";
-  const std::string unit = generator::GenerateUnit(table, names, blank_screen());
+  const std::string unit = generator::GenerateUnit(StockTable(), names, BlankScreen());
   write_file(dir.file("STOCK.Pas"), unit);
   std::string log;
   ASSERT_TRUE(compile_pascal_unit(dir.path(), "STOCK.Pas", log)) << log << "\n" << unit;
@@ -84,12 +54,9 @@ TEST(GeneratedUnits, TheStockExampleEntersPriceAndItem) {
 TEST(GeneratedUnits, AUnitWithoutFieldsEndsEachProcedureAtOnce) {
   PC_SKIP_WITHOUT_PASCAL();
   TempDir dir;
-  generator::GeneratorNames names;
+  generator::GeneratorNames names = StockNames("");
   names.UnitName = "EMPTY";
-  names.EntryProcName = "AddItem";
-  names.EditProcName = "ChangeItem";
-  names.DisplayProcName = "ShowItem";
-  const std::string unit = generator::GenerateUnit(generator::FieldTable{}, names, blank_screen());
+  const std::string unit = generator::GenerateUnit(generator::FieldTable{}, names, BlankScreen());
   write_file(dir.file("EMPTY.Pas"), unit);
   std::string log;
   ASSERT_TRUE(compile_pascal_unit(dir.path(), "EMPTY.Pas", log)) << log << "\n" << unit;
