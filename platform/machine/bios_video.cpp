@@ -1,6 +1,7 @@
 #include "platform/machine/bios_video.h"
 
 #include <algorithm>
+#include <span>
 
 #include "platform/machine/machine.h"
 #include "platform/machine/video_modes.h"
@@ -100,12 +101,24 @@ void bios_set_video_mode(Machine& m, uint8_t request) {
   m.set_display_enabled(false);
   Memory& mem = m.memory();
   uint32_t base = uint32_t{m.text_segment()} << 4;
+  // One run of writes when nothing watches the bytes; else byte by byte, so
+  // that a watch sees each.
   if (cga_graphics) {
-    for (uint32_t i = 0; i < 0x4000; ++i) mem.write8(0xB8000 + i, 0);
+    std::span<uint8_t> run = mem.writable(0xB8000, 0x4000);
+    if (!run.empty())
+      std::fill(run.begin(), run.end(), uint8_t{0});
+    else
+      for (uint32_t i = 0; i < 0x4000; ++i) mem.write8(0xB8000 + i, 0);
   } else if (!planar) {
+    std::span<uint8_t> run = mem.writable(base, 0x8000);
     for (uint32_t i = 0; i < 0x8000; i += 2) {
-      mem.write8(base + i, ' ');
-      mem.write8(base + i + 1, 0x07);
+      if (!run.empty()) {
+        run[i] = ' ';
+        run[i + 1] = 0x07;
+      } else {
+        mem.write8(base + i, ' ');
+        mem.write8(base + i + 1, 0x07);
+      }
     }
   }
   m.set_display_enabled(true);

@@ -1,14 +1,12 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
-#include <new>
 #include <span>
 
 #include "platform/machine/far_ptr.h"
+#include "platform/machine/zeroed_block.h"
 
 namespace pc {
 
@@ -83,7 +81,7 @@ class Memory {
       return {};
     ++generation_;
     if (overlaps(kVideoBegin, kVideoEnd)) ++video_generation_;
-    return std::span<uint8_t>(bytes_.get() + begin, size);
+    return std::span<uint8_t>(bytes_.data() + begin, size);
   }
 
   uint8_t read8(FarPtr p) const { return read8(p.linear()); }
@@ -93,7 +91,7 @@ class Memory {
 
   // Read-only view for front-ends and screen dumps. Callers stay within kSize. A
   // mapped device's range shows the plain bytes beneath it, not the device.
-  const uint8_t* data() const { return bytes_.get(); }
+  const uint8_t* data() const { return bytes_.data(); }
 
   // Hands reads and writes of [begin, begin + size) to `device` (nullptr gives the
   // range back to plain memory). Reads through the range are the device's: they
@@ -121,17 +119,19 @@ class Memory {
     watch_ = std::move(hook);
   }
 
-  // Fresh zero pages from the system rather than a fill: the pages a program
-  // never uses are never touched, which saves a start most of its page faults.
-  void clear() { bytes_ = zeroed_bytes(); }
+  // Every byte zero. Memory nothing has written since it was last cleared is
+  // still zero, and its pages stay untouched.
+  void clear() {
+    if (generation_ == cleared_at_) return;
+    bytes_.clear();
+    cleared_at_ = generation_;
+  }
 
  private:
-  struct FreeBytes {
-    void operator()(uint8_t* p) const { std::free(p); }
-  };
   void copy_from(const Memory& other) {
-    std::memcpy(bytes_.get(), other.bytes_.get(), kSize);
+    bytes_ = other.bytes_;
     generation_ = other.generation_;
+    cleared_at_ = other.cleared_at_;
     video_generation_ = other.video_generation_;
     watch_begin_ = other.watch_begin_;
     watch_end_ = other.watch_end_;
@@ -141,14 +141,9 @@ class Memory {
     device_size_ = other.device_size_;
   }
 
-  static std::unique_ptr<uint8_t[], FreeBytes> zeroed_bytes() {
-    auto* p = static_cast<uint8_t*>(std::calloc(kSize, 1));
-    if (p == nullptr) throw std::bad_alloc();
-    return std::unique_ptr<uint8_t[], FreeBytes>(p);
-  }
-
-  std::unique_ptr<uint8_t[], FreeBytes> bytes_ = zeroed_bytes();
+  ZeroedBlock<kSize> bytes_;
   uint64_t generation_ = 0;
+  uint64_t cleared_at_ = 0;  // generation_ when the bytes were last all zero
   uint64_t video_generation_ = 0;
   uint32_t watch_begin_ = 0;
   uint32_t watch_end_ = 0;

@@ -18,8 +18,11 @@ void PlanarVideo::reset(bool keep_memory) {
   seq_index_ = 0;
   gc_index_ = 0;
   latches_ = {};
-  if (!keep_memory) {
-    for (auto& p : planes_) p.fill(0);
+  // Planes nothing has written since they were last cleared are still zero,
+  // and stay untouched pages.
+  if (!keep_memory && planes_written_) {
+    planes_.clear();
+    planes_written_ = false;
   }
 }
 
@@ -41,7 +44,7 @@ uint8_t PlanarVideo::read_graphics_data() const {
 
 uint8_t PlanarVideo::read(uint32_t offset) {
   offset %= kPlaneBytes;
-  for (size_t p = 0; p < 4; ++p) latches_[p] = planes_[p][offset];
+  for (size_t p = 0; p < 4; ++p) latches_[p] = plane_byte(p, offset);
   if ((gc_[gc::kMode] & 0x08) == 0) return latches_[gc_[gc::kReadMapSelect] & 3];
   // Read mode 1: a bit is set where every plane that takes part matches the colour.
   uint8_t match = 0xFF;
@@ -63,6 +66,7 @@ uint8_t PlanarVideo::alu(uint8_t data, uint8_t latch) const {
 
 void PlanarVideo::write(uint32_t offset, uint8_t value) {
   offset %= kPlaneBytes;
+  planes_written_ = true;
   int mode = gc_[gc::kMode] & 3;
   uint8_t rotated = rotate_right(value, gc_[gc::kDataRotate] & 7);
   for (size_t p = 0; p < 4; ++p) {
@@ -74,7 +78,7 @@ void PlanarVideo::write(uint32_t offset, uint8_t value) {
       case 0:
         data = ((gc_[gc::kEnableSetReset] >> p) & 1) ? spread((gc_[gc::kSetReset] >> p) & 1) : rotated;
         break;
-      case 1: planes_[p][offset] = latch; continue;
+      case 1: plane_byte(p, offset) = latch; continue;
       case 2: data = spread((value >> p) & 1); break;
       default:
         // Write mode 3: the colour comes from set/reset, the rotated byte masks it.
@@ -83,7 +87,7 @@ void PlanarVideo::write(uint32_t offset, uint8_t value) {
         break;
     }
     data = alu(data, latch);
-    planes_[p][offset] = static_cast<uint8_t>((data & mask) | (latch & ~mask));
+    plane_byte(p, offset) = static_cast<uint8_t>((data & mask) | (latch & ~mask));
   }
 }
 
@@ -92,7 +96,7 @@ uint8_t PlanarVideo::pixel(uint32_t offset, int bit) const {
   int shift = 7 - (bit & 7);
   uint8_t colour = 0;
   for (size_t p = 0; p < 4; ++p)
-    colour = static_cast<uint8_t>(colour | (((planes_[p][offset] >> shift) & 1) << p));
+    colour = static_cast<uint8_t>(colour | (((plane_byte(p, offset) >> shift) & 1) << p));
   return colour;
 }
 

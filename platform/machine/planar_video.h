@@ -4,6 +4,7 @@
 
 #include "platform/machine/memory.h"
 #include "platform/machine/ports.h"
+#include "platform/machine/zeroed_block.h"
 
 namespace pc {
 
@@ -66,12 +67,15 @@ class PlanarVideo final : public MappedDevice {
   // The colour (0-15) of the pixel at bit 7 - `bit` of byte `offset` of the planes,
   // read without touching the latches, as the display reads it.
   uint8_t pixel(uint32_t offset, int bit) const;
-  const std::array<uint8_t, kPlaneBytes>& plane(int p) const { return planes_[static_cast<size_t>(p)]; }
 
  private:
   uint8_t alu(uint8_t data, uint8_t latch) const;
 
-  std::array<std::array<uint8_t, kPlaneBytes>, 4> planes_{};
+  uint8_t& plane_byte(size_t p, uint32_t offset) { return planes_[p * kPlaneBytes + offset]; }
+  uint8_t plane_byte(size_t p, uint32_t offset) const { return planes_[p * kPlaneBytes + offset]; }
+
+  ZeroedBlock<4 * kPlaneBytes> planes_;
+  bool planes_written_ = false;  // since they were last cleared
   std::array<uint8_t, 4> latches_{};
   std::array<uint8_t, sequencer::kCount> seq_{};
   std::array<uint8_t, graphics_controller::kCount> gc_{};
