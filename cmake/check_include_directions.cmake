@@ -19,18 +19,19 @@ endif()
 # Units and what each may include besides itself. The platform's parts sit in
 # layers of their own; the root of platform/ (pc.h, settings, run_program) stands
 # on all of them; platform/testing on the whole platform.
-set(platform_parts platform/machine platform/runtime platform/console platform/dos platform/input
+set(platform_parts platform/modules platform/machine platform/runtime platform/console platform/dos platform/input
                    platform/fonts platform/graphics platform/frontend)
 set(programs generator designer assay kbdemos xorsprite screenfill sortdir squaredemo)
 
+set(uses_platform/modules "")
 set(uses_platform/machine "")
 set(uses_platform/runtime platform/machine)
 set(uses_platform/console platform/machine platform/runtime)
 set(uses_platform/dos platform/machine platform/runtime)
 set(uses_platform/input platform/machine)
-set(uses_platform/fonts platform/machine)
+set(uses_platform/fonts platform/machine platform/modules)
 set(uses_platform/graphics platform/machine platform/fonts)
-set(uses_platform/frontend platform/machine platform/input platform/fonts)
+set(uses_platform/frontend platform/machine platform/input platform/fonts platform/modules)
 set(uses_platform ${platform_parts})
 set(uses_platform/testing ${platform_parts} platform)
 set(uses_screenlib ${platform_parts} platform)
@@ -44,7 +45,7 @@ set(uses_bench ${platform_parts} platform platform/testing screenlib ${programs}
 
 # Rank of a unit, to tell an include that points up from one that points sideways.
 function(rank_of unit out)
-  if(unit STREQUAL "platform/machine")
+  if(unit MATCHES "^platform/(machine|modules)$")
     set(r 0)
   elseif(unit MATCHES "^platform/(runtime|input|fonts)$")
     set(r 1)

@@ -1,9 +1,9 @@
 #include "platform/fonts/psf_font.h"
 
-#include <zlib.h>
-
 #include <cerrno>
 #include <cstring>
+
+#include "platform/modules/codecs.h"
 
 namespace pc {
 
@@ -173,19 +173,17 @@ std::string parse_psf(std::span<const uint8_t> bytes, PsfFont& font) {
 }
 
 std::string load_psf_file(const std::string& path, PsfFont& font) {
-  // gzread passes an uncompressed file through unchanged.
-  gzFile file = gzopen(path.c_str(), "rb");
-  if (!file) return path + ": " + std::strerror(errno ? errno : ENOENT);
+  std::string unavailable;
+  const Codecs* codecs = load_codecs(unavailable);
+  if (codecs == nullptr) return path + ": " + unavailable;
   std::vector<uint8_t> bytes;
-  uint8_t buffer[16384];
-  int got = 0;
-  while ((got = gzread(file, buffer, sizeof buffer)) > 0) {
-    bytes.insert(bytes.end(), buffer, buffer + got);
-    if (bytes.size() > kMaxFileBytes) break;
-  }
-  bool read_error = got < 0;
-  gzclose(file);
-  if (read_error) return path + ": cannot be decompressed";
+  auto append = [](void* sink, const uint8_t* block, size_t n) {
+    auto* to = static_cast<std::vector<uint8_t>*>(sink);
+    to->insert(to->end(), block, block + n);
+  };
+  int status = codecs->read_gzip_file(path.c_str(), &bytes, append, kMaxFileBytes);
+  if (status > 0) return path + ": " + std::strerror(status);
+  if (status < 0) return path + ": cannot be decompressed";
   if (bytes.size() > kMaxFileBytes) return path + ": too large for a console font";
   std::string error = parse_psf(bytes, font);
   return error.empty() ? error : path + ": " + error;

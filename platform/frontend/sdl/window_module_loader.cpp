@@ -1,7 +1,7 @@
 #include <dlfcn.h>
 
-#include "platform/frontend/module_loader.h"
 #include "platform/frontend/sdl/window_module.h"
+#include "platform/modules/module_loader.h"
 
 namespace pc {
 

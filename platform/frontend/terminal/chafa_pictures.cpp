@@ -4,8 +4,8 @@
 
 #include <dlfcn.h>
 
-#include "platform/frontend/module_loader.h"
 #include "platform/frontend/terminal/chafa_module.h"
+#include "platform/modules/module_loader.h"
 
 namespace pc {
 

@@ -1,4 +1,4 @@
-#include "platform/frontend/module_loader.h"
+#include "platform/modules/module_loader.h"
 
 #include <dlfcn.h>
 
