@@ -23,6 +23,17 @@ if(PC_FUZZ)
   add_custom_target(fuzz_targets)
   file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz-artifacts)
 endif()
+# The C++ run-time goes into each program and module: loading libstdc++.so and
+# binding its symbols would be most of a program's start-up. libgcc_s stays
+# shared, so that one unwinder carries an exception across a module's edge (the
+# run-time's program end leaves a module that way). The sanitizers need the
+# shared run-time to see every allocation.
+include(CMakeDependentOption)
+cmake_dependent_option(PC_STATIC_CXX_RUNTIME "Link the C++ run-time into each program and module" ON
+                       "CMAKE_CXX_COMPILER_ID STREQUAL GNU;NOT PC_SANITIZE;NOT PC_FUZZ" OFF)
+if(PC_STATIC_CXX_RUNTIME)
+  target_link_options(pc_options INTERFACE -static-libstdc++)
+endif()
 set(PC_FUZZ_RUNS 200000 CACHE STRING "Inputs each fuzz target runs in the tests labelled fuzz")
 set(PC_FUZZ_LONG_RUNS 10000000 CACHE STRING "Inputs each fuzz target runs in the tests labelled fuzz-long")
 
