@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <squaredemo> <bare_frame> [runs]\n", argv[0]);
     return 2;
   }
-  int runs = argc > 3 ? std::atoi(argv[3]) : 21;
+  int runs = argc > 3 ? std::atoi(argv[3]) : 101;
   // The two take turns, the front-end first in odd runs, so that a change in
   // the machine's load falls on both; each pair gives a ratio.
   std::vector<double> ours, bare, ratios;

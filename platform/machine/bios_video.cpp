@@ -1,6 +1,7 @@
 #include "platform/machine/bios_video.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 #include "platform/machine/machine.h"
@@ -103,21 +104,21 @@ void bios_set_video_mode(Machine& m, uint8_t request) {
   uint32_t base = uint32_t{m.text_segment()} << 4;
   // One run of writes when nothing watches the bytes; else byte by byte, so
   // that a watch sees each.
-  if (cga_graphics) {
-    std::span<uint8_t> run = mem.writable(0xB8000, 0x4000);
-    if (!run.empty())
-      std::fill(run.begin(), run.end(), uint8_t{0});
-    else
-      for (uint32_t i = 0; i < 0x4000; ++i) mem.write8(0xB8000 + i, 0);
-  } else if (!planar) {
-    std::span<uint8_t> run = mem.writable(base, 0x8000);
-    for (uint32_t i = 0; i < 0x8000; i += 2) {
-      if (!run.empty()) {
-        run[i] = ' ';
-        run[i + 1] = 0x07;
-      } else {
-        mem.write8(base + i, ' ');
-        mem.write8(base + i + 1, 0x07);
+  uint32_t begin = cga_graphics ? 0xB8000 : base;
+  uint32_t size = cga_graphics ? 0x4000 : 0x8000;
+  if (!planar) {
+    uint8_t ch = cga_graphics ? 0 : ' ';
+    uint8_t attr = cga_graphics ? 0 : 0x07;
+    std::span<uint8_t> run = mem.writable(begin, size);
+    if (run.empty()) {
+      for (uint32_t i = 0; i < size; i += 2) {
+        mem.write8(begin + i, ch);
+        mem.write8(begin + i + 1, attr);
+      }
+    } else {
+      for (uint32_t i = 0; i < size; i += 2) {
+        run[i] = ch;
+        run[i + 1] = attr;
       }
     }
   }
@@ -134,16 +135,37 @@ void bios_scroll(Machine& m, bool up, int lines, uint8_t attr, int top, int left
   Memory& mem = m.memory();
   uint32_t base = page_base(m, active_page(m));
   auto cell = [&](int row, int col) { return base + static_cast<uint32_t>((row * cols + col) * 2); };
+  auto blank = static_cast<uint16_t>((attr << 8) | ' ');
+  // The window's bytes as one run of writes when nothing watches them: each
+  // row's part moved and blanked whole. Else cell by cell, so that a watch
+  // sees each write.
+  std::span<uint8_t> run = mem.writable(cell(top, left), cell(bottom, right) + 2 - cell(top, left));
+  auto at = [&](int row, int col) { return run.data() + (cell(row, col) - cell(top, left)); };
+  auto width = static_cast<size_t>(right - left + 1);
+  auto move_row = [&](int to, int from) {
+    if (!run.empty()) {
+      std::memmove(at(to, left), at(from, left), width * 2);
+      return;
+    }
+    for (int c = left; c <= right; ++c) mem.write16(cell(to, c), mem.read16(cell(from, c)));
+  };
+  auto blank_row = [&](int row) {
+    if (run.empty()) {
+      for (int c = left; c <= right; ++c) mem.write16(cell(row, c), blank);
+      return;
+    }
+    uint8_t* p = at(row, left);
+    for (size_t i = 0; i < width; ++i) {
+      p[2 * i] = static_cast<uint8_t>(blank);
+      p[2 * i + 1] = static_cast<uint8_t>(blank >> 8);
+    }
+  };
   if (up) {
-    for (int r = top; r + lines <= bottom; ++r)
-      for (int c = left; c <= right; ++c) mem.write16(cell(r, c), mem.read16(cell(r + lines, c)));
-    for (int r = bottom - lines + 1; r <= bottom; ++r)
-      for (int c = left; c <= right; ++c) mem.write16(cell(r, c), static_cast<uint16_t>((attr << 8) | ' '));
+    for (int r = top; r + lines <= bottom; ++r) move_row(r, r + lines);
+    for (int r = bottom - lines + 1; r <= bottom; ++r) blank_row(r);
   } else {
-    for (int r = bottom; r - lines >= top; --r)
-      for (int c = left; c <= right; ++c) mem.write16(cell(r, c), mem.read16(cell(r - lines, c)));
-    for (int r = top; r < top + lines; ++r)
-      for (int c = left; c <= right; ++c) mem.write16(cell(r, c), static_cast<uint16_t>((attr << 8) | ' '));
+    for (int r = bottom; r - lines >= top; --r) move_row(r, r - lines);
+    for (int r = top; r < top + lines; ++r) blank_row(r);
   }
 }
 
