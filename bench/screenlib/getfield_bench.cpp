@@ -1,9 +1,11 @@
 // Keys per second through getfield against a bare GetKey loop over the same key
 // script, on the headless front-end: the ratio is the field editor's own cost
 // per key on top of the keyboard path every key takes anyway.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
@@ -57,10 +59,17 @@ double seconds_until_script_ends(Rig& rig, const std::string& text, Body body) {
   return std::chrono::duration<double>(end - start).count();
 }
 
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
 }  // namespace
 
+// getfield_bench [script rounds] [repeats]
 int main(int argc, char** argv) {
-  int rounds = argc > 1 ? std::atoi(argv[1]) : 400;
+  int rounds = argc > 1 ? std::atoi(argv[1]) : 2000;
+  int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
   std::string script;
   for (int i = 0; i < rounds; ++i) script += std::string(kTextPart) + kRealPart;
   std::optional<pc::ScriptError> error;
@@ -71,32 +80,57 @@ int main(int argc, char** argv) {
   }
   size_t keys = count_keystrokes(checked);
 
-  Rig bare;
   size_t read = 0;
-  double bare_s = seconds_until_script_ends(bare, script, [&] {
-    bare.lib.GetKey();
-    ++read;
-  });
+  auto bare_run = [&] {
+    Rig bare;
+    read = 0;
+    return seconds_until_script_ends(bare, script, [&] {
+      bare.lib.GetKey();
+      ++read;
+    });
+  };
+  auto edit_run = [&] {
+    Rig edit;
+    bool text = true;
+    return seconds_until_script_ends(edit, script, [&] {
+      screenlib::BoundedString s{40, ""};
+      if (text)
+        edit.lib.getfield(10, 5, screenlib::Reverse, 40, screenlib::STRINGS, "", s);
+      else
+        edit.lib.getfield(10, 7, screenlib::Reverse, 10, screenlib::REALS, "", s);
+      text = !text;
+    });
+  };
 
-  Rig edit;
-  bool text = true;
-  double edit_s = seconds_until_script_ends(edit, script, [&] {
-    screenlib::BoundedString s{40, ""};
-    if (text)
-      edit.lib.getfield(10, 5, screenlib::Reverse, 40, screenlib::STRINGS, "", s);
-    else
-      edit.lib.getfield(10, 7, screenlib::Reverse, 10, screenlib::REALS, "", s);
-    text = !text;
-  });
-
-  double bare_rate = static_cast<double>(keys) / bare_s;
-  double edit_rate = static_cast<double>(keys) / edit_s;
-  std::printf("keystrokes in script:  %zu (bare loop read %zu keys)\n", keys, read);
-  std::printf("bare GetKey loop:      %.0f keys/s (%.2f us/key)\n", bare_rate,
-              1e6 * bare_s / static_cast<double>(keys));
-  std::printf("getfield:              %.0f keys/s (%.2f us/key)\n", edit_rate,
-              1e6 * edit_s / static_cast<double>(keys));
-  std::printf("getfield / bare ratio: %.2f (editor's own cost %.2f us/key)\n", edit_s / bare_s,
-              1e6 * (edit_s - bare_s) / static_cast<double>(keys));
+  // One of each to warm the caches and the allocator, then the two take turns
+  // going first, so that a change in the machine's load falls on both.
+  (void)bare_run();
+  (void)edit_run();
+  std::vector<double> bare_s, edit_s, ratios;
+  for (int r = 0; r < repeats; ++r) {
+    double b = 0;
+    double e = 0;
+    if (r % 2 == 0) {
+      b = bare_run();
+      e = edit_run();
+    } else {
+      e = edit_run();
+      b = bare_run();
+    }
+    bare_s.push_back(b);
+    edit_s.push_back(e);
+    ratios.push_back(e / b);
+  }
+  double bare_med = median(bare_s);
+  double edit_med = median(edit_s);
+  auto per_key_us = [&](double seconds) { return 1e6 * seconds / static_cast<double>(keys); };
+  std::printf("keystrokes in script:  %zu (bare loop read %zu keys), %d repeats\n", keys, read, repeats);
+  std::printf("bare GetKey loop:      %.0f keys/s (%.2f us/key, median)\n",
+              static_cast<double>(keys) / bare_med, per_key_us(bare_med));
+  std::printf("getfield:              %.0f keys/s (%.2f us/key, median)\n",
+              static_cast<double>(keys) / edit_med, per_key_us(edit_med));
+  std::printf("getfield / bare ratio: median %.2f (repeats %.2f to %.2f); editor's own cost %.2f us/key\n",
+              median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+              *std::max_element(ratios.begin(), ratios.end()), per_key_us(edit_med - bare_med));
   return 0;
 }
