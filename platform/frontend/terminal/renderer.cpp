@@ -319,18 +319,32 @@ bool TerminalRenderer::erase_blanks(const ScreenFrame& frame, int row, int& col,
 void TerminalRenderer::scroll_where_cheaper(const ScreenFrame& frame, std::string& body) {
   std::optional<RowShift> shift = likeliest_row_shift(shadow_, frame, view_rows_);
   if (!shift) return;
-  // A rough count chose the band; the bytes decide, the frame sent both ways
-  // from copies of the renderer.
-  TerminalRenderer rewritten = *this;
-  std::string rewrite;
-  rewritten.render_cells(frame, rewrite);
-  rewritten.render_cursor(frame, rewrite);
-  TerminalRenderer scrolled = *this;
-  std::string scroll;
-  scrolled.scroll_rows(frame, *shift, scroll);
-  scrolled.render_cells(frame, scroll);
-  scrolled.render_cursor(frame, scroll);
-  if (scroll.size() < rewrite.size()) scroll_rows(frame, *shift, body);
+  // A band above blank rows at the foot of the screen (a teletype's output
+  // above its last line) may as well reach the last row, where one line
+  // operation moves it.
+  std::array<RowShift, 2> tries = {*shift, *shift};
+  tries[1].bottom = view_rows_ - 1;
+  // A rough count chose the band; the bytes decide, the frame sent each way
+  // from a copy of the renderer.
+  auto bytes_with = [&](const RowShift* scroll) {
+    TerminalRenderer trial = *this;
+    std::string out;
+    if (scroll) trial.scroll_rows(frame, *scroll, out);
+    trial.render_cells(frame, out);
+    trial.render_cursor(frame, out);
+    return out.size();
+  };
+  size_t least = bytes_with(nullptr);
+  const RowShift* chosen = nullptr;
+  for (const RowShift& scroll : tries) {
+    if (&scroll != &tries[0] && scroll.bottom == tries[0].bottom) break;
+    size_t bytes = bytes_with(&scroll);
+    if (bytes < least) {
+      least = bytes;
+      chosen = &scroll;
+    }
+  }
+  if (chosen) scroll_rows(frame, *chosen, body);
 }
 
 void TerminalRenderer::scroll_rows(const ScreenFrame& frame, const RowShift& shift, std::string& body) {
