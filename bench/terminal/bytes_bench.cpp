@@ -1,5 +1,6 @@
 // Bytes the terminal front-end writes for a fixed sequence of screen changes,
-// against a lower bound of what the changed cells need and against Free
+// against a lower bound of what the changed cells need (or a scroll of the
+// terminal's and what differs after it) and against Free
 // Pascal's Video unit doing the same changes (video_peer.pas, run under a pty
 // by script(1)), and the redraw of each screen after the terminal's picture
 // was lost.
@@ -31,6 +32,18 @@ void text_line(ScreenFrame& f, int row, int number) {
   char buf[8];
   std::snprintf(buf, sizeof buf, "%02d", number);
   put_text(f, row, 0, std::string("Line ") + buf + " of the initial screen", 0x07);
+}
+
+// Line n of the listing: a name, a number and six words, all changing from
+// line to line (video_peer.pas builds the same).
+void listing_line(ScreenFrame& f, int row, int n) {
+  static const char* const kWords[] = {"REPORT", "LEDGER", "ASSAY", "NOTES", "BACKUP", "SAMPLE", "INDEX"};
+  std::string line = kWords[n % 7];
+  line.resize(9, ' ');
+  line += std::to_string(n * 7919L % 100000);
+  for (int w = 0; w < 6; ++w) line += std::string(" ") + kWords[(n * 3 + w * 5 + n / 7) % 7];
+  for (int c = 0; c < 80; ++c) put(f, row, c, ' ', 0x07);
+  put_text(f, row, 0, line, 0x07);
 }
 
 struct Step {
@@ -84,6 +97,17 @@ std::vector<Step> scenario() {
   for (int r = 0; r < 25; ++r)
     for (int c = 0; c < 80; ++c) put(f, r, c, 177, 0x1E);
   steps.push_back({"full-screen fill", {f}});
+
+  // A listing whose lines differ all along, as a directory's or a log's do,
+  // scrolled up a line under the status line: rewriting costs nearly every
+  // cell of it.
+  for (int r = 0; r < 24; ++r) listing_line(f, r, r + 1);
+  for (int c = 0; c < 80; ++c) put(f, 24, c, ' ', 0x70);
+  put_text(f, 24, 0, " F1 Help  F10 Save ", 0x70);
+  steps.push_back({"screen of differing lines", {f}});
+  std::copy(f.cells.begin() + 160, f.cells.begin() + 24 * 160, f.cells.begin());
+  listing_line(f, 23, 25);
+  steps.push_back({"scroll of differing lines", {f}});
   return steps;
 }
 
@@ -157,6 +181,66 @@ size_t minimum_bytes(const ScreenFrame& before, const ScreenFrame& after) {
   return bytes + least_move(after, row, col, after.cursor_row, after.cursor_col);
 }
 
+// A true lower bound on a frame's bytes when the terminal may scroll a band of
+// rows first: the least over every band and shift of what the scroll takes
+// and the bound of what still differs after it, and the bound without a
+// scroll. A scroll takes a control sequence, 3 bytes at least (a delete or
+// insert line where the band reaches the last row; a scroll region and an
+// index take more); only on a whole screen can line feeds at the last row or
+// reverse indexes at the first do it in fewer, one or two bytes a line and
+// the rows between the cursor and that row. The rows that come in are taken
+// to be erased in whatever colours suit each of their blank cells, and the
+// cursor to stand after the scroll on the first cell that still differs.
+size_t minimum_bytes_with_scroll(const ScreenFrame& before, const ScreenFrame& after) {
+  size_t least = minimum_bytes(before, after);
+  if (least <= 3) return least;
+  auto differ = [&](const ScreenFrame& a, size_t cell) {
+    return a.cells[cell * 2] != after.cells[cell * 2] || a.cells[cell * 2 + 1] != after.cells[cell * 2 + 1];
+  };
+  for (int top = 0; top < 25; ++top) {
+    for (int bottom = top + 1; bottom < 25; ++bottom) {
+      for (int k = 1; k <= bottom - top; ++k) {
+        for (bool up : {true, false}) {
+          size_t scroll = 3;
+          if (top == 0 && bottom == 24) {
+            size_t by_lines = up ? static_cast<size_t>(24 - before.cursor_row + k)
+                                 : static_cast<size_t>(2 * before.cursor_row + 2 * k);
+            scroll = std::min(scroll, by_lines);
+          }
+          if (scroll >= least) continue;
+          ScreenFrame shifted = before;
+          auto row = [&](ScreenFrame& f, int r) { return f.cells.begin() + r * 160; };
+          int incoming = up ? bottom - k + 1 : top;
+          if (up) {
+            std::copy(row(shifted, top + k), row(shifted, bottom + 1), row(shifted, top));
+          } else {
+            std::copy_backward(row(shifted, top), row(shifted, bottom - k + 1), row(shifted, bottom + 1));
+          }
+          for (int r = incoming; r < incoming + k; ++r) {
+            for (int c = 0; c < 80; ++c) {
+              if (blank_glyph(after, r, c))
+                put(shifted, r, c, after.ch(r, c), after.attr(r, c));
+              else
+                put(shifted, r, c, ' ', 0x07);
+            }
+          }
+          size_t first = 0;
+          while (first < static_cast<size_t>(ScreenFrame::kCells) && !differ(shifted, first)) ++first;
+          if (first == static_cast<size_t>(ScreenFrame::kCells)) {
+            shifted.cursor_row = after.cursor_row;
+            shifted.cursor_col = after.cursor_col;
+          } else {
+            shifted.cursor_row = static_cast<int>(first / 80);
+            shifted.cursor_col = static_cast<int>(first % 80);
+          }
+          least = std::min(least, scroll + minimum_bytes(shifted, after));
+        }
+      }
+    }
+  }
+  return least;
+}
+
 long peer_bytes(const std::string& peer, int steps) {
   std::string command = "script -q -c 'stty cols 80 rows 25; TERM=xterm LANG=C.UTF-8 " + peer + " " +
                         std::to_string(steps) + "' /dev/null </dev/null";
@@ -221,7 +305,7 @@ int main(int argc, char** argv) {
       std::string out;
       renderer.render(f, out);
       ours += out.size();
-      least += s == 0 ? redraw_bound(f) : minimum_bytes(previous, f);
+      least += s == 0 ? redraw_bound(f) : minimum_bytes_with_scroll(previous, f);
       previous = f;
     }
     total_ours += ours;

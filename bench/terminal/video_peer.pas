@@ -1,11 +1,13 @@
 { The screen changes of terminal_bytes_bench, done through Free Pascal's own
   Video unit, so its terminal output can be counted against ours. The argument
   says how many of the steps to run: -1 none (start and end only), 0 the first
-  screen, 1 also the typed line, 2 the scroll, 3 the dialog, 4 the fill. }
+  screen, 1 also the typed line, 2 the scroll, 3 the dialog, 4 the fill, 5 the
+  screen of differing lines, 6 its scroll. }
 program video_peer;
 uses Video;
 
 const
+  Words: array[0..6] of string[6] = ('REPORT', 'LEDGER', 'ASSAY', 'NOTES', 'BACKUP', 'SAMPLE', 'INDEX');
   Typed = 'The quick brown fox jumps over the lazy dog';
   Question = 'Save changes? (Y/N)';
 
@@ -34,6 +36,22 @@ var K: Integer;
 begin
   for K := 0 to 79 do Put(Row, K, ' ', $07);
   PutText(Row, 0, 'Line ' + Two(Number) + ' of the initial screen', $07);
+end;
+
+{ Line N of the listing: a name, a number and six words, all changing from
+  line to line, as terminal_bytes_bench builds it. }
+procedure ListingLine(Row: Integer; N: LongInt);
+var
+  S, Num: string;
+  W: Integer;
+begin
+  S := Words[N mod 7];
+  while Length(S) < 9 do S := S + ' ';
+  Str((N * 7919) mod 100000, Num);
+  S := S + Num;
+  for W := 0 to 5 do S := S + ' ' + Words[(N * 3 + W * 5 + N div 7) mod 7];
+  for W := 0 to 79 do Put(Row, W, ' ', $07);
+  PutText(Row, 0, S, $07);
 end;
 
 begin
@@ -91,6 +109,20 @@ begin
   begin
     for R := 0 to 24 do
       for C := 0 to 79 do Put(R, C, Chr(177), $1E);
+    UpdateScreen(False);
+  end;
+  if Steps >= 5 then
+  begin
+    for R := 0 to 23 do ListingLine(R, R + 1);
+    for C := 0 to 79 do Put(24, C, ' ', $70);
+    PutText(24, 0, ' F1 Help  F10 Save ', $70);
+    UpdateScreen(False);
+  end;
+  if Steps >= 6 then
+  begin
+    for R := 0 to 22 do
+      for C := 0 to 79 do VideoBuf^[R * ScreenWidth + C] := VideoBuf^[(R + 1) * ScreenWidth + C];
+    ListingLine(23, 25);
     UpdateScreen(False);
   end;
   DoneVideo;

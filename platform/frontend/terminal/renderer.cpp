@@ -4,10 +4,12 @@
 #include <bit>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <vector>
 
+#include "platform/frontend/terminal/row_shift.h"
 #include "platform/machine/cp437.h"
 
 namespace pc {
@@ -141,10 +143,12 @@ void TerminalRenderer::render(const ScreenFrame& pc_frame, std::string& out) {
   }
 
   std::string body;
+  bool scrollable = shadow_valid_ && !frame.graphics && shows_whole_screen();
   if (!shadow_valid_ && !cleared_) erase_screen(frame, body);
   if (frame.graphics) {
     render_dots(frame, body);
   } else {
+    if (scrollable) scroll_where_cheaper(frame, body);
     render_cells(frame, body);
   }
   render_cursor(frame, body);
@@ -310,6 +314,103 @@ bool TerminalRenderer::erase_blanks(const ScreenFrame& frame, int row, int& col,
         static_cast<uint16_t>(frame.ch(row, c) | (frame.attr(row, c) << 8));
   col = erased_end - 1;
   return true;
+}
+
+void TerminalRenderer::scroll_where_cheaper(const ScreenFrame& frame, std::string& body) {
+  std::optional<RowShift> shift = likeliest_row_shift(shadow_, frame, view_rows_);
+  if (!shift) return;
+  // A band above blank rows at the foot of the screen (a teletype's output
+  // above its last line) may as well reach the last row, where one line
+  // operation moves it.
+  std::array<RowShift, 2> tries = {*shift, *shift};
+  tries[1].bottom = view_rows_ - 1;
+  // A rough count chose the band; the bytes decide, the frame sent each way
+  // from a copy of the renderer.
+  auto bytes_with = [&](const RowShift* scroll) {
+    TerminalRenderer trial = *this;
+    std::string out;
+    if (scroll) trial.scroll_rows(frame, *scroll, out);
+    trial.render_cells(frame, out);
+    trial.render_cursor(frame, out);
+    return out.size();
+  };
+  size_t least = bytes_with(nullptr);
+  const RowShift* chosen = nullptr;
+  for (const RowShift& scroll : tries) {
+    if (&scroll != &tries[0] && scroll.bottom == tries[0].bottom) break;
+    size_t bytes = bytes_with(&scroll);
+    if (bytes < least) {
+      least = bytes;
+      chosen = &scroll;
+    }
+  }
+  if (chosen) scroll_rows(frame, *chosen, body);
+}
+
+void TerminalRenderer::scroll_rows(const ScreenFrame& frame, const RowShift& shift, std::string& body) {
+  const int k = std::abs(shift.by);
+  const int incoming = shift.by > 0 ? shift.bottom - k + 1 : shift.top;
+  // The terminal fills the rows that come in with the current background, so
+  // the colours are first set to those of the commonest blank among them.
+  std::array<uint16_t, 256> blanks{};
+  uint16_t commonest = 0;
+  uint8_t fill = 0x07;
+  for (int row = incoming; row < incoming + k; ++row) {
+    for (int col = 0; col < ScreenFrame::kCols; ++col) {
+      uint8_t a = frame.attr(row, col);
+      CellStyle style = cell_style(frame, a);
+      // An erased cell takes the background and no blink or underline.
+      if (frame.ch(row, col) != ' ' || style.blink || style.underline) continue;
+      if (++blanks[a] > commonest) {
+        commonest = blanks[a];
+        fill = a;
+      }
+    }
+  }
+  set_style(cell_style(frame, fill), body);
+
+  // Deleting lines at one edge of the band and inserting as many at the other
+  // moves the band's rows and puts every row below it back where it was, the
+  // terminal's own rows below the picture too; no scroll region is set, so
+  // none needs restoring. Where the band ends at the terminal's last row, the
+  // one operation does. The cursor goes to the first column first, as some
+  // terminals take it there.
+  const bool to_last_row = shift.bottom == term_rows_ - 1;
+  if (shift.by > 0) {
+    move_to(shift.top, 0, body);
+    body += csi_count(k, 'M');
+    if (!to_last_row) {
+      move_to(incoming, 0, body);
+      body += csi_count(k, 'L');
+    }
+  } else {
+    if (!to_last_row) {
+      move_to(shift.bottom - k + 1, 0, body);
+      body += csi_count(k, 'M');
+    }
+    move_to(shift.top, 0, body);
+    body += csi_count(k, 'L');
+  }
+
+  auto row_at = [&](int row) { return shadow_.begin() + row * ScreenFrame::kCols; };
+  if (shift.by > 0) {
+    std::copy(row_at(shift.top + k), row_at(shift.bottom + 1), row_at(shift.top));
+  } else {
+    std::copy_backward(row_at(shift.top), row_at(shift.bottom - k + 1), row_at(shift.bottom + 1));
+  }
+  std::fill(row_at(incoming), row_at(incoming + k), static_cast<uint16_t>(' ' | fill << 8));
+
+  // The lines moved across the terminal's whole width; beyond the picture's
+  // 80 columns a wider one keeps its own colours, so the rows that came in are
+  // erased there again in them.
+  if (term_cols_ > ScreenFrame::kCols) {
+    body += "\x1b[0m";
+    sgr_known_ = false;
+    for (int row = incoming; row < incoming + k; ++row) {
+      move_to(row, ScreenFrame::kCols, body);
+      body += "\x1b[K";
+    }
+  }
 }
 
 void TerminalRenderer::render_dots(const ScreenFrame& frame, std::string& body) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/frontend/terminal/row_shift.h"
 #include "platform/frontend/terminal/screen_frame.h"
 
 namespace pc {
@@ -26,7 +27,8 @@ uint8_t pc_colour_ansi(uint8_t colour);
 
 // Turns frames into terminal output. It keeps a shadow of what the terminal
 // shows and sends only cells that changed, colours only as changes from the
-// previous cell and the shortest cursor moves it knows; the output of one call
+// previous cell and the shortest cursor moves it knows, and where the program
+// scrolled rows and that is shorter, has the terminal move the lines; the output of one call
 // is one frame, to be written at once. No I/O: the bytes go into a string, so
 // tests feed them to a terminal emulator.
 //
@@ -77,6 +79,13 @@ class TerminalRenderer {
   // contents; where the erase leaves cells as the frame has them, the shadow
   // says so.
   void erase_screen(const ScreenFrame& frame, std::string& body);
+  // A band of rows the program scrolled is moved by the terminal (deleting and
+  // inserting lines) where that and the cells still to write after it cost
+  // fewer bytes than writing the cells without it.
+  void scroll_where_cheaper(const ScreenFrame& frame, std::string& body);
+  // Moves the band's rows on the terminal and in the shadow; the rows that
+  // come in are blank in the colours of their commonest blank.
+  void scroll_rows(const ScreenFrame& frame, const RowShift& shift, std::string& body);
   void render_cells(const ScreenFrame& frame, std::string& body);
   void render_dots(const ScreenFrame& frame, std::string& body);
   // A run of blank cells of one style from `col` on, when erasing it (to the

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -224,9 +225,23 @@ TEST(TerminalRenderer, IncrementalUpdatesEndLikeAFullRedraw) {
     for (int step = 0; step < 300; ++step) {
       switch (rng() % 6) {
         case 0: random_cells(rng, f, 400); break;  // most of the screen
-        case 1: {                                  // a scroll by one row
-          std::copy(f.cells.begin() + 160, f.cells.end(), f.cells.begin());
-          random_cells(rng, f, 3);
+        case 1: {                                  // a band of rows scrolled up or down, new text coming in
+          int top = static_cast<int>(rng() % 24);
+          int bottom = top + 1 + static_cast<int>(rng() % static_cast<unsigned>(24 - top));
+          int k = 1 + static_cast<int>(rng() % static_cast<unsigned>(bottom - top));
+          auto row = [&](int r) { return f.cells.begin() + r * 160; };
+          int incoming = top;
+          if (rng() % 2) {
+            std::copy(row(top + k), row(bottom + 1), row(top));
+            incoming = bottom - k + 1;
+          } else {
+            std::copy_backward(row(top), row(bottom - k + 1), row(bottom + 1));
+          }
+          uint8_t attr = rng() % 2 ? 0x07 : 0x1F;
+          for (auto cell = row(incoming); cell != row(incoming + k); cell += 2) {
+            cell[0] = static_cast<uint8_t>(rng() % 3 == 0 ? ' ' : 'a' + rng() % 26);
+            cell[1] = attr;
+          }
           break;
         }
         case 2: f.blink_enabled = !f.blink_enabled; break;
@@ -384,6 +399,118 @@ TEST(TerminalRenderer, ErasesBlankRunsAndRepaintsTheCellsBesideAGoneBlock) {
     if (!c.not_sent.empty()) {
       EXPECT_EQ(out.find(c.not_sent), std::string::npos) << shown(out);
     }
+  }
+}
+
+// A line of a listing: text that differs from line to line, as a directory
+// listing's or a log's does.
+std::string listing_line(int n) {
+  static const char* const kWords[] = {"REPORT", "LEDGER", "ASSAY", "NOTES", "BACKUP", "SAMPLE", "INDEX"};
+  std::string line = kWords[n % 7];
+  line += std::string(9 - line.size(), ' ') + std::to_string(n * 7919 % 100000);
+  for (int w = 0; w < 6; ++w) line += std::string(" ") + kWords[(n * 3 + w * 5 + n / 7) % 7];
+  return line;
+}
+
+// A band of rows [top, bottom] showing listing lines from `first` on, in
+// `attr`, under a title on the first row and over a status line on the last
+// where the band leaves them room; other rows blank.
+ScreenFrame listing(int top, int bottom, int first, uint8_t attr) {
+  ScreenFrame f = blank_frame();
+  f.cursor_visible = false;
+  for (int row = 0; row < 25; ++row) {
+    bool in_band = row >= top && row <= bottom;
+    bool bar = (row == 0 && top == 1) || (row == 24 && bottom == 23);
+    std::string text = in_band    ? listing_line(first + row - top)
+                       : !bar     ? ""
+                       : row == 0 ? " Files"
+                                  : " F1 Help";
+    for (int col = 0; col < 80; ++col) {
+      size_t i = static_cast<size_t>((row * 80 + col) * 2);
+      f.cells[i] = col < static_cast<int>(text.size()) ? static_cast<uint8_t>(text[col]) : ' ';
+      f.cells[i + 1] = in_band ? attr : bar ? 0x70 : 0x07;
+    }
+  }
+  return f;
+}
+
+bool sends_line_moves(const std::string& out) {
+  static const std::regex kInsertOrDelete("\x1b\\[[0-9]*[LM]");
+  return std::regex_search(out, kInsertOrDelete);
+}
+
+// A program that scrolls a window or the whole screen has the terminal move
+// the lines where that and the rows that come in cost fewer bytes than writing
+// the cells again; the rows below the picture on a larger terminal stay put.
+TEST(TerminalRenderer, ScrollsTheRowsAProgramScrolledWhereThatIsShorter) {
+  struct Case {
+    const char* what;
+    int top, bottom, by;  // the band and its shift, up > 0
+    uint8_t attr;
+    bool scrolls;
+    int cols = 80, rows = 25;
+  };
+  const Case cases[] = {
+      {"the whole screen up a line", 0, 24, 1, 0x07, true},
+      {"the whole screen up three lines", 0, 24, 3, 0x07, true},
+      {"the whole screen down a line", 0, 24, -1, 0x07, true},
+      {"rows 2-24 up under a title and a status line", 1, 23, 1, 0x07, true},
+      {"rows 2-24 down two", 1, 23, -2, 0x07, true},
+      {"rows 1-20 up four above blank rows", 0, 19, 4, 0x07, true},
+      {"blue rows up, blue rows coming in", 0, 24, 1, 0x1F, true},
+      {"blue rows 2-24 up on a larger terminal", 1, 23, 1, 0x1F, true, 100, 30},
+      {"the whole screen down on a larger terminal", 0, 24, -2, 0x07, true, 100, 30},
+      {"four rows, where writing the new row costs more", 0, 3, 1, 0x07, false},
+  };
+  for (const Case& c : cases) {
+    PC_CASE(c.what);
+    TerminalRenderer r(ColourDepth::ansi16);
+    r.set_terminal_size(c.cols, c.rows);
+    Emulator emu(c.cols, c.rows);
+    ScreenFrame before = listing(c.top, c.bottom, 100, c.attr);
+    ScreenFrame after = listing(c.top, c.bottom, 100 + c.by, c.attr);
+    if (!c.scrolls) {
+      // Lines alike but for one letter, and a long one coming in.
+      for (int row = 0; row < 25; ++row) {
+        for (int col = 0; col < 80; ++col) {
+          auto i = static_cast<size_t>((row * 80 + col) * 2);
+          before.cells[i] = row > c.bottom ? ' ' : col == 0 ? static_cast<uint8_t>('a' + row) : '-';
+          after.cells[i] = row > c.bottom ? ' ' : col == 0 ? static_cast<uint8_t>('a' + row + 1) : '-';
+          before.cells[i + 1] = after.cells[i + 1] = 0x07;
+        }
+      }
+      for (int col = 0; col < 80; ++col)
+        after.cells[static_cast<size_t>((c.bottom * 80 + col) * 2)] = static_cast<uint8_t>('A' + col % 26);
+    }
+    std::string out;
+    r.render(before, out);
+    emu.feed(out);
+    out.clear();
+    r.render(after, out);
+    emu.feed(out);
+    expect_shows(emu, after, ColourDepth::ansi16, c.what);
+    EXPECT_EQ(sends_line_moves(out), c.scrolls) << shown(out);
+
+    size_t changed = 0;
+    for (size_t i = 0; i < after.cells.size(); i += 2)
+      changed += before.cells[i] != after.cells[i] || before.cells[i + 1] != after.cells[i + 1];
+    if (c.scrolls) {
+      EXPECT_LT(out.size() * 3, changed) << "well under a rewrite of the " << changed << " changed cells";
+    }
+    for (int row = 0; row < c.rows; ++row) {
+      for (int col = row < 25 ? 80 : 0; col < c.cols; ++col) {
+        VTermScreenCell beyond = emu.cell(row, col);
+        ASSERT_TRUE(beyond.chars[0] == 0 && VTERM_COLOR_IS_DEFAULT_BG(&beyond.bg))
+            << "cell " << row << "," << col << " beyond the picture";
+      }
+    }
+
+    // What the renderer takes the terminal to show is what it shows: a frame
+    // back as it was is drawn right over the scrolled one.
+    out.clear();
+    r.render(before, out);
+    emu.feed(out);
+    expect_shows(emu, before, ColourDepth::ansi16, std::string(c.what) + ", and back");
   }
 }
 

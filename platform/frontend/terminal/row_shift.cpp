@@ -1,0 +1,78 @@
+#include "platform/frontend/terminal/row_shift.h"
+
+#include <bit>
+#include <cstring>
+
+namespace pc {
+
+namespace {
+
+constexpr int kCols = ScreenFrame::kCols;
+// What a scroll takes besides the rows that come in: the moves to the band and
+// the line operations, a dozen bytes or so.
+constexpr int kScrollCells = 12;
+
+bool erased_looks_so(uint8_t ch) { return ch == ' ' || ch == 0 || ch == 255; }
+
+}  // namespace
+
+std::optional<RowShift> likeliest_row_shift(const std::array<uint16_t, ScreenFrame::kCells>& shown,
+                                            const ScreenFrame& frame, int rows) {
+  // The shadow holds the cells in the frame's byte order (little-endian), so a
+  // row of one compares with a row of the other as bytes.
+  static_assert(std::endian::native == std::endian::little);
+  auto same_row = [&](int shown_row, int row) {
+    return std::memcmp(shown.data() + shown_row * kCols, frame.cells.data() + row * kCols * 2, kCols * 2) ==
+           0;
+  };
+
+  // Per row, the cells to write as things are, and those to write into an
+  // erased row (a rough count: colours of blanks aside).
+  std::array<int, ScreenFrame::kRows> differ{};
+  std::array<int, ScreenFrame::kRows> inked{};
+  int differing = 0;
+  for (int row = 0; row < rows; ++row) {
+    for (int col = 0; col < kCols; ++col) {
+      auto i = static_cast<size_t>(row * kCols + col);
+      uint16_t cell = static_cast<uint16_t>(frame.cells[i * 2] | frame.cells[i * 2 + 1] << 8);
+      differ[static_cast<size_t>(row)] += shown[i] != cell;
+      inked[static_cast<size_t>(row)] += !erased_looks_so(frame.cells[i * 2]);
+    }
+    differing += differ[static_cast<size_t>(row)];
+  }
+  if (differing <= kScrollCells) return std::nullopt;
+
+  std::optional<RowShift> best;
+  for (int k = 1; k < rows; ++k) {
+    for (int dir : {1, -1}) {
+      // Row r of the frame holds what row r + dir * k showed; each maximal run
+      // of such rows, with the k rows that come in beside it, is a band.
+      int row = 0;
+      while (row < rows) {
+        auto matches = [&](int r) {
+          int from = r + dir * k;
+          return r < rows && from >= 0 && from < rows && same_row(from, r);
+        };
+        if (!matches(row)) {
+          ++row;
+          continue;
+        }
+        int first = row;
+        int saved = 0;
+        for (; matches(row); ++row) saved += differ[static_cast<size_t>(row)];
+        int last = row - 1;
+        int top = dir > 0 ? first : first - k;
+        int bottom = dir > 0 ? last + k : last;
+        int incoming = dir > 0 ? last + 1 : top;
+        int cost = kScrollCells;
+        for (int r = incoming; r < incoming + k; ++r)
+          cost += inked[static_cast<size_t>(r)] - differ[static_cast<size_t>(r)];
+        int saving = saved - cost;
+        if (saving > 0 && (!best || saving > best->saving)) best = RowShift{top, bottom, dir * k, saving};
+      }
+    }
+  }
+  return best;
+}
+
+}  // namespace pc
