@@ -26,21 +26,29 @@ std::optional<RowShift> likeliest_row_shift(const std::array<uint16_t, ScreenFra
            0;
   };
 
-  // Per row, the cells to write as things are, and those to write into an
-  // erased row (a rough count: colours of blanks aside).
+  // Per row, the cells to write as things are (most frames change a row or
+  // two: a row that is as it was is passed over with one comparison), and,
+  // only when that is more than a scroll takes, those to write into an erased
+  // row (a rough count: colours of blanks aside).
   std::array<int, ScreenFrame::kRows> differ{};
-  std::array<int, ScreenFrame::kRows> inked{};
   int differing = 0;
+  auto cell_at = [&](size_t i) {
+    return static_cast<uint16_t>(frame.cells[i * 2] | frame.cells[i * 2 + 1] << 8);
+  };
   for (int row = 0; row < rows; ++row) {
+    if (same_row(row, row)) continue;
     for (int col = 0; col < kCols; ++col) {
       auto i = static_cast<size_t>(row * kCols + col);
-      uint16_t cell = static_cast<uint16_t>(frame.cells[i * 2] | frame.cells[i * 2 + 1] << 8);
-      differ[static_cast<size_t>(row)] += shown[i] != cell;
-      inked[static_cast<size_t>(row)] += !erased_looks_so(frame.cells[i * 2]);
+      differ[static_cast<size_t>(row)] += shown[i] != cell_at(i);
     }
     differing += differ[static_cast<size_t>(row)];
   }
   if (differing <= kScrollCells) return std::nullopt;
+  std::array<int, ScreenFrame::kRows> inked{};
+  for (int row = 0; row < rows; ++row)
+    for (int col = 0; col < kCols; ++col)
+      inked[static_cast<size_t>(row)] +=
+          !erased_looks_so(frame.cells[static_cast<size_t>(row * kCols + col) * 2]);
 
   std::optional<RowShift> best;
   for (int k = 1; k < rows; ++k) {
