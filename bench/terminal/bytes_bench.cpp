@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/terminal/bytes_bound.h"
 #include "platform/frontend/terminal/renderer.h"
 #include "platform/frontend/terminal/screen_frame.h"
-#include "platform/machine/cp437.h"
 
 namespace {
 
@@ -111,136 +111,6 @@ std::vector<Step> scenario() {
   return steps;
 }
 
-size_t glyph_bytes(uint8_t code) {
-  std::string s;
-  pc::append_utf8(s, pc::cp437_glyph(code));
-  return s.size();
-}
-
-bool blank_glyph(const ScreenFrame& f, int r, int c) { return pc::cp437_glyph(f.ch(r, c)) == U' '; }
-
-size_t digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
-
-// The cheapest way a renderer writing left to right, top to bottom can take the
-// cursor from (row, col) to (r, c) on a terminal with autowrap off: any control
-// sequence takes 3 bytes at least; shorter are the one-byte controls, a line
-// feed for each row down (ESC M, two bytes, for each row up), then along the
-// row a carriage return to its start, a backspace for each column left, a tab
-// for each tab stop passed when the target is one, or the glyphs of the cells
-// in between written again (their colours taken to be right).
-size_t least_move(const ScreenFrame& after, int row, int col, int r, int c) {
-  if (r == row && c == col) return 0;
-  size_t vertical = r >= row ? static_cast<size_t>(r - row) : static_cast<size_t>(row - r) * 2;
-  size_t along = 3;
-  if (c == col) along = 0;
-  if (c == 0) along = 1;
-  if (c < col) along = std::min(along, static_cast<size_t>(col - c));
-  if (c > col) {
-    if (c % 8 == 0) along = std::min(along, static_cast<size_t>(c / 8 - col / 8));
-    size_t rewrite = 0;
-    for (int k = col; k < c; ++k) rewrite += glyph_bytes(after.ch(r, k));
-    along = std::min(along, rewrite);
-  }
-  return std::min<size_t>(3, vertical + along);
-}
-
-// A true lower bound on a frame's bytes (colours are not counted): each changed
-// cell's glyph, or for a run of changed blank cells an erase where that is
-// less (3 bytes for erasing to the row's end when nothing but blanks follows,
-// else a count, CSI n X), and the least move to each next changed cell and at
-// the end to the cursor. After an erase the cursor is taken to be past the run,
-// which is never dearer than where the erase leaves it.
-size_t minimum_bytes(const ScreenFrame& before, const ScreenFrame& after) {
-  size_t bytes = 0;
-  int row = before.cursor_row;
-  int col = before.cursor_col;
-  auto changed = [&](int r, int c) {
-    return before.ch(r, c) != after.ch(r, c) || before.attr(r, c) != after.attr(r, c);
-  };
-  for (int r = 0; r < 25; ++r) {
-    for (int c = 0; c < 80; ++c) {
-      if (!changed(r, c)) continue;
-      bytes += least_move(after, row, col, r, c);
-      int end = c + 1;
-      size_t glyphs = glyph_bytes(after.ch(r, c));
-      if (blank_glyph(after, r, c)) {
-        while (end < 80 && changed(r, end) && blank_glyph(after, r, end))
-          glyphs += glyph_bytes(after.ch(r, end++));
-        bool blank_after = true;
-        for (int k = end; k < 80 && blank_after; ++k) blank_after = blank_glyph(after, r, k);
-        int count = end - c;
-        size_t erase = blank_after ? 3 : count == 1 ? 3 : 3 + digits(count);
-        glyphs = std::min(glyphs, erase);
-      }
-      bytes += glyphs;
-      row = r;
-      col = std::min(end, 79);
-      c = end - 1;
-    }
-  }
-  return bytes + least_move(after, row, col, after.cursor_row, after.cursor_col);
-}
-
-// A true lower bound on a frame's bytes when the terminal may scroll a band of
-// rows first: the least over every band and shift of what the scroll takes
-// and the bound of what still differs after it, and the bound without a
-// scroll. A scroll takes a control sequence, 3 bytes at least (a delete or
-// insert line where the band reaches the last row; a scroll region and an
-// index take more); only on a whole screen can line feeds at the last row or
-// reverse indexes at the first do it in fewer, one or two bytes a line and
-// the rows between the cursor and that row. The rows that come in are taken
-// to be erased in whatever colours suit each of their blank cells, and the
-// cursor to stand after the scroll on the first cell that still differs.
-size_t minimum_bytes_with_scroll(const ScreenFrame& before, const ScreenFrame& after) {
-  size_t least = minimum_bytes(before, after);
-  if (least <= 3) return least;
-  auto differ = [&](const ScreenFrame& a, size_t cell) {
-    return a.cells[cell * 2] != after.cells[cell * 2] || a.cells[cell * 2 + 1] != after.cells[cell * 2 + 1];
-  };
-  for (int top = 0; top < 25; ++top) {
-    for (int bottom = top + 1; bottom < 25; ++bottom) {
-      for (int k = 1; k <= bottom - top; ++k) {
-        for (bool up : {true, false}) {
-          size_t scroll = 3;
-          if (top == 0 && bottom == 24) {
-            size_t by_lines = up ? static_cast<size_t>(24 - before.cursor_row + k)
-                                 : static_cast<size_t>(2 * before.cursor_row + 2 * k);
-            scroll = std::min(scroll, by_lines);
-          }
-          if (scroll >= least) continue;
-          ScreenFrame shifted = before;
-          auto row = [&](ScreenFrame& f, int r) { return f.cells.begin() + r * 160; };
-          int incoming = up ? bottom - k + 1 : top;
-          if (up) {
-            std::copy(row(shifted, top + k), row(shifted, bottom + 1), row(shifted, top));
-          } else {
-            std::copy_backward(row(shifted, top), row(shifted, bottom - k + 1), row(shifted, bottom + 1));
-          }
-          for (int r = incoming; r < incoming + k; ++r) {
-            for (int c = 0; c < 80; ++c) {
-              if (blank_glyph(after, r, c))
-                put(shifted, r, c, after.ch(r, c), after.attr(r, c));
-              else
-                put(shifted, r, c, ' ', 0x07);
-            }
-          }
-          size_t first = 0;
-          while (first < static_cast<size_t>(ScreenFrame::kCells) && !differ(shifted, first)) ++first;
-          if (first == static_cast<size_t>(ScreenFrame::kCells)) {
-            shifted.cursor_row = after.cursor_row;
-            shifted.cursor_col = after.cursor_col;
-          } else {
-            shifted.cursor_row = static_cast<int>(first / 80);
-            shifted.cursor_col = static_cast<int>(first % 80);
-          }
-          least = std::min(least, scroll + minimum_bytes(shifted, after));
-        }
-      }
-    }
-  }
-  return least;
-}
-
 long peer_bytes(const std::string& peer, int steps) {
   std::string command = "script -q -c 'stty cols 80 rows 25; TERM=xterm LANG=C.UTF-8 " + peer + " " +
                         std::to_string(steps) + "' /dev/null </dev/null";
@@ -251,24 +121,6 @@ long peer_bytes(const std::string& peer, int steps) {
   size_t got;
   while ((got = fread(buf, 1, sizeof buf, p)) > 0) n += static_cast<long>(got);
   return pclose(p) == 0 ? n : -1;
-}
-
-// A redraw starts from a screen the terminal erased (CSI 2J, 4 bytes) in one
-// background colour, the best one for the frame; the bound takes the least of
-// them and counts the erase's colour as free.
-size_t redraw_bound(const ScreenFrame& f) {
-  size_t least = SIZE_MAX;
-  for (uint8_t background = 0; background < 8; ++background) {
-    ScreenFrame erased;
-    for (size_t i = 0; i < erased.cells.size(); i += 2) {
-      erased.cells[i] = ' ';
-      erased.cells[i + 1] = static_cast<uint8_t>(background << 4 | 0x07);
-    }
-    erased.cursor_row = 0;
-    erased.cursor_col = 0;
-    least = std::min(least, minimum_bytes(erased, f));
-  }
-  return 4 + least;
 }
 
 // What the front-end sends when the terminal's picture is lost (the first
@@ -305,7 +157,7 @@ int main(int argc, char** argv) {
       std::string out;
       renderer.render(f, out);
       ours += out.size();
-      least += s == 0 ? redraw_bound(f) : minimum_bytes_with_scroll(previous, f);
+      least += s == 0 ? bench::redraw_bound(f) : bench::minimum_bytes_with_scroll(previous, f);
       previous = f;
     }
     total_ours += ours;
@@ -329,7 +181,7 @@ int main(int argc, char** argv) {
   std::printf("\n%-28s %10s %10s %7s\n", "redraw after a resize of", "ours", "minimum", "ratio");
   auto redraw = [](const std::string& name, const ScreenFrame& f) {
     size_t ours = redraw_bytes(f);
-    size_t least = redraw_bound(f);
+    size_t least = bench::redraw_bound(f);
     std::printf("%-28s %10zu %10zu %7.2f\n", name.c_str(), ours, least,
                 static_cast<double>(ours) / static_cast<double>(least));
   };
