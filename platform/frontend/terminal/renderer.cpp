@@ -129,7 +129,7 @@ void TerminalRenderer::render(const ScreenFrame& pc_frame, std::string& out) {
     cleared_ = false;
   }
   last_picture_ = false;
-  const ScreenFrame frame = view_of(pc_frame);
+  const ScreenFrame& frame = view_of(pc_frame);
   if (frame.graphics != shadow_graphics_) {
     // The shadow holds text cells or dot cells, never a mix.
     shadow_graphics_ = frame.graphics;
@@ -198,7 +198,7 @@ void TerminalRenderer::erase_screen(const ScreenFrame& frame, std::string& body)
   shadow_valid_ = true;
 }
 
-ScreenFrame TerminalRenderer::view_of(const ScreenFrame& frame) {
+const ScreenFrame& TerminalRenderer::view_of(const ScreenFrame& frame) {
   int rows = term_rows_ >= ScreenFrame::kRows ? ScreenFrame::kRows : ScreenFrame::kRows - 1;
   int top = 0;
   if (rows < ScreenFrame::kRows) {
@@ -214,7 +214,8 @@ ScreenFrame TerminalRenderer::view_of(const ScreenFrame& frame) {
     shadow_valid_ = false;
   }
   if (rows == ScreenFrame::kRows) return frame;
-  ScreenFrame view = frame;
+  ScreenFrame& view = view_;
+  view = frame;
   auto row_bytes = static_cast<ptrdiff_t>(ScreenFrame::kCols * 2);
   std::copy(frame.cells.begin() + top * row_bytes, frame.cells.begin() + (top + rows) * row_bytes,
             view.cells.begin());
@@ -246,30 +247,40 @@ void TerminalRenderer::render_cells(const ScreenFrame& frame, std::string& body)
     if (shadow_valid_ &&
         std::memcmp(shadow_.data() + at(0), frame.cells.data() + at(0) * 2, ScreenFrame::kCols * 2) == 0)
       continue;
-    bool any = false;
-    for (int col = 0; col < ScreenFrame::kCols; ++col) {
-      changed[col] = !shadow_valid_ || shadow_[at(col)] != cell_at(col);
-      any = any || changed[col];
+    // What changed lies between the first and the last cell that differ; the
+    // passes below look only there (and a cell beyond each end, for ink).
+    int first = 0;
+    int last = ScreenFrame::kCols - 1;
+    if (shadow_valid_) {
+      while (first < ScreenFrame::kCols && shadow_[at(first)] == cell_at(first)) ++first;
+      if (first == ScreenFrame::kCols) continue;
+      while (shadow_[at(last)] == cell_at(last)) --last;
     }
-    if (!any) continue;
+    for (int col = first; col <= last; ++col)
+      changed[col] = !shadow_valid_ || shadow_[at(col)] != cell_at(col);
     // A glyph drawn to its cell's edges (a block, a shade, a box line) can leave
     // ink in the cells beside it, and a terminal that repaints only the cell
     // that changed keeps that ink; so the neighbours of such a glyph that goes
     // are written again too.
-    for (int col = 0; col < ScreenFrame::kCols; ++col) {
+    const int from = std::max(first - 1, 0);
+    const int to = std::min(last + 1, ScreenFrame::kCols - 1);
+    for (int col = from; col <= to; ++col) {
       auto inked_by = [&](int c) {
-        return c >= 0 && c < ScreenFrame::kCols && changed[c] && shadow_valid_ &&
+        return c >= first && c <= last && changed[c] && shadow_valid_ &&
                reaches_cell_edges(static_cast<uint8_t>(shadow_[at(c)] & 0xFF));
       };
-      wanted[col] = changed[col] || inked_by(col - 1) || inked_by(col + 1);
+      wanted[col] = (col >= first && col <= last && changed[col]) || inked_by(col - 1) || inked_by(col + 1);
     }
 
-    for (int col = 0; col < ScreenFrame::kCols; ++col) {
+    for (int col = from; col <= to; ++col) {
       if (!wanted[col]) continue;
       if (erase_blanks(frame, row, col, wanted, body)) continue;
       go_to(frame, row, col, body);
       put_cell(frame, row, col, body);
     }
+    // Both stay all false between rows: erase_blanks reads wanted to the row's end.
+    std::fill(changed.begin() + first, changed.begin() + last + 1, false);
+    std::fill(wanted.begin() + from, wanted.begin() + to + 1, false);
   }
   shadow_valid_ = true;
 }

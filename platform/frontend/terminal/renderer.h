@@ -73,7 +73,8 @@ class TerminalRenderer {
  private:
   // The frame as the terminal shows it: the rows of the view at the top, the
   // cursor among them, the mark of the hidden row.
-  ScreenFrame view_of(const ScreenFrame& frame);
+  // The frame itself when the terminal shows all of it, else the view, in view_.
+  const ScreenFrame& view_of(const ScreenFrame& frame);
   void render_notice(const std::string& notice, std::string& out);
   // The whole screen erased, at the start of a frame on a screen of unknown
   // contents; where the erase leaves cells as the frame has them, the shadow
@@ -110,6 +111,7 @@ class TerminalRenderer {
   int view_rows_ = ScreenFrame::kRows;  // 24 on a 24-row terminal
   int view_top_ = 0;                    // the PC row shown on the terminal's first
   bool last_picture_ = false;           // render_last_picture has left the cursor after row 25
+  ScreenFrame view_;                    // the 24-row view, on a terminal of 24 rows
 
   // Text: character | attribute << 8; graphics: the cell's dot bits.
   std::array<uint16_t, ScreenFrame::kCells> shadow_{};
