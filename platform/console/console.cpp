@@ -1,7 +1,9 @@
 #include "platform/console/console.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
+#include <iterator>
+#include <string>
 
 #include "platform/machine/bios_video.h"
 
@@ -196,9 +198,16 @@ void Console::write(std::string_view text) {
 }
 
 void Console::write_int(long value, int width) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%*ld", width, value);
-  write(text);
+  // Right-aligned in `width` cells (left-aligned for a negative width), never cut.
+  char digits[24];
+  auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), value);
+  (void)error;  // 24 characters hold any long
+  std::string_view number(digits, static_cast<size_t>(end - digits));
+  size_t cells = static_cast<size_t>(width < 0 ? -static_cast<long>(width) : width);
+  std::string padding(cells > number.size() ? cells - number.size() : 0, ' ');
+  if (width >= 0 && !padding.empty()) write(padding);
+  write(number);
+  if (width < 0 && !padding.empty()) write(padding);
 }
 
 void Console::write_line(std::string_view text) {

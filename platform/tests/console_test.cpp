@@ -2,6 +2,7 @@
 
 #include "platform/machine/bios_video.h"
 #include "platform/testing/machine_fixture.h"
+#include "platform/testing/table_case.h"
 
 namespace pc {
 namespace {
@@ -33,6 +34,23 @@ TEST(Console, ControlCodes) {
   f.console.write("\a");
   EXPECT_EQ(f.machine.speaker().tones().size(), tones + 1);
   EXPECT_EQ(rtrim(f.row_text(2)), "");
+}
+
+TEST(Console, NumbersAreRightAlignedInTheirWidthAndNeverCut) {
+  struct Case {
+    long value;
+    int width;
+    const char* shown;
+  } cases[] = {{16, 0, "16|"},  {-5, 4, "  -5|"}, {123, 2, "123|"},
+               {7, -3, "7  |"}, {0, 1, "0|"},     {-2147483648L, 0, "-2147483648|"}};
+  for (const Case& c : cases) {
+    PC_CASE(c.value, c.width);
+    MachineFixture f;
+    f.console.clr_scr();
+    f.console.write_int(c.value, c.width);
+    f.console.write("|");
+    EXPECT_EQ(rtrim(f.row_text(1)), c.shown);
+  }
 }
 
 TEST(Console, ClearInsertDeleteUseTheCurrentAttribute) {
