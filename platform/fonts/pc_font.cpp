@@ -1,6 +1,7 @@
 #include "platform/fonts/pc_font.h"
 
 #include "platform/machine/cp437.h"
+#include "platform/modules/codecs.h"
 
 namespace pc {
 
@@ -73,6 +74,10 @@ std::vector<std::string> console_font_names(int height) {
 }
 
 std::string load_pc_font(int height, const std::string& font_dir, PcFont& font) {
+  // Without the module that reads compressed files no font can be read, and
+  // that, not a missing package, is what to say.
+  std::string unavailable;
+  if (load_codecs(unavailable) == nullptr) return "console fonts cannot be read: " + unavailable;
   std::vector<PsfFont> fonts;
   for (const std::string& name : console_font_names(height)) {
     PsfFont f;
