@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/testing/pty_program.h"
+
 namespace bench {
 
 using Clock = std::chrono::steady_clock;
@@ -43,16 +45,7 @@ PtyChild::~PtyChild() {
 }
 
 bool PtyChild::read_until(std::string_view text, std::chrono::milliseconds limit) {
-  auto deadline = Clock::now() + limit;
-  while (seen_.find(text) == std::string::npos) {
-    if (Clock::now() > deadline) return false;
-    pollfd p{master_, POLLIN, 0};
-    if (poll(&p, 1, 20) <= 0) continue;
-    char buf[8192];
-    ssize_t n = read(master_, buf, sizeof buf);
-    if (n <= 0) return false;
-    seen_.append(buf, static_cast<size_t>(n));
-  }
+  if (!pc::testing::read_pty_until(master_, seen_, text, limit)) return false;
   seen_.clear();
   return true;
 }
