@@ -43,6 +43,26 @@ function(pc_set_options target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 
+# pc_add_module(name SOURCES ... LIBS ... LOADER target PATH_MACRO macro): a part
+# that pulls in many shared libraries, as a module a program loads only when a
+# run needs it. Everything of the platform it needs is inside and only its entry
+# point is exported; it lands beside the programs and is installed beside
+# libtessella_pc, the places the loader looks. LOADER, the static library that
+# loads it, gets the module's build path in PATH_MACRO and is built after it.
+function(pc_add_module name)
+  cmake_parse_arguments(ARG "" "LOADER;PATH_MACRO" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES})
+  pc_set_options(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
+                                           CXX_VISIBILITY_PRESET hidden)
+  install(TARGETS ${name} LIBRARY DESTINATION lib)
+  target_link_libraries(${ARG_LOADER} PRIVATE ${CMAKE_DL_LIBS})
+  target_compile_definitions(${ARG_LOADER} PRIVATE ${ARG_PATH_MACRO}="$<TARGET_FILE:${name}>")
+  add_dependencies(${ARG_LOADER} ${name})
+endfunction()
+
 # pc_add_test(name SOURCES ... LIBS ...): one GoogleTest executable, registered with CTest,
 # with the shared test support (platform/testing) linked in.
 # Tests run from the build tree; PC_TEST_BIN_DIR tells them where the programs are.

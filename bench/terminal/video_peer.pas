@@ -54,14 +54,29 @@ begin
   PutText(Row, 0, S, $07);
 end;
 
+{ Rows 1-24 up a row, under the status line, as a program's window scroll moves them. }
+procedure ScrollUpALine;
+var R, C: Integer;
+begin
+  for R := 0 to 22 do
+    for C := 0 to 79 do VideoBuf^[R * ScreenWidth + C] := VideoBuf^[(R + 1) * ScreenWidth + C];
+end;
+
+{ The status line on the last row. }
+procedure StatusLine;
+var C: Integer;
+begin
+  for C := 0 to 79 do Put(24, C, ' ', $70);
+  PutText(24, 0, ' F1 Help  F10 Save ', $70);
+end;
+
 begin
   Val(ParamStr(1), Steps, Code);
   InitVideo;
   if Steps >= 0 then
   begin
     for R := 0 to 23 do TextLine(R, R + 1);
-    for C := 0 to 79 do Put(24, C, ' ', $70);
-    PutText(24, 0, ' F1 Help  F10 Save ', $70);
+    StatusLine;
     SetCursorPos(5, 10);
     UpdateScreen(False);
   end;
@@ -74,8 +89,7 @@ begin
     end;
   if Steps >= 2 then
   begin
-    for R := 0 to 22 do
-      for C := 0 to 79 do VideoBuf^[R * ScreenWidth + C] := VideoBuf^[(R + 1) * ScreenWidth + C];
+    ScrollUpALine;
     TextLine(23, 25);
     UpdateScreen(False);
   end;
@@ -114,14 +128,12 @@ begin
   if Steps >= 5 then
   begin
     for R := 0 to 23 do ListingLine(R, R + 1);
-    for C := 0 to 79 do Put(24, C, ' ', $70);
-    PutText(24, 0, ' F1 Help  F10 Save ', $70);
+    StatusLine;
     UpdateScreen(False);
   end;
   if Steps >= 6 then
   begin
-    for R := 0 to 22 do
-      for C := 0 to 79 do VideoBuf^[R * ScreenWidth + C] := VideoBuf^[(R + 1) * ScreenWidth + C];
+    ScrollUpALine;
     ListingLine(23, 25);
     UpdateScreen(False);
   end;
