@@ -37,6 +37,23 @@ void beep(Machine& m) {
   m.ports().out(port::kSystemControl, static_cast<uint8_t>(control & ~3));
 }
 
+// `count` cells of `ch` in `attr` from `begin`: one run of writes when nothing
+// watches the bytes, else byte by byte, so that a watch sees each.
+void fill_cells(Memory& mem, uint32_t begin, uint32_t count, uint8_t ch, uint8_t attr) {
+  std::span<uint8_t> run = mem.writable(begin, count * 2);
+  if (run.empty()) {
+    for (uint32_t i = 0; i < count * 2; i += 2) {
+      mem.write8(begin + i, ch);
+      mem.write8(begin + i + 1, attr);
+    }
+    return;
+  }
+  for (uint32_t i = 0; i < count * 2; i += 2) {
+    run[i] = ch;
+    run[i + 1] = attr;
+  }
+}
+
 }  // namespace
 
 CursorPlace bios_cursor(const Machine& m, int page) {
@@ -102,26 +119,10 @@ void bios_set_video_mode(Machine& m, uint8_t request) {
   m.set_display_enabled(false);
   Memory& mem = m.memory();
   uint32_t base = uint32_t{m.text_segment()} << 4;
-  // One run of writes when nothing watches the bytes; else byte by byte, so
-  // that a watch sees each.
-  uint32_t begin = cga_graphics ? 0xB8000 : base;
-  uint32_t size = cga_graphics ? 0x4000 : 0x8000;
-  if (!planar) {
-    uint8_t ch = cga_graphics ? 0 : ' ';
-    uint8_t attr = cga_graphics ? 0 : 0x07;
-    std::span<uint8_t> run = mem.writable(begin, size);
-    if (run.empty()) {
-      for (uint32_t i = 0; i < size; i += 2) {
-        mem.write8(begin + i, ch);
-        mem.write8(begin + i + 1, attr);
-      }
-    } else {
-      for (uint32_t i = 0; i < size; i += 2) {
-        run[i] = ch;
-        run[i + 1] = attr;
-      }
-    }
-  }
+  if (cga_graphics)
+    fill_cells(mem, 0xB8000, 0x2000, 0, 0);
+  else if (!planar)
+    fill_cells(mem, base, 0x4000, ' ', 0x07);
   m.set_display_enabled(true);
 }
 
@@ -135,10 +136,8 @@ void bios_scroll(Machine& m, bool up, int lines, uint8_t attr, int top, int left
   Memory& mem = m.memory();
   uint32_t base = page_base(m, active_page(m));
   auto cell = [&](int row, int col) { return base + static_cast<uint32_t>((row * cols + col) * 2); };
-  auto blank = static_cast<uint16_t>((attr << 8) | ' ');
-  // The window's bytes as one run of writes when nothing watches them: each
-  // row's part moved and blanked whole. Else cell by cell, so that a watch
-  // sees each write.
+  // The window's rows moved whole when nothing watches their bytes; else cell
+  // by cell, so that a watch sees each write.
   std::span<uint8_t> run = mem.writable(cell(top, left), cell(bottom, right) + 2 - cell(top, left));
   auto at = [&](int row, int col) { return run.data() + (cell(row, col) - cell(top, left)); };
   auto width = static_cast<size_t>(right - left + 1);
@@ -150,15 +149,7 @@ void bios_scroll(Machine& m, bool up, int lines, uint8_t attr, int top, int left
     for (int c = left; c <= right; ++c) mem.write16(cell(to, c), mem.read16(cell(from, c)));
   };
   auto blank_row = [&](int row) {
-    if (run.empty()) {
-      for (int c = left; c <= right; ++c) mem.write16(cell(row, c), blank);
-      return;
-    }
-    uint8_t* p = at(row, left);
-    for (size_t i = 0; i < width; ++i) {
-      p[2 * i] = static_cast<uint8_t>(blank);
-      p[2 * i + 1] = static_cast<uint8_t>(blank >> 8);
-    }
+    fill_cells(mem, cell(row, left), static_cast<uint32_t>(width), ' ', attr);
   };
   if (up) {
     for (int r = top; r + lines <= bottom; ++r) move_row(r, r + lines);
