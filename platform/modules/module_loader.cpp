@@ -32,14 +32,22 @@ std::string find_module(const char* file_name, const char* build_path) {
   return {};
 }
 
-void* load_module(const char* file_name, const char* build_path, std::string& why) {
+void* load_module_entry(const char* file_name, const char* build_path, const char* entry, std::string& why) {
   why.clear();
   std::string path = find_module(file_name, build_path);
-  if (path.empty()) return nullptr;
-  if (void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return module;
-  const char* reason = dlerror();
-  why = reason ? reason : path;
-  return nullptr;
+  if (path.empty()) {
+    why = std::string(file_name) + " is missing (not beside the program, nor in " + build_path + ")";
+    return nullptr;
+  }
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (module == nullptr) {
+    const char* reason = dlerror();
+    why = std::string(file_name) + " cannot be loaded: " + (reason ? reason : path.c_str());
+    return nullptr;
+  }
+  void* symbol = dlsym(module, entry);
+  if (symbol == nullptr) why = std::string(file_name) + " has no " + entry;
+  return symbol;
 }
 
 }  // namespace pc

@@ -15,9 +15,11 @@ namespace pc {
 // The first place where `file_name` is, or "" when it is nowhere.
 [[nodiscard]] std::string find_module(const char* file_name, const char* build_path);
 
-// The module loaded (and kept for the process's life: code from it must
-// outlive any object it made), or nullptr with `why`: the loader's reason,
-// or "" when no copy was found.
-[[nodiscard]] void* load_module(const char* file_name, const char* build_path, std::string& why);
+// The entry point `entry` of the module, loaded and kept for the process's life
+// (code from it must outlive any object it made); or nullptr with `why`, which
+// begins with the file's name: "... is missing (not beside the program, nor in
+// ...)", "... cannot be loaded: <the loader's reason>" or "... has no <entry>".
+[[nodiscard]] void* load_module_entry(const char* file_name, const char* build_path, const char* entry,
+                                      std::string& why);
 
 }  // namespace pc

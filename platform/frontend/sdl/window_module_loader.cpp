@@ -1,5 +1,3 @@
-#include <dlfcn.h>
-
 #include "platform/frontend/sdl/window_module.h"
 #include "platform/modules/module_loader.h"
 
@@ -9,28 +7,16 @@ namespace {
 
 constexpr const char* kModuleName = "libpc_window.so";
 
-void* load_window_module(std::string& error) {
-  std::string why;
-  if (void* module = load_module(kModuleName, PC_WINDOW_MODULE_PATH, why)) return module;
-  if (!why.empty()) {
-    error = "PC_FRONTEND=sdl: the window front-end cannot be loaded (" + why + ")";
-  } else {
-    error = std::string("PC_FRONTEND=sdl: the window front-end's module ") + kModuleName +
-            " is missing (not beside the program, nor in " + PC_WINDOW_MODULE_PATH + ")";
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 std::unique_ptr<FrontEnd> open_window_frontend(KeyScript script, const std::string& title,
                                                AdapterKind adapter, std::string& error) {
   // Loaded once and kept: the front-end's code must outlive it.
-  void* module = load_window_module(error);
-  if (module == nullptr) return nullptr;
-  auto entry = reinterpret_cast<WindowModuleEntry>(dlsym(module, kWindowModuleEntry));
+  std::string why;
+  auto entry = reinterpret_cast<WindowModuleEntry>(
+      load_module_entry(kModuleName, PC_WINDOW_MODULE_PATH, kWindowModuleEntry, why));
   if (entry == nullptr) {
-    error = std::string("PC_FRONTEND=sdl: the window front-end's module has no ") + kWindowModuleEntry;
+    error = "PC_FRONTEND=sdl: the window front-end's module " + why;
     return nullptr;
   }
   return std::unique_ptr<FrontEnd>(entry(&script, &title, adapter, &error));

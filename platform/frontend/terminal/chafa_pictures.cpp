@@ -2,8 +2,6 @@
 // shows (the terminal's text never needs it).
 #include "platform/frontend/terminal/chafa_pictures.h"
 
-#include <dlfcn.h>
-
 #include "platform/frontend/terminal/chafa_module.h"
 #include "platform/modules/module_loader.h"
 
@@ -18,9 +16,8 @@ constexpr const char* kModuleName = "libpc_chafa.so";
 const ChafaModule* chafa_module() {
   static const ChafaModule* table = [] {
     std::string why;
-    void* module = load_module(kModuleName, PC_CHAFA_MODULE_PATH, why);
-    if (module == nullptr) return static_cast<const ChafaModule*>(nullptr);
-    auto entry = reinterpret_cast<ChafaModuleEntry>(dlsym(module, kChafaModuleEntry));
+    auto entry = reinterpret_cast<ChafaModuleEntry>(
+        load_module_entry(kModuleName, PC_CHAFA_MODULE_PATH, kChafaModuleEntry, why));
     return entry ? entry() : nullptr;
   }();
   return table;
