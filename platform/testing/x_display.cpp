@@ -385,6 +385,9 @@ void TestWindowManager::run() {
     XNextEvent(display, &e);
     if (e.type == MapRequest) {
       XMapWindow(display, e.xmaprequest.window);
+    } else if (e.type == DestroyNotify) {
+      // A later window may get the same id (its client the same resource base).
+      before_fullscreen.erase(e.xdestroywindow.window);
     } else if (e.type == ConfigureRequest) {
       const XConfigureRequestEvent& r = e.xconfigurerequest;
       XWindowChanges changes{r.x, r.y, r.width, r.height, r.border_width, r.above, r.detail};

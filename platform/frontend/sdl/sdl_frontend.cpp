@@ -212,10 +212,14 @@ class SdlFrontEnd final : public FrontEnd {
     if (!view_) return;
     tone_.reset();
     watch_->window_closing();
+    bool window_gone = view_->gone();
     view_.reset();
-    // Without its display SDL's end would wait on a connection that is gone;
-    // what is left of SDL then goes with the process, which is ending.
-    if (!display_lost_) SDL_Quit();
+    // SDL's end destroys the windows it knows, taking a full-screen one out of
+    // full screen and waiting for the window system to confirm each step:
+    // with the window destroyed by another client, or its display gone, that
+    // confirmation never comes. What is left of SDL then goes with the
+    // process, which is ending.
+    if (!display_lost_ && !window_gone) SDL_Quit();
     watch_.reset();
   }
 

@@ -23,14 +23,19 @@ struct WatchState {
 };
 WatchState g_watch;
 
-// Requests on a window another client destroyed fail, before the destruction's
-// event has been read and after, on any of SDL's connections (it has a second
-// one to wake its event wait); once the window is ending, whatever fails on
-// the way out is its end, not a fault. Any other error goes to the handler
-// before ours.
+// A window can be destroyed by another client at any time: ours (xdotool
+// windowclose), or a window manager's frame around it, which comes and goes
+// with full screen. Requests naming such a window fail, before the
+// destruction's event has been read and after, on any of SDL's connections (it
+// has a second one to wake its event wait), and they name windows other than
+// ours too: SDL answers a move of the window by asking for its parent and
+// translating from there, and when the window is gone the parent it got back
+// is undefined. A window that is gone is therefore never a fault; neither is
+// whatever fails on the way out once the window is ending. Any other error
+// goes to the handler before ours.
 int on_error(Display* display, XErrorEvent* error) {
   bool gone_window = error->error_code == BadWindow || error->error_code == BadDrawable;
-  if (g_watch.ending || (g_watch.window != 0 && gone_window && error->resourceid == g_watch.window)) return 0;
+  if (g_watch.ending || gone_window) return 0;
   return g_watch.previous_error != nullptr ? g_watch.previous_error(display, error) : 0;
 }
 

@@ -290,5 +290,42 @@ TEST_F(RealWindow, AltEnterTogglesFullScreen) {
   EXPECT_EQ(end.exit_status, 0) << end.err;
 }
 
+// A window that went full screen, and one that came back from it, closes as
+// every window does, by its close button or destroyed by another client:
+// status 143, exit procedures, the screen file. Each way is taken twice, since
+// where Xlib failed here depended on timing.
+TEST_F(RealWindow, AWindowClosesAsEveryWindowDoesAfterAltEnter) {
+  std::unique_ptr<testing::TestWindowManager> manager = testing::TestWindowManager::start(*x_);
+  ASSERT_TRUE(manager);
+  struct Case {
+    int toggles;  // 1: closed in full screen, 2: after coming back
+    bool destroyed;
+  };
+  const Case cases[] = {{1, false}, {2, false}, {1, true}, {2, true}};
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      PC_CASE(c.toggles, c.destroyed, round);
+      BackgroundRun run(probe(), in_window());
+      std::string window = window_of("window_probe");
+      ASSERT_FALSE(window.empty()) << run.err_so_far();
+      int windowed_width = x_->screenshot(window).width;
+      for (int i = 0; i < c.toggles; ++i) {
+        x_->xdotool("key alt+Return");
+        int want = i % 2 == 0 ? 1280 : windowed_width;
+        ASSERT_TRUE(testing::poll_until([&] { return x_->screenshot(window).width == want; }, kRunLimit));
+      }
+      if (c.destroyed)
+        x_->xdotool("windowclose " + window);
+      else
+        ASSERT_TRUE(x_->request_close(window));
+      RunResult end = run.wait(kRunLimit);
+      EXPECT_EQ(end.exit_status, 143) << end.err;
+      EXPECT_EQ(end.err, "");
+      EXPECT_NE(end.out.find("exit procedure ran with code 143"), std::string::npos) << end.out;
+      EXPECT_EQ(end.screen.rfind("Press a key to end the probe.", 0), 0u) << end.screen;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pc
