@@ -11,6 +11,7 @@
 #include "platform/frontend/screen_dump.h"
 #include "platform/frontend/sdl/screen_frames.h"
 #include "platform/frontend/sdl/tone_output.h"
+#include "platform/frontend/sdl/video_drivers.h"
 #include "platform/frontend/sdl/window_keys.h"
 #include "platform/frontend/sdl/window_view.h"
 #include "platform/frontend/sdl/x11_watch.h"
@@ -242,6 +243,32 @@ class SdlFrontEnd final : public FrontEnd {
   bool shown_once_ = false;
 };
 
+std::string environment(const char* name) {
+  const char* value = SDL_getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// SDL's video on a driver that shows a window: the one SDL_VIDEODRIVER names,
+// or else one of those that show something; false with `why_not` set.
+bool init_video(std::string& why_not) {
+  bool named = !environment("SDL_VIDEODRIVER").empty();
+  DisplayEnvironment env{environment("DISPLAY"), environment("WAYLAND_DISPLAY"),
+                         environment("XDG_RUNTIME_DIR")};
+  if (!named) {
+    std::vector<std::string> available;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) available.emplace_back(SDL_GetVideoDriver(i));
+    std::string drivers = shown_video_drivers(available, env);
+    if (drivers.empty()) {
+      why_not = no_display_reason(env);
+      return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+  why_not = named ? SDL_GetError() : no_display_reason(env);
+  return false;
+}
+
 }  // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -266,9 +293,9 @@ std::unique_ptr<FrontEnd> make_sdl_frontend(KeyScript script, const std::string&
     return nullptr;
   }
   std::unique_ptr<X11Watch> watch = X11Watch::install();
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error =
-        std::string("cannot open a window (") + SDL_GetError() + "); PC_FRONTEND=headless runs without one";
+  std::string why_not;
+  if (!init_video(why_not)) {
+    error = "cannot open a window (" + why_not + "); PC_FRONTEND=headless runs without one";
     return nullptr;
   }
   std::unique_ptr<WindowView> view = WindowView::open(title, 80 * text_cell_width(adapter), error);

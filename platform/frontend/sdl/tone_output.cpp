@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <span>
 
+#include "platform/frontend/sdl/alsa_messages.h"
+
 namespace pc {
 
 std::unique_ptr<ToneOutput> ToneOutput::open(std::string& error) {
+  quiet_alsa_messages();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("no sound: ") + SDL_GetError();
     return nullptr;

@@ -10,6 +10,7 @@
 #include "platform/frontend/sdl/pc_key_table.h"
 #include "platform/frontend/sdl/picture_fit.h"
 #include "platform/frontend/sdl/square_wave.h"
+#include "platform/frontend/sdl/video_drivers.h"
 #include "platform/frontend/sdl/window_keys.h"
 #include "platform/testing/table_case.h"
 
@@ -322,6 +323,25 @@ TEST(SquareWave, SilenceAndToneOutOfReachAreTheZeroLine) {
     wave.fill(samples);
     EXPECT_EQ(samples, std::vector<int16_t>(480, 0));
   }
+}
+
+TEST(VideoDrivers, OnlyDriversThatShowAWindowAreTried) {
+  const std::vector<std::string> sdl_list = {"x11", "wayland", "KMSDRM", "offscreen", "dummy", "evdev"};
+  struct Case {
+    DisplayEnvironment env;
+    const char* tried;
+  };
+  const Case cases[] = {
+      {{":0", "", "/run/user/1000"}, "x11,wayland,KMSDRM"},
+      // Without XDG_RUNTIME_DIR Wayland's library finds no socket, and says so.
+      {{"", "", ""}, "x11,KMSDRM"},
+      {{"", "/run/wl/wayland-1", ""}, "x11,wayland,KMSDRM"},
+  };
+  for (const Case& c : cases) {
+    PC_CASE(c.env.display, c.env.wayland_display, c.env.runtime_dir);
+    EXPECT_EQ(shown_video_drivers(sdl_list, c.env), c.tried);
+  }
+  EXPECT_EQ(shown_video_drivers({"offscreen", "dummy"}, {}), "");
 }
 
 }  // namespace

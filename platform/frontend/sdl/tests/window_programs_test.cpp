@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -92,23 +93,63 @@ TEST(WindowRun, TheSpeakerPlaysItsTonesAsSquareWaves) {
   }
 }
 
+// Without a sound device (this machine has none; ALSA's library, which SDL's
+// own choice reaches, would say so in eight lines of its own) the one line is
+// all; where a device opens, nothing is said.
 TEST(WindowRun, SoundThatCannotOpenIsOneLineAndTheProgramGoesOn) {
-  RunOptions o = offscreen({"tone", "440", "50"});
-  o.env["SDL_AUDIODRIVER"] = "no_such_driver";
-  RunResult run = testing::run_binary(probe(), o);
-  EXPECT_EQ(run.exit_status, 0);
-  EXPECT_EQ(run.err.rfind("window_probe: no sound: ", 0), 0u) << run.err;
-  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  for (const char* driver : {"", "no_such_driver"}) {
+    PC_CASE(driver);
+    RunOptions o = offscreen({"tone", "440", "50"});
+    if (*driver != 0)
+      o.env["SDL_AUDIODRIVER"] = driver;
+    else
+      o.env.erase("SDL_AUDIODRIVER");
+    RunResult run = testing::run_binary(probe(), o);
+    EXPECT_EQ(run.exit_status, 0);
+    if (*driver == 0 && run.err.empty()) continue;
+    EXPECT_EQ(run.err.rfind("window_probe: no sound: ", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
 }
 
+// An X display number no server holds.
+std::string display_without_server() {
+  for (int n = 4000;; ++n) {
+    std::string number = std::to_string(n);
+    if (!std::filesystem::exists("/tmp/.X11-unix/X" + number) &&
+        !std::filesystem::exists("/tmp/.X" + number + "-lock"))
+      return ":" + number;
+  }
+}
+
+// No display, as in an ssh session: one line and status 2 at once, whether
+// SDL_VIDEODRIVER names the driver or SDL would choose (and find only the
+// drivers that show nothing).
 TEST(WindowRun, NoDisplayIsOneLineAndStatusTwo) {
-  RunOptions o;
-  o.env = {{"PC_FRONTEND", "sdl"}, {"SDL_VIDEODRIVER", "x11"}};
-  RunResult run = testing::run_binary(probe(), o);
-  EXPECT_EQ(run.exit_status, 2);
-  EXPECT_EQ(run.err.rfind("window_probe: cannot open a window (", 0), 0u) << run.err;
-  EXPECT_NE(run.err.find("PC_FRONTEND=headless"), std::string::npos) << run.err;
-  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  struct Case {
+    const char* driver;  // SDL_VIDEODRIVER, "" for none
+    std::string display;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"x11", "", "x11 not available"},
+      {"", "", "no display: DISPLAY is not set"},
+      {"", display_without_server(), "no display answers at DISPLAY=:"},
+  };
+  for (const Case& c : cases) {
+    PC_CASE(c.driver, c.display);
+    RunOptions o;
+    o.env = {{"PC_FRONTEND", "sdl"}};
+    if (*c.driver != 0) o.env["SDL_VIDEODRIVER"] = c.driver;
+    if (!c.display.empty()) o.env["DISPLAY"] = c.display;
+    BackgroundRun background(probe(), o);
+    RunResult run = background.wait(kRunLimit);
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.err.rfind(std::string("window_probe: cannot open a window (") + c.reason, 0), 0u)
+        << run.err;
+    EXPECT_NE(run.err.find("PC_FRONTEND=headless"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
 }
 
 // SIGTERM reaches a windowed program as the window's close: the program ends
