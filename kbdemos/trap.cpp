@@ -27,7 +27,11 @@ void TrapExitProc(pc::Pc& pc, const Trap& trap, const KeyHook& hook) {
   RemoveKeyHook(pc.machine, hook);
   uint16_t code = pc.runtime.exit_code();
   pc::FarPtr where = pc.runtime.error_addr();
-  if (code != 0 || !where.is_nil()) {
+  // A closed window is the person asking the program to stop, not a fault of
+  // the program's: like a normal end it is not reported, and the exit status
+  // (143) tells a script how the run ended.
+  bool abnormal = (code != 0 || !where.is_nil()) && !pc.runtime.ended_by_host();
+  if (abnormal) {
     // Opened anew, standard output goes through DOS and follows a redirection,
     // whatever the console did to the screen before.
     pc.dos.reopen_stdout();

@@ -26,7 +26,7 @@ Pc::Pc(const Settings& s, const ProgramInfo& info, std::vector<std::string> args
       console(machine, runtime) {
   // A front-end ending the run (the window's close button) ends the program as
   // Halt does, so that its exit procedures run.
-  machine.set_host_end_handler([this](int status) { runtime.halt(static_cast<uint16_t>(status)); });
+  machine.set_host_end_handler([this](int status) { runtime.halt_by_host(static_cast<uint16_t>(status)); });
   runtime.set_error_output([this](std::string_view text) { dos.write_stdout(text); });
   runtime.set_final_hook([this] { dos.flush_stdout(); });
   // Standard input that is not redirected is the keyboard, read as the console's line input.

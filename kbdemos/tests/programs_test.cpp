@@ -151,10 +151,15 @@ TEST(Trap, RunTimeErrorReportFollowedByTheRunTimesOwnMessage) {
   EXPECT_EQ(m[1], m[2]);
 }
 
+// 143 too: only a closed window is left unreported, not the program's own Halt(143).
 TEST(Trap, AProgramStoppingWithItsOwnCodeIsReportedWithoutALocation) {
-  DemoResult run = RunDemo("kbdemos_trap_probe", "", {"halt"});
-  EXPECT_EQ(run.status, 7) << run.err;
-  EXPECT_EQ(run.out, "\a\r\nCritical Error # 0007\r\nAT PROGRAM LOCATION 0000:0000\r\n");
+  for (const auto& [code, hex] : {std::pair{"7", "0007"}, std::pair{"143", "008F"}}) {
+    PC_CASE(code);
+    DemoResult run = RunDemo("kbdemos_trap_probe", "", {"halt", code});
+    EXPECT_EQ(run.status, std::stoi(code)) << run.err;
+    EXPECT_EQ(run.out,
+              std::string("\a\r\nCritical Error # ") + hex + "\r\nAT PROGRAM LOCATION 0000:0000\r\n");
+  }
 }
 
 }  // namespace

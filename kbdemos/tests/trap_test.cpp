@@ -30,6 +30,13 @@ void DividesByZero(pc::Pc& pc, NoRebootState& state) {
   pc::checked_div(pc.runtime, 1, static_cast<int>(divisor));
 }
 
+// A program whose window is closed after the trap is in place.
+void ClosedByTheHost(pc::Pc& pc, NoRebootState& state) {
+  LoadNoRebootHandler(pc.machine, state.hook);
+  InstallTrap(pc, state.trap, state.hook);
+  pc.machine.end_by_host(pc::kHostEndStatus);
+}
+
 // Whichever way a demonstration ends, the keyboard vector is back before any other
 // exit procedure runs, the exit chain is as it was, and the BIOS is in charge of
 // Ctrl+Alt+Del again.
@@ -51,6 +58,7 @@ TEST(Trap, EveryEndPutsTheKeyboardVectorBackFirst) {
       {"noreboot, empty line", "abc<Enter><Enter>", [&](pc::Pc& pc) { NoReboot(pc, noreboot); }, 0},
       {"noreboot, Ctrl-Break", "ab<Ctrl-Break>", [&](pc::Pc& pc) { NoReboot(pc, noreboot); }, 255},
       {"division by zero", "", [&](pc::Pc& pc) { DividesByZero(pc, noreboot); }, 200},
+      {"window closed", "", [&](pc::Pc& pc) { ClosedByTheHost(pc, noreboot); }, pc::kHostEndStatus},
   };
   for (const Case& c : cases) {
     PC_CASE(c.what, c.script);

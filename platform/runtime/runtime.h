@@ -56,6 +56,14 @@ class Runtime {
   // Ends the program: runs the exit chain, writes the run-time error message when
   // there is an error address, then throws ProgramEnd (or calls the end hook).
   [[noreturn]] void halt(uint16_t code);
+  // The host ends the program (its window was closed): Halt with `code`, and
+  // the exit procedures can tell this end from the program's own by
+  // ended_by_host().
+  [[noreturn]] void halt_by_host(uint16_t code) {
+    ended_by_host_ = true;
+    halt(code);
+  }
+  bool ended_by_host() const { return ended_by_host_; }
   // A run-time error at `where` (the caller's place when left out).
   [[noreturn]] void run_error(uint16_t code, FarPtr where);
   [[noreturn]] void run_error(uint16_t code);
@@ -101,6 +109,7 @@ class Runtime {
   FarPtr error_addr_{};
   uint16_t in_out_res_ = 0;
   bool halting_ = false;
+  bool ended_by_host_ = false;
   std::function<void(std::string_view)> error_output_;
   std::function<void()> final_hook_;
   std::function<void(int)> end_hook_;

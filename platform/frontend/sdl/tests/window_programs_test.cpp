@@ -261,6 +261,23 @@ TEST_F(RealWindow, TheCloseButtonEndsTheProgramWithItsStatus) {
   }
 }
 
+// A closed window is the person asking the program to stop: the keyboard
+// demonstrations' trap, which reports Ctrl-Break and errors on the standard
+// output, says nothing of it.
+TEST_F(RealWindow, ClosingAKeyboardDemonstrationReportsNoError) {
+  for (const char* program : {"morekeys", "shiftkeys", "noreboot"}) {
+    PC_CASE(program);
+    BackgroundRun run(testing::program_path(program), in_window());
+    std::string window = window_of(program);
+    ASSERT_FALSE(window.empty()) << run.err_so_far();
+    ASSERT_TRUE(x_->request_close(window));
+    RunResult end = run.wait(kRunLimit);
+    EXPECT_EQ(end.exit_status, 143) << end.err;
+    EXPECT_EQ(end.out, "");
+    EXPECT_EQ(end.err, "");
+  }
+}
+
 TEST_F(RealWindow, ShiftkeysSeesShiftCapsLockAndCtrlPressedAlone) {
   BackgroundRun run(testing::program_path("shiftkeys"), in_window());
   std::string window = window_of("shiftkeys");
