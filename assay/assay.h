@@ -17,11 +17,12 @@ void OptionsMenu(AssayState& state, Dialogue& io, pc::Dos& dos);
 
 // fit_screens.cpp: options 1 to 5.
 void ClearFits(AssayState& state);
-void ShowFitName(Dialogue& io, int fit);
-void ShowFitResults(const AssayState& state, Dialogue& io, int fit);
-// Computes fit n (1 to 4) or, for 5, all four and the best; returns the fit that
-// is then current: n, the best one, or 0 when none could be computed.
-int ComputeFit(AssayState& state, Dialogue& io, int16_t n);
+void ShowFitName(Dialogue& io, Fit fit);
+void ShowFitResults(const AssayState& state, Dialogue& io, Fit fit);
+// Computes the fit of menu number n (1 to 4) or, for 5, all four and the best;
+// returns the fit that is then current: n's, the best one, or none when none
+// could be computed.
+Fit ComputeFit(AssayState& state, Dialogue& io, int16_t n);
 
 // curve_entry.cpp: options 7 and 6.
 void EnterStandardCurve(AssayState& state, Dialogue& io, pc::Dos& dos);
@@ -39,6 +40,6 @@ void PrintCurve(const AssayState& state, Dialogue& io, pc::Dos& dos);
 void PrintSampleReport(const SpecimenTable& table, int count, bool paired, Dialogue& io, pc::Dos& dos);
 
 // show_graph.cpp: option 11.
-void ShowGraph(const AssayState& state, Dialogue& io, int16_t fit);
+void ShowGraph(const AssayState& state, Dialogue& io, Fit fit);
 
 }  // namespace assay

@@ -2,10 +2,11 @@
 #include <array>
 #include <cstdint>
 
+#include "assay/fit_kind.h"
+
 namespace assay {
 
 inline constexpr int kMaxPoints = 50;  // the point table's size
-inline constexpr int kFitCount = 4;    // linear, power, logarithmic, exponential
 
 // Everything the options share for the whole run; it starts as zeros and nothing
 // of it survives the run but what SaveCurve writes to ASSAY.TXT. Tables are
@@ -20,11 +21,11 @@ struct AssayState {
   // The points were loaded from ASSAY.TXT after the last entry. The file holds no
   // readings, so Y1 and Y2 then belong to other points and are not printed.
   bool CurveLoaded = false;
-  // The fit that the specimens, the hardcopy and the graph work with: 0 before any
-  // fit was computed (or after one that could not be), else 1 to 4.
-  int16_t CurrentFit = 0;
+  // The fit that the specimens, the hardcopy and the graph work with: none before
+  // any fit was computed (or after one that could not be).
+  Fit CurrentFit = Fit::none;
   // Fit results: after any computation only the fit just computed is not zero.
-  std::array<double, kFitCount + 1> Intercept{}, Slope{}, CorrCoeff{};
+  PerFit<double> Intercept, Slope, CorrCoeff;
 };
 
 }  // namespace assay

@@ -10,9 +10,9 @@ void ClearFits(AssayState& s) {
   s.CorrCoeff.fill(0);
 }
 
-void ShowFitName(Dialogue& io, int fit) { io.line(FitNameLine(fit)); }
+void ShowFitName(Dialogue& io, Fit fit) { io.line(FitNameLine(fit)); }
 
-void ShowFitResults(const AssayState& s, Dialogue& io, int fit) {
+void ShowFitResults(const AssayState& s, Dialogue& io, Fit fit) {
   io.clear_screen();
   io.line();
   ShowFitName(io, fit);
@@ -30,7 +30,7 @@ namespace {
 // One fit with its screen, bell and wait. A fit that cannot be computed gets a
 // screen with the reason and the same wait, so that the answers a session gives
 // (and a batch file holds) stay in step; the tables stay cleared.
-FitResult ComputeOneFit(AssayState& s, Dialogue& io, int fit) {
+FitResult ComputeOneFit(AssayState& s, Dialogue& io, Fit fit) {
   ClearFits(s);
   FitResult r = ComputeFitValues(s, fit);
   if (r.ok()) {
@@ -38,7 +38,7 @@ FitResult ComputeOneFit(AssayState& s, Dialogue& io, int fit) {
     s.Slope[fit] = r.slope;
     s.CorrCoeff[fit] = r.corr_coeff;
     ShowFitResults(s, io, fit);
-    if (fit != 4) io.bell();
+    if (fit != Fit::exponential) io.bell();
   } else {
     io.clear_screen();
     io.line();
@@ -52,25 +52,25 @@ FitResult ComputeOneFit(AssayState& s, Dialogue& io, int fit) {
 
 }  // namespace
 
-int ComputeFit(AssayState& s, Dialogue& io, int16_t n) {
-  if (n >= 1 && n <= kFitCount) return ComputeOneFit(s, io, n).ok() ? n : 0;
+Fit ComputeFit(AssayState& s, Dialogue& io, int16_t n) {
+  if (Fit fit = FitOfNumber(n); fit != Fit::none) return ComputeOneFit(s, io, fit).ok() ? fit : Fit::none;
   if (n != 5) {
     ClearFits(s);
     io.end_line();
-    return 0;
+    return Fit::none;
   }
   ClearFits(s);
-  std::array<FitResult, kFitCount + 1> noted;
-  for (int k = 1; k <= kFitCount; ++k) noted[k] = ComputeOneFit(s, io, k);
-  int best = BestFit(noted);
-  if (best == 0) {
+  PerFit<FitResult> noted;
+  for (Fit k : kFits) noted[k] = ComputeOneFit(s, io, k);
+  Fit best = BestFit(noted);
+  if (best == Fit::none) {
     io.clear_screen();
     io.line();
     io.line("NO CURVE CAN BE COMPUTED FROM THESE DATA POINTS");
     io.line();
     io.press_any_key();
     io.end_line();
-    return 0;
+    return Fit::none;
   }
   io.line();
   ComputeOneFit(s, io, best);

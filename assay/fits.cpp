@@ -1,13 +1,13 @@
 #include "assay/fits.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "assay/real.h"
 
 namespace assay {
 
 namespace {
-
-bool LogOfX(int fit) { return fit == 2 || fit == 3; }
-bool LogOfY(int fit) { return fit == 2 || fit == 4; }
 
 FitResult Failed(FitFailure why, int point = 0) {
   FitResult r;
@@ -18,15 +18,37 @@ FitResult Failed(FitFailure why, int point = 0) {
 
 }  // namespace
 
-FitResult ComputeFitValues(const AssayState& s, int fit) {
-  const int n = s.PointCount;
-  if (n < 1) return Failed(FitFailure::no_points);
+TransformedPoints TransformPoints(const AssayState& s, Fit fit) {
+  TransformedPoints t;
+  t.count = std::clamp<int>(s.PointCount, 0, kMaxPoints);
+  const LogAxes logs = LogAxesOf(fit);
+  for (int i = 1; i <= t.count; ++i) {
+    if (logs.x && !(s.X[i] > 0)) {
+      t.failure = FitFailure::x_not_positive;
+    } else if (logs.y && !(s.Y[i] > 0)) {
+      t.failure = FitFailure::y_not_positive;
+    } else {
+      t.u[i] = logs.x ? std::log(s.X[i]) : s.X[i];
+      t.v[i] = logs.y ? std::log(s.Y[i]) : s.Y[i];
+      continue;
+    }
+    t.point = i;
+    return t;
+  }
+  return t;
+}
+
+FitResult ComputeFitValues(const AssayState& s, Fit fit) {
+  if (s.PointCount < 1) return Failed(FitFailure::no_points);
+  const TransformedPoints points = TransformPoints(s, fit);
+  if (!points.ok()) return Failed(points.failure, points.point);
+  const int n = points.count;
+  // The logarithm of a real lies well inside the real's range, so the values are
+  // reals as they stand.
   std::array<Real, kMaxPoints + 1> u, v;
   for (int i = 1; i <= n; ++i) {
-    if (LogOfX(fit) && !(s.X[i] > 0)) return Failed(FitFailure::x_not_positive, i);
-    if (LogOfY(fit) && !(s.Y[i] > 0)) return Failed(FitFailure::y_not_positive, i);
-    u[i] = LogOfX(fit) ? Ln(s.X[i]) : Real(s.X[i]);
-    v[i] = LogOfY(fit) ? Ln(s.Y[i]) : Real(s.Y[i]);
+    u[i] = Real(points.u[i]);
+    v[i] = Real(points.v[i]);
   }
   if (n == 1) return Failed(FitFailure::one_point);
   bool u_equal = true, v_equal = true;
@@ -49,11 +71,12 @@ FitResult ComputeFitValues(const AssayState& s, int fit) {
   const Real one(1.0);
 
   // The denominators as each fit writes them; the same value up to rounding.
+  const bool linear_or_power = fit == Fit::linear || fit == Fit::power;
   Real su_var, su_var_corr, sv_var;
-  if (fit == 1 || fit == 2) {
+  if (linear_or_power) {
     su_var = su_var_corr = suu - su * su / N;
     sv_var = svv - sv * sv / N;
-  } else if (fit == 3) {
+  } else if (fit == Fit::logarithmic) {
     su_var = su_var_corr = suu - (one / N) * (su * su);
     sv_var = svv - (one / N) * (sv * sv);
   } else {
@@ -65,16 +88,16 @@ FitResult ComputeFitValues(const AssayState& s, int fit) {
     return Failed(FitFailure::division_by_zero);
 
   Real slope, intercept, corr;
-  if (fit == 1 || fit == 2) {
+  if (linear_or_power) {
     slope = suv - (su * sv) / N;
     slope = slope / su_var;
-    if (fit == 1)
+    if (fit == Fit::linear)
       intercept = sv / N - (su / N) * slope;
     else
       intercept = Exp(sv / N - (slope * su) / N);
     Real c = suv - (su * sv) / N;
     corr = c * c;
-  } else if (fit == 3) {
+  } else if (fit == Fit::logarithmic) {
     slope = suv - ((one / N) * su) * sv;
     slope = slope / su_var;
     intercept = (one / N) * (sv - slope * su);
@@ -100,23 +123,24 @@ FitResult ComputeFitValues(const AssayState& s, int fit) {
   return r;
 }
 
-int BestFit(const std::array<FitResult, kFitCount + 1>& fits) {
-  int best = 0;
-  for (int k = 1; k <= kFitCount; ++k) {
+Fit BestFit(const PerFit<FitResult>& fits) {
+  Fit best = Fit::none;
+  for (Fit k : kFits) {
     if (!fits[k].ok()) continue;
-    if (best == 0 || fits[k].corr_coeff > fits[best].corr_coeff) best = k;
+    if (best == Fit::none || fits[k].corr_coeff > fits[best].corr_coeff) best = k;
   }
   return best;
 }
 
-const char* FitNameLine(int fit) {
+const char* FitNameLine(Fit fit) {
   switch (fit) {
-    case 1: return " LINEAR ";
-    case 2: return " POWER ";
-    case 3: return " LOGARITHMIC ";
-    case 4: return " EXPONENTIAL ";
-    default: return "";
+    case Fit::linear: return " LINEAR ";
+    case Fit::power: return " POWER ";
+    case Fit::logarithmic: return " LOGARITHMIC ";
+    case Fit::exponential: return " EXPONENTIAL ";
+    case Fit::none: break;
   }
+  return "";
 }
 
 std::string FitFailureReason(FitFailure failure, int point) {
@@ -134,12 +158,18 @@ std::string FitFailureReason(FitFailure failure, int point) {
   return {};
 }
 
-const char* FitName(int fit) {
-  static const char* const kNames[] = {"", "LINEAR", "POWER", "LOGARITHMIC", "EXPONENTIAL"};
-  return fit >= 1 && fit <= kFitCount ? kNames[fit] : "";
+const char* FitName(Fit fit) {
+  switch (fit) {
+    case Fit::linear: return "LINEAR";
+    case Fit::power: return "POWER";
+    case Fit::logarithmic: return "LOGARITHMIC";
+    case Fit::exponential: return "EXPONENTIAL";
+    case Fit::none: break;
+  }
+  return "";
 }
 
-std::string FitFailureLine(int fit, const FitResult& r) {
+std::string FitFailureLine(Fit fit, const FitResult& r) {
   if (r.ok()) return {};
   return std::string(FitName(fit)) + " CURVE CANNOT BE COMPUTED: " + FitFailureReason(r.failure, r.point);
 }

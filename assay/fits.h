@@ -26,22 +26,34 @@ struct FitResult {
   bool ok() const { return failure == FitFailure::none; }
 };
 
-// Fit `fit` (1 to 4) by least squares over the points 1 to PointCount, in the
+// The values a fit regresses, u and v of the points 1 to PointCount: ln x and
+// ln y where the fit takes them (LogAxesOf), the values as they are elsewhere. A
+// point whose value has no logarithm stops the transformation there.
+struct TransformedPoints {
+  FitFailure failure = FitFailure::none;  // or x_not_positive, y_not_positive
+  int point = 0;                          // the point without a logarithm
+  int count = 0;                          // the points 1 to count are transformed
+  std::array<double, kMaxPoints + 1> u{}, v{};
+  bool ok() const { return failure == FitFailure::none; }
+};
+TransformedPoints TransformPoints(const AssayState& state, Fit fit);
+
+// `fit` by least squares over the points 1 to PointCount, in the
 // program's own operation orders; b of the power and exponential fits is e to the
 // regression intercept.
-FitResult ComputeFitValues(const AssayState& state, int fit);
+FitResult ComputeFitValues(const AssayState& state, Fit fit);
 
 // The best of the fits that could be computed: the largest squared correlation,
-// the lower fit number of equal ones; 0 when none could be.
-int BestFit(const std::array<FitResult, kFitCount + 1>& fits);
+// the lower fit number of equal ones; none when none could be.
+Fit BestFit(const PerFit<FitResult>& fits);
 
-// " LINEAR ", " POWER ", " LOGARITHMIC ", " EXPONENTIAL ".
-const char* FitNameLine(int fit);
-// "LINEAR", "POWER", "LOGARITHMIC", "EXPONENTIAL"; "" for another number.
-const char* FitName(int fit);
+// " LINEAR ", " POWER ", " LOGARITHMIC ", " EXPONENTIAL "; "" for none.
+const char* FitNameLine(Fit fit);
+// "LINEAR", "POWER", "LOGARITHMIC", "EXPONENTIAL"; "" for none.
+const char* FitName(Fit fit);
 // Why, in the program's words ("Y OF POINT 3 IS 0 OR LESS").
 std::string FitFailureReason(FitFailure failure, int point);
 // The line that says why `fit` could not be computed.
-std::string FitFailureLine(int fit, const FitResult& result);
+std::string FitFailureLine(Fit fit, const FitResult& result);
 
 }  // namespace assay

@@ -5,29 +5,20 @@
 
 namespace assay {
 
-GraphPlot PlotPoints(const AssayState& s, int fit) {
+GraphPlot PlotPoints(const AssayState& s, Fit fit) {
   GraphPlot g;
-  g.count = std::clamp<int>(s.PointCount, 0, kMaxPoints);
-  if (g.count == 0) return g;
-  bool log_x = fit == 2 || fit == 3;
-  bool log_y = fit == 2 || fit == 4;
-  std::array<double, kMaxPoints + 1> u{}, v{};
   // Every logarithm is taken before anything is drawn, so a value without one is
   // found while the screen is still the text screen.
-  for (int i = 1; i <= g.count; ++i) {
-    if (log_x && !(s.X[i] > 0)) {
-      g.failure = FitFailure::x_not_positive;
-      g.point = i;
-      return g;
-    }
-    if (log_y && !(s.Y[i] > 0)) {
-      g.failure = FitFailure::y_not_positive;
-      g.point = i;
-      return g;
-    }
-    u[i] = log_x ? std::log(s.X[i]) : s.X[i];
-    v[i] = log_y ? std::log(s.Y[i]) : s.Y[i];
+  const TransformedPoints points = TransformPoints(s, fit);
+  if (!points.ok()) {
+    g.failure = points.failure;
+    g.point = points.point;
+    return g;
   }
+  g.count = points.count;
+  if (g.count == 0) return g;
+  const auto& u = points.u;
+  const auto& v = points.v;
   // Equal values replace nothing, so the first of equal extremes stands.
   double umax = u[1], umin = u[1], vmax = v[1], vmin = v[1];
   for (int i = 2; i <= g.count; ++i) {

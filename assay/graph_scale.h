@@ -25,8 +25,8 @@ struct GraphPlot {
   bool ok() const { return failure == FitFailure::none; }
 };
 
-// The plot of the points 1 to PointCount under fit `fit` (0 or 1: the values as
-// they are; 2: ln x and ln y; 3: ln x; 4: ln y). The point table is not changed.
-GraphPlot PlotPoints(const AssayState& state, int fit);
+// The plot of the points 1 to PointCount under `fit`, the logarithms taken where
+// the fit takes them (none: the values as they are). The point table is not changed.
+GraphPlot PlotPoints(const AssayState& state, Fit fit);
 
 }  // namespace assay

@@ -68,7 +68,7 @@ void OptionsMenu(AssayState& state, Dialogue& io, pc::Dos& dos) {
       case 2:
       case 3:
       case 4:
-      case 5: state.CurrentFit = static_cast<int16_t>(ComputeFit(state, io, choice)); break;
+      case 5: state.CurrentFit = ComputeFit(state, io, choice); break;
       case 6: EditOrList(state, io); break;
       case 7: EnterStandardCurve(state, io, dos); break;
       case 8: SampleComputations(state, io, dos); break;

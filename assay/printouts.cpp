@@ -49,8 +49,8 @@ std::string CurvePrintout(const AssayState& s) {
   return p;
 }
 
-std::string FitValuesPrintout(const AssayState& s, int fit) {
-  if (fit < 1 || fit > kFitCount) return std::string(kEnd) + "NO CURVE FIT HAS BEEN COMPUTED" + kEnd;
+std::string FitValuesPrintout(const AssayState& s, Fit fit) {
+  if (fit == Fit::none) return std::string(kEnd) + "NO CURVE FIT HAS BEEN COMPUTED" + kEnd;
   return std::string(kEnd) + "Y - INTERCEPT = " + Fixed3(s.Intercept[fit]) + kEnd + kEnd +
          "SLOPE         = " + Fixed3(s.Slope[fit]) + kEnd + kEnd +
          "CORR.COEFF    = " + Fixed3(s.CorrCoeff[fit]) + kEnd;

@@ -18,7 +18,7 @@ std::string PrintSpaces(int16_t n);
 std::string CurvePrintout(const AssayState& state);
 // The values of one fit, with one blank after each equals sign; a note when no
 // fit has been computed.
-std::string FitValuesPrintout(const AssayState& state, int fit);
+std::string FitValuesPrintout(const AssayState& state, Fit fit);
 // The specimen tables of the two backward computations.
 std::string SampleReportSingle(const SpecimenTable& table, int count);
 std::string SampleReportPaired(const SpecimenTable& table, int count);

@@ -50,7 +50,7 @@ void AskSpecimens(Dialogue& io, const Prompts& p, SpecimenTable& t, int count) {
   }
 }
 
-void Compute(SpecimenTable& t, int count, const AssayState& s, int fit, bool forwards) {
+void Compute(SpecimenTable& t, int count, const AssayState& s, Fit fit, bool forwards) {
   for (int i = 1; i <= count; ++i) {
     double b = s.Intercept[fit], m = s.Slope[fit];
     CurveValue r = Diluted(
@@ -65,23 +65,23 @@ void ResultLine(Dialogue& io, const SpecimenTable& t, int i, const char* start, 
   io.line(start + std::to_string(i) + separator + t.SampleName[i] + " = " + ResultText(t, i, exponent_form));
 }
 
-void XToY(const AssayState& s, Dialogue& io, int count, int fit, bool paired) {
+void XToY(const AssayState& s, Dialogue& io, int count, Fit fit, bool paired) {
   SpecimenTable t;
   AskSpecimens(io, paired ? kXToYPaired : kXToYSingle, t, count);
-  if (fit < 1 || fit > kFitCount) return;
+  if (fit == Fit::none) return;
   Compute(t, count, s, fit, true);
-  const char* start = paired && fit != 1 ? "# " : "#";
-  for (int i = 1; i <= count; ++i) ResultLine(io, t, i, start, "  ", fit == 4);
+  const char* start = paired && fit != Fit::linear ? "# " : "#";
+  for (int i = 1; i <= count; ++i) ResultLine(io, t, i, start, "  ", fit == Fit::exponential);
   io.press_any_key();
 }
 
-void YToX(const AssayState& s, Dialogue& io, pc::Dos& dos, int count, int fit, bool paired) {
+void YToX(const AssayState& s, Dialogue& io, pc::Dos& dos, int count, Fit fit, bool paired) {
   SpecimenTable t;
   AskSpecimens(io, paired ? kYToXPaired : kYToXSingle, t, count);
-  if (fit >= 1 && fit <= kFitCount) {
+  if (fit != Fit::none) {
     Compute(t, count, s, fit, false);
     ShowFitResults(s, io, fit);
-    const char* separator = paired && fit == 2 ? "   " : "  ";
+    const char* separator = paired && fit == Fit::power ? "   " : "  ";
     for (int i = 1; i <= count; ++i) ResultLine(io, t, i, "#  ", separator, false);
     io.press_any_key();
   }
@@ -103,7 +103,7 @@ int AskCount(Dialogue& io) {
   return count;
 }
 
-void XToYSamples(const AssayState& s, Dialogue& io, int fit) {
+void XToYSamples(const AssayState& s, Dialogue& io, Fit fit) {
   io.line();
   io.reverse_video();
   io.write("computation of x points");
@@ -116,7 +116,7 @@ void XToYSamples(const AssayState& s, Dialogue& io, int fit) {
   XToY(s, io, count, fit, !Is(answer, 'N'));
 }
 
-void YToXSamples(const AssayState& s, Dialogue& io, pc::Dos& dos, int fit) {
+void YToXSamples(const AssayState& s, Dialogue& io, pc::Dos& dos, Fit fit) {
   io.line();
   io.reverse_video();
   io.write("COMPUTATIONS OF Y POINTS");
@@ -143,15 +143,15 @@ void SampleComputations(AssayState& s, Dialogue& io, pc::Dos& dos) {
     char answer = io.read_letter();
     io.end_line();
     if (Is(answer, 'N')) return;
-    for (int k = 1; k <= kFitCount; ++k) {
+    for (Fit k : kFits) {
       if (s.CorrCoeff[k] == 0) continue;
-      io.write("( " + std::to_string(k) + " ) ");
+      io.write("( " + std::to_string(FitNumber(k)) + " ) ");
       ShowFitName(io, k);
     }
     io.line();
-    int16_t fit = io.strict_integer([&io] { io.write("ENTER WHICH  ?  "); });
+    Fit fit = FitOfNumber(io.strict_integer([&io] { io.write("ENTER WHICH  ?  "); }));
     io.end_line();
-    if (fit < 1 || fit > kFitCount || s.CorrCoeff[fit] == 0) continue;
+    if (fit == Fit::none || s.CorrCoeff[fit] == 0) continue;
     io.write("ENTER X TO Y [ press x ] or Y TO X [ press y ] ");
     char direction = io.read_letter();
     io.end_line();

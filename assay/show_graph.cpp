@@ -11,7 +11,7 @@ constexpr int16_t kAxisY = 190;
 // A point without a logarithm is met before graphics start: its screen has the
 // wait of a fit's screen (the menu's line end is taken by the banner, the wait
 // falls on the line after), and the menu follows with the table as it was.
-void ShowPlotFailure(Dialogue& io, int fit, const GraphPlot& plot) {
+void ShowPlotFailure(Dialogue& io, Fit fit, const GraphPlot& plot) {
   io.clear_screen();
   io.line();
   std::string name = FitName(fit);
@@ -24,7 +24,7 @@ void ShowPlotFailure(Dialogue& io, int fit, const GraphPlot& plot) {
 
 }  // namespace
 
-void ShowGraph(const AssayState& state, Dialogue& io, int16_t fit) {
+void ShowGraph(const AssayState& state, Dialogue& io, Fit fit) {
   GraphPlot plot = PlotPoints(state, fit);
   if (!plot.ok()) {
     ShowPlotFailure(io, fit, plot);

@@ -21,46 +21,48 @@ CurveValue Failure(const char* why) { return CurveValue{0, why}; }
 
 }  // namespace
 
-CurveValue Forwards(int fit, double b, double m, double x) {
+CurveValue Forwards(Fit fit, double b, double m, double x) {
   const Real B(b), M(m), X(x);
   switch (fit) {
-    case 1: return Checked(M * X + B);
-    case 2:
+    case Fit::linear: return Checked(M * X + B);
+    case Fit::power:
       // x^m of a power curve is defined for a positive x only, as the fit itself is.
       if (!(x > 0)) return Failure("X IS 0 OR LESS");
       return Checked(Real(std::pow(x, m)) * B);
-    case 3:
+    case Fit::logarithmic:
       if (!(x > 0)) return Failure("X IS 0 OR LESS");
       return Checked(Ln(X) * M + B);
-    case 4: return Checked(Exp(M * X) * B);
-    default: return Failure("NO FIT");
+    case Fit::exponential: return Checked(Exp(M * X) * B);
+    case Fit::none: break;
   }
+  return Failure("NO FIT");
 }
 
-CurveValue Backwards(int fit, double b, double m, double y) {
+CurveValue Backwards(Fit fit, double b, double m, double y) {
   const Real B(b), M(m), Y(y);
   switch (fit) {
-    case 1:
+    case Fit::linear:
       if (m == 0) return Failure(kDivisionByZero);
       return Checked((Y - B) / M);
-    case 2: {
+    case Fit::power: {
       if (b == 0 || m == 0) return Failure(kDivisionByZero);
       Real ratio = Y / B;
       if (!(ratio.value() > 0)) return Failure("Y/B IS 0 OR LESS");
       Real power = Real(1.0) / M;
       return Checked(Real(std::pow(ratio.value(), power.value())));
     }
-    case 3:
+    case Fit::logarithmic:
       if (m == 0) return Failure(kDivisionByZero);
       return Checked(Exp((Y - B) / M));
-    case 4: {
+    case Fit::exponential: {
       if (b == 0 || m == 0) return Failure(kDivisionByZero);
       Real ratio = Y / B;
       if (!(ratio.value() > 0)) return Failure("Y/B IS 0 OR LESS");
       return Checked(Ln(ratio) / M);
     }
-    default: return Failure("NO FIT");
+    case Fit::none: break;
   }
+  return Failure("NO FIT");
 }
 
 CurveValue Diluted(CurveValue value, double dilution) {

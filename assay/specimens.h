@@ -2,6 +2,8 @@
 #include <array>
 #include <string>
 
+#include "assay/fit_kind.h"
+
 namespace assay {
 
 inline constexpr int kMaxSpecimens = 50;  // the specimen table's size
@@ -22,9 +24,9 @@ struct CurveValue {
   bool ok() const { return failure == nullptr; }
 };
 
-// Y from a test X under fit 1 to 4 with b and m of that fit, and X from a test Y.
-CurveValue Forwards(int fit, double b, double m, double x);
-CurveValue Backwards(int fit, double b, double m, double y);
+// Y from a test X under `fit` with b and m of that fit, and X from a test Y.
+CurveValue Forwards(Fit fit, double b, double m, double x);
+CurveValue Backwards(Fit fit, double b, double m, double y);
 // The value times the dilution factor.
 CurveValue Diluted(CurveValue value, double dilution);
 // The mean of two readings (never beyond the range of the readings).

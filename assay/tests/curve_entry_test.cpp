@@ -189,8 +189,8 @@ TEST(Load, ACurveFromTheFileReplacesOnlyThePoints) {
   run.dir.write("assay.txt", "3\r\n 1.0E+00\r\n 1.0E+01\r\n2 20 extra\r\n\r\n");
   SetLinePoints(run.state);
   run.state.EntryMode = 4;
-  run.state.CurrentFit = 2;
-  run.state.CorrCoeff[2] = 0.5;
+  run.state.CurrentFit = Fit::power;
+  run.state.CorrCoeff[Fit::power] = 0.5;
   run.state.Y1[1] = 7;
   EXPECT_EQ(run.run(), 124);
   EXPECT_EQ(run.row(1), " options:");
@@ -201,8 +201,8 @@ TEST(Load, ACurveFromTheFileReplacesOnlyThePoints) {
   EXPECT_EQ(run.state.X[4], 4.0);  // beyond the count nothing changes
   EXPECT_EQ(run.state.EntryMode, 4);
   EXPECT_TRUE(run.state.CurveLoaded);
-  EXPECT_EQ(run.state.CurrentFit, 2);
-  EXPECT_EQ(run.state.CorrCoeff[2], 0.5);
+  EXPECT_EQ(run.state.CurrentFit, Fit::power);
+  EXPECT_EQ(run.state.CorrCoeff[Fit::power], 0.5);
   EXPECT_EQ(run.state.Y1[1], 7.0);
 }
 

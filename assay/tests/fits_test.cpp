@@ -46,7 +46,7 @@ TEST(Fits, WorkedExamplesGiveTheirFigures) {
       {{{1, 10}, {2, 8}, {3, 6}}, 1, "12.000 -2.000 1.000"},  // a falling line: the slope has its sign
   };
   for (const Case& c : cases) {
-    FitResult r = ComputeFitValues(WithPoints(c.points), c.fit);
+    FitResult r = ComputeFitValues(WithPoints(c.points), FitOfNumber(c.fit));
     ASSERT_TRUE(r.ok()) << "fit " << c.fit;
     EXPECT_EQ(Shown(r), c.shown) << "fit " << c.fit;
   }
@@ -109,7 +109,7 @@ TEST(Fits, AgreeWithAnIndependentComputation) {
         double y = model.y(x);
         points.push_back({x, noisy ? y * (1 + noise(random)) : y});
       }
-      FitResult r = ComputeFitValues(WithPoints(points), model.fit);
+      FitResult r = ComputeFitValues(WithPoints(points), FitOfNumber(model.fit));
       ASSERT_TRUE(r.ok());
       Reference want = ReferenceFit(points, model.fit);
       ExpectNear(r.intercept, want.intercept, "intercept");
@@ -168,28 +168,29 @@ TEST(Fits, DataAFitCannotHandle) {
       {{{1e-30, 1}, {2e-30, 2}}, 1, FitFailure::division_by_zero, 0, nullptr},
   };
   for (const Case& c : cases) {
-    FitResult r = ComputeFitValues(WithPoints(c.points), c.fit);
+    FitResult r = ComputeFitValues(WithPoints(c.points), FitOfNumber(c.fit));
     SCOPED_TRACE(testing::Message() << "fit " << c.fit << " of " << c.points.size() << " points");
     EXPECT_EQ(r.failure, c.failure);
     EXPECT_EQ(r.point, c.point);
     if (c.line) {
-      EXPECT_EQ(FitFailureLine(c.fit, r), c.line);
+      EXPECT_EQ(FitFailureLine(FitOfNumber(c.fit), r), c.line);
     }
   }
   // Logarithms only where the fit takes them.
-  EXPECT_TRUE(ComputeFitValues(WithPoints({{-1, 3}, {2, 5}}), 1).ok());
-  EXPECT_TRUE(ComputeFitValues(WithPoints({{-1, 3}, {2, 5}}), 4).ok());
-  EXPECT_TRUE(ComputeFitValues(WithPoints({{1, -3}, {2, 5}}), 3).ok());
+  EXPECT_TRUE(ComputeFitValues(WithPoints({{-1, 3}, {2, 5}}), Fit::linear).ok());
+  EXPECT_TRUE(ComputeFitValues(WithPoints({{-1, 3}, {2, 5}}), Fit::exponential).ok());
+  EXPECT_TRUE(ComputeFitValues(WithPoints({{1, -3}, {2, 5}}), Fit::logarithmic).ok());
 }
 
 TEST(Fits, BestFitIsTheLargestCorrelationAndTheLowerNumberOfEqualOnes) {
   auto fits = [](std::vector<double> r2) {
-    std::array<FitResult, kFitCount + 1> f;
-    for (int k = 1; k <= kFitCount; ++k) {
-      if (r2[k - 1] < 0)
+    PerFit<FitResult> f;
+    for (Fit k : kFits) {
+      double noted = r2[static_cast<size_t>(FitNumber(k) - 1)];
+      if (noted < 0)
         f[k].failure = FitFailure::y_not_positive;
       else
-        f[k].corr_coeff = r2[k - 1];
+        f[k].corr_coeff = noted;
     }
     return f;
   };
@@ -202,15 +203,16 @@ TEST(Fits, BestFitIsTheLargestCorrelationAndTheLowerNumberOfEqualOnes) {
       {{0.2, 0.3, 0.9, 0.9}, 3},       {{-1, 0.4, -1, 0.4}, 2},     {{-1, -1, -1, 0.0}, 4},
       {{-1, -1, -1, -1}, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(BestFit(fits(c.r2)), c.best) << testing::PrintToString(c.r2);
+  for (const Case& c : cases)
+    EXPECT_EQ(FitNumber(BestFit(fits(c.r2))), c.best) << testing::PrintToString(c.r2);
   // The worked example: the linear fit is best; the power points pick the power fit.
-  std::array<FitResult, kFitCount + 1> line, power;
-  for (int k = 1; k <= kFitCount; ++k) {
+  PerFit<FitResult> line, power;
+  for (Fit k : kFits) {
     line[k] = ComputeFitValues(WithPoints({{1, 3}, {2, 5}, {3, 7}, {4, 9}}), k);
     power[k] = ComputeFitValues(WithPoints({{1, 2}, {2, 16}, {4, 128}}), k);
   }
-  EXPECT_EQ(BestFit(line), 1);
-  EXPECT_EQ(BestFit(power), 2);
+  EXPECT_EQ(BestFit(line), Fit::linear);
+  EXPECT_EQ(BestFit(power), Fit::power);
 }
 
 }  // namespace

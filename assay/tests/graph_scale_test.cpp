@@ -54,7 +54,7 @@ TEST(GraphScale, PointsOnTheScreen) {
     PC_CASE(c.fit, c.points.size(), c.points.front().first, c.points.front().second);
     AssayState s = WithPoints(c.points);
     AssayState before = s;
-    GraphPlot g = PlotPoints(s, c.fit);
+    GraphPlot g = PlotPoints(s, FitOfNumber(c.fit));
     ASSERT_TRUE(g.ok());
     ASSERT_EQ(g.count, static_cast<int>(c.drawn.size()));
     Pixels drawn;
@@ -80,13 +80,13 @@ TEST(GraphScale, AValueWithoutALogarithmIsFoundFirst) {
   };
   for (const Case& c : cases) {
     PC_CASE(c.fit, c.point);
-    GraphPlot g = PlotPoints(WithPoints(c.points), c.fit);
+    GraphPlot g = PlotPoints(WithPoints(c.points), FitOfNumber(c.fit));
     EXPECT_EQ(g.failure, c.failure);
     EXPECT_EQ(g.point, c.point);
   }
   // Fits 1 and 0 take no logarithm at all.
-  EXPECT_TRUE(PlotPoints(WithPoints({{0, 0}, {-1, -1}}), 1).ok());
-  EXPECT_TRUE(PlotPoints(WithPoints({{0, 0}, {-1, -1}}), 0).ok());
+  EXPECT_TRUE(PlotPoints(WithPoints({{0, 0}, {-1, -1}}), Fit::linear).ok());
+  EXPECT_TRUE(PlotPoints(WithPoints({{0, 0}, {-1, -1}}), Fit::none).ok());
 }
 
 TEST(GraphScale, AFullTableAndHugeValuesStayInTheirPixels) {
@@ -96,7 +96,7 @@ TEST(GraphScale, AFullTableAndHugeValuesStayInTheirPixels) {
     s.X[i] = 1e37 * i;
     s.Y[i] = i % 2 ? 1.5e38 : -1.5e38;
   }
-  GraphPlot g = PlotPoints(s, 1);
+  GraphPlot g = PlotPoints(s, Fit::linear);
   ASSERT_EQ(g.count, kMaxPoints);
   for (int i = 1; i <= kMaxPoints; ++i) {
     EXPECT_GE(g.IX[i], 3);

@@ -93,9 +93,9 @@ TEST(Fits, OneFitShowsItsScreenRingsAtOnceAndWaitsForOneLine) {
   SetLinePoints(run.state);
   EXPECT_EQ(run.run(), 124);
   EXPECT_EQ(run.row(1), " options:");
-  EXPECT_EQ(run.state.CurrentFit, 1);
-  EXPECT_EQ(run.state.Intercept[1], 1.0);
-  EXPECT_EQ(run.state.Slope[1], 2.0);
+  EXPECT_EQ(run.state.CurrentFit, Fit::linear);
+  EXPECT_EQ(run.state.Intercept[Fit::linear], 1.0);
+  EXPECT_EQ(run.state.Slope[Fit::linear], 2.0);
 }
 
 TEST(Fits, EachFitClearsTheOthersAndOnlyTheExponentialIsSilent) {
@@ -118,7 +118,7 @@ TEST(Fits, EachFitClearsTheOthersAndOnlyTheExponentialIsSilent) {
     EXPECT_EQ(run.row(6), std::string("SLOPE         =  ") + c.values[1]);
     EXPECT_EQ(run.row(8), std::string("CORR.COEFF    =  ") + c.values[2]);
     EXPECT_EQ(run.bells(), 1 + c.bells);
-    for (int k = 1; k <= 4; ++k) EXPECT_EQ(run.state.CorrCoeff[k] != 0, k == c.fit) << k;
+    for (Fit k : kFits) EXPECT_EQ(run.state.CorrCoeff[k] != 0, FitNumber(k) == c.fit) << FitNumber(k);
   }
 }
 
@@ -140,9 +140,11 @@ TEST(Fits, BestFitShowsEveryScreenThenTheWinnerWithItsBanner) {
     EXPECT_EQ(screen.find("B E S T") != std::string::npos, i == 10) << "wait " << i;
   }
   EXPECT_EQ(run.row(1), " options:");
-  EXPECT_EQ(run.state.CurrentFit, 1);
-  EXPECT_EQ(run.state.CorrCoeff[1], 1.0);
-  EXPECT_EQ(run.state.CorrCoeff[2] + run.state.CorrCoeff[3] + run.state.CorrCoeff[4], 0.0);
+  EXPECT_EQ(run.state.CurrentFit, Fit::linear);
+  EXPECT_EQ(run.state.CorrCoeff[Fit::linear], 1.0);
+  EXPECT_EQ(run.state.CorrCoeff[Fit::power] + run.state.CorrCoeff[Fit::logarithmic] +
+                run.state.CorrCoeff[Fit::exponential],
+            0.0);
   EXPECT_EQ(run.bells(), 5u);  // fits 1 to 3, fit 1 again, and the banner
 }
 
@@ -169,8 +171,8 @@ TEST(Fits, AFitThatCannotBeComputedSaysWhyWaitsAndLeavesNoFit) {
     AssayRun run(std::string(kStart) + "2<Enter>");
     SetLinePoints(run.state);
     run.state.Y[3] = -7;
-    run.state.CurrentFit = 1;
-    run.state.CorrCoeff[1] = 1;
+    run.state.CurrentFit = Fit::linear;
+    run.state.CorrCoeff[Fit::linear] = 1;
     EXPECT_EQ(run.run(), 124);
     EXPECT_EQ(run.rows(1, 4), (Lines{"", "POWER CURVE CANNOT BE COMPUTED: Y OF POINT 3 IS 0 OR LESS", "",
                                      "|------- press any key to continue ----------|"}));
@@ -181,8 +183,8 @@ TEST(Fits, AFitThatCannotBeComputedSaysWhyWaitsAndLeavesNoFit) {
   run.state.Y[3] = -7;
   EXPECT_EQ(run.run(), 124);
   EXPECT_EQ(run.row(1), " options:");
-  EXPECT_EQ(run.state.CurrentFit, 0);
-  for (int k = 1; k <= 4; ++k) EXPECT_EQ(run.state.CorrCoeff[k], 0.0);
+  EXPECT_EQ(run.state.CurrentFit, Fit::none);
+  for (Fit k : kFits) EXPECT_EQ(run.state.CorrCoeff[k], 0.0);
   EXPECT_EQ(run.state.Y[3], -7.0);  // the points are as they were
 }
 
@@ -201,12 +203,12 @@ TEST(Fits, BestFitSkipsTheFitsThatCannotBeComputed) {
   EXPECT_NE(run.file("wait6.txt").find("EXPONENTIAL CURVE CANNOT BE COMPUTED"), std::string::npos);
   EXPECT_NE(run.file("wait10.txt").find("B E S T"), std::string::npos);
   EXPECT_NE(run.file("wait10.txt").find(" LINEAR"), std::string::npos);
-  EXPECT_EQ(run.state.CurrentFit, 1);
+  EXPECT_EQ(run.state.CurrentFit, Fit::linear);
   // With no fit possible at all, a line says so and no fit is current.
   AssayRun none(std::string(kStart) + "5<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter>");
   EXPECT_EQ(none.run(), 124);
   EXPECT_EQ(none.row(2), "NO CURVE CAN BE COMPUTED FROM THESE DATA POINTS");
-  EXPECT_EQ(none.state.CurrentFit, 0);
+  EXPECT_EQ(none.state.CurrentFit, Fit::none);
 }
 
 }  // namespace

@@ -82,12 +82,12 @@ TEST(Printouts, StandardCurveAfterEachEntryMode) {
 
 TEST(Printouts, FitValuesHaveOneBlankAfterTheEqualsSign) {
   AssayState s;
-  s.Intercept[1] = 1;
-  s.Slope[1] = -54;
-  s.CorrCoeff[1] = 0.99753;
-  EXPECT_EQ(FitValuesPrintout(s, 1),
+  s.Intercept[Fit::linear] = 1;
+  s.Slope[Fit::linear] = -54;
+  s.CorrCoeff[Fit::linear] = 0.99753;
+  EXPECT_EQ(FitValuesPrintout(s, Fit::linear),
             "\r\nY - INTERCEPT = 1.000\r\n\r\nSLOPE         = -54.000\r\n\r\nCORR.COEFF    = 0.998\r\n");
-  EXPECT_EQ(FitValuesPrintout(s, 0), "\r\nNO CURVE FIT HAS BEEN COMPUTED\r\n");
+  EXPECT_EQ(FitValuesPrintout(s, Fit::none), "\r\nNO CURVE FIT HAS BEEN COMPUTED\r\n");
 }
 
 }  // namespace

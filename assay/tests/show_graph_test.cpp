@@ -121,7 +121,7 @@ TEST(ShowGraph, AValueWithoutALogarithmIsReportedInText) {
   testing::AssayRun run(std::string(testing::kStart) + "11<Enter><Snap:refused.txt><Enter>12<Enter>");
   testing::SetLinePoints(run.state);
   run.state.Y[3] = -7;
-  run.state.CurrentFit = 2;
+  run.state.CurrentFit = Fit::power;
   AssayState before = run.state;
   EXPECT_EQ(run.run(), 0);
   EXPECT_EQ(run.snap_rows("refused.txt", 1, 4),
@@ -129,7 +129,7 @@ TEST(ShowGraph, AValueWithoutALogarithmIsReportedInText) {
                                       kPressAnyKey}));
   EXPECT_EQ(run.state.X, before.X);
   EXPECT_EQ(run.state.Y, before.Y);
-  EXPECT_EQ(run.state.CurrentFit, 2);
+  EXPECT_EQ(run.state.CurrentFit, Fit::power);
   EXPECT_EQ(run.row(1), " options:");
 }
 

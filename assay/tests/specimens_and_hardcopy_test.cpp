@@ -14,14 +14,16 @@ using Lines = std::vector<std::string>;
 // The fit of the worked example, as option 1 leaves it: b = 1, m = 2.
 void SetLinearFit(AssayState& s) {
   SetLinePoints(s);
-  s.CurrentFit = 1;
-  s.Intercept[1] = 1;
-  s.Slope[1] = 2;
-  s.CorrCoeff[1] = 1;
+  s.CurrentFit = Fit::linear;
+  s.Intercept[Fit::linear] = 1;
+  s.Slope[Fit::linear] = 2;
+  s.CorrCoeff[Fit::linear] = 1;
 }
 
-void SetFit(AssayState& s, int fit, double b, double m) {
-  s.CurrentFit = static_cast<int16_t>(fit);
+// The fit of number `number` (1 to 4) as its option leaves it.
+void SetFit(AssayState& s, int number, double b, double m) {
+  const Fit fit = FitOfNumber(number);
+  s.CurrentFit = fit;
   s.Intercept[fit] = b;
   s.Slope[fit] = m;
   s.CorrCoeff[fit] = 0.9;
@@ -214,7 +216,7 @@ TEST(Hardcopy, TheStandardCurveAfterASingleAndAPairedEntry) {
   s.Y2 = {0, 6, 12};
   s.Y = {0, 5, 11};
   SetFit(s, 1, -1, 6);
-  s.CorrCoeff[1] = 1;
+  s.CorrCoeff[Fit::linear] = 1;
   EXPECT_EQ(paired.run(), 124);
   EXPECT_EQ(paired.file("LPT1.PRN"), Expected("curve_paired.prn"));
 }

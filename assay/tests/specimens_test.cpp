@@ -44,16 +44,17 @@ TEST(Specimens, TheCurveReadForwardsAndBackwards) {
       {4, 2, 1, true, -200, "0.00"},  // vanishes below the smallest real
   };
   for (const Case& c : cases) {
-    CurveValue r = c.forwards ? Forwards(c.fit, c.b, c.m, c.test) : Backwards(c.fit, c.b, c.m, c.test);
+    const Fit fit = FitOfNumber(c.fit);
+    CurveValue r = c.forwards ? Forwards(fit, c.b, c.m, c.test) : Backwards(fit, c.b, c.m, c.test);
     std::string got = r.ok() ? FormatFixed(r.value, 2) : r.failure;
     EXPECT_EQ(got, c.result) << "fit " << c.fit << (c.forwards ? " forwards " : " backwards ") << c.test;
   }
 }
 
 TEST(Specimens, DilutionAndPairs) {
-  EXPECT_EQ(Diluted(Backwards(1, 1, 2, 11), 2).value, 10.0);
-  EXPECT_STREQ(Diluted(Backwards(1, 1, 0, 11), 2).failure, "DIVISION BY ZERO");
-  EXPECT_STREQ(Diluted(Forwards(1, 0, 1, 1e38), 10).failure, "OVERFLOW");
+  EXPECT_EQ(Diluted(Backwards(Fit::linear, 1, 2, 11), 2).value, 10.0);
+  EXPECT_STREQ(Diluted(Backwards(Fit::linear, 1, 0, 11), 2).failure, "DIVISION BY ZERO");
+  EXPECT_STREQ(Diluted(Forwards(Fit::linear, 0, 1, 1e38), 10).failure, "OVERFLOW");
   EXPECT_EQ(MeanOf(10, 12), 11.0);
   // The mean of two readings stays within their range.
   EXPECT_EQ(MeanOf(1.5e38, 1.5e38), 1.5e38);
