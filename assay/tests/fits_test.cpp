@@ -44,6 +44,9 @@ TEST(Fits, WorkedExamplesGiveTheirFigures) {
       {line, 4, "2.236 0.363 0.975"},
       {power, 2, "2.000 3.000 1.000"},
       {{{1, 10}, {2, 8}, {3, 6}}, 1, "12.000 -2.000 1.000"},  // a falling line: the slope has its sign
+      // Large X close together: the differences of the sums keep their digits in
+      // doubles, where a 6-byte real cancels to -1249999.375 1.250 1.250.
+      {{{1000000, 1}, {1000001, 2}, {1000002, 3.0000001}, {1000003, 4}}, 1, "-999999.010 1.000 1.000"},
   };
   for (const Case& c : cases) {
     FitResult r = ComputeFitValues(WithPoints(c.points), FitOfNumber(c.fit));

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "assay/input_reader.h"
 #include "assay/real.h"
 
 namespace assay {
@@ -74,6 +77,26 @@ TEST(NumberFormat, ExponentFormOfTheCurveFile) {
     std::string text = FormatExponent(c.value);
     EXPECT_EQ(text, c.text) << c.value;
     EXPECT_EQ(text.size(), 17u);
+  }
+}
+
+// Values are held in 8-byte doubles, so typed digits that a 6-byte real would
+// round away come back as typed (the real gives 1234567890.125 and
+// 1.0000000000E+00 for these two).
+TEST(NumberFormat, TypedValuesKeepTheDigitsARealWouldLose) {
+  struct Case {
+    const char* typed;
+    bool exponent_form;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"1234567890.1244", false, "1234567890.124"},
+      {"1.00000000005", true, " 1.0000000001E+00"},
+  };
+  for (const Case& c : cases) {
+    std::optional<double> value = ParseRealToken(c.typed);
+    ASSERT_TRUE(value) << c.typed;
+    EXPECT_EQ(c.exponent_form ? FormatExponent(*value) : FormatFixed(*value, 3), c.text) << c.typed;
   }
 }
 
