@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assay/number_format.h"
 #include "assay/real.h"
 
 namespace assay {
@@ -124,10 +125,18 @@ FitResult ComputeFitValues(const AssayState& s, Fit fit) {
 }
 
 Fit BestFit(const PerFit<FitResult>& fits) {
+  // The correlations are compared as the program holds them, so that rounding
+  // below a real's digits (two points fit every curve exactly, yet the doubles'
+  // r^2 differ in their last bits) cannot pick a fit that shows the same figure.
   Fit best = Fit::none;
+  double best_r2 = 0;
   for (Fit k : kFits) {
     if (!fits[k].ok()) continue;
-    if (best == Fit::none || fits[k].corr_coeff > fits[best].corr_coeff) best = k;
+    double r2 = AtRealPrecision(fits[k].corr_coeff);
+    if (best == Fit::none || r2 > best_r2) {
+      best = k;
+      best_r2 = r2;
+    }
   }
   return best;
 }

@@ -43,8 +43,9 @@ TransformedPoints TransformPoints(const AssayState& state, Fit fit);
 // regression intercept.
 FitResult ComputeFitValues(const AssayState& state, Fit fit);
 
-// The best of the fits that could be computed: the largest squared correlation,
-// the lower fit number of equal ones; none when none could be.
+// The best of the fits that could be computed: the largest squared correlation
+// at the real's precision (AtRealPrecision), the lower fit number of equal ones;
+// none when none could be.
 Fit BestFit(const PerFit<FitResult>& fits);
 
 // " LINEAR ", " POWER ", " LOGARITHMIC ", " EXPONENTIAL "; "" for none.

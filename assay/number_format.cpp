@@ -92,4 +92,14 @@ std::string FormatExponent(double value) {
   return out;
 }
 
+double AtRealPrecision(double value) {
+  if (!std::isfinite(value)) return value;
+  std::string text = FormatExponent(value);
+  // from_chars takes no blank for the sign.
+  size_t start = text[0] == ' ' ? 1 : 0;
+  double rounded = 0;
+  std::from_chars(text.data() + start, text.data() + text.size(), rounded);
+  return rounded;
+}
+
 }  // namespace assay

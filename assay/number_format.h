@@ -16,4 +16,9 @@ std::string FormatFixed(double value, int decimals);
 // leading digit raises the exponent (9.999999999995 gives 1.0000000000E+01).
 std::string FormatExponent(double value);
 
+// The value at the precision of the program's real: its eleven significant digits
+// as the exponent form writes them. Figures that agree in these are the same
+// figure to the program, whatever a double holds beyond them.
+double AtRealPrecision(double value);
+
 }  // namespace assay

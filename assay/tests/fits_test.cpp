@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assay/number_format.h"
+#include "platform/testing/table_case.h"
 
 namespace assay {
 namespace {
@@ -202,9 +203,17 @@ TEST(Fits, BestFitIsTheLargestCorrelationAndTheLowerNumberOfEqualOnes) {
     int best;
   };
   const Case cases[] = {
-      {{1.0, 0.998, 0.961, 0.975}, 1}, {{0.9, 0.99, 0.99, 0.5}, 2}, {{0.5, 0.5, 0.5, 0.5}, 1},
-      {{0.2, 0.3, 0.9, 0.9}, 3},       {{-1, 0.4, -1, 0.4}, 2},     {{-1, -1, -1, 0.0}, 4},
+      {{1.0, 0.998, 0.961, 0.975}, 1},
+      {{0.9, 0.99, 0.99, 0.5}, 2},
+      {{0.5, 0.5, 0.5, 0.5}, 1},
+      {{0.2, 0.3, 0.9, 0.9}, 3},
+      {{-1, 0.4, -1, 0.4}, 2},
+      {{-1, -1, -1, 0.0}, 4},
       {{-1, -1, -1, -1}, 0},
+      // Compared at the 11 digits a real holds: what differs only beyond them is a tie.
+      {{0.9999999999999999, 1.0000000000000004, 1.0, 1.0000000000000004}, 1},
+      {{0.5, 0.999999999990, 0.999999999994, 0.5}, 2},
+      {{0.5, 0.99999999990, 0.99999999991, 0.5}, 3},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FitNumber(BestFit(fits(c.r2))), c.best) << testing::PrintToString(c.r2);
@@ -216,6 +225,27 @@ TEST(Fits, BestFitIsTheLargestCorrelationAndTheLowerNumberOfEqualOnes) {
   }
   EXPECT_EQ(BestFit(line), Fit::linear);
   EXPECT_EQ(BestFit(power), Fit::power);
+}
+
+TEST(Fits, TwoPointsFitEveryCurveExactlyAndTheTieGoesToTheLinear) {
+  // Every fit of two points is exact; the doubles' squared correlations differ
+  // from 1 only in their last bits (for the first set 1, 0.9999999999999999,
+  // 1.0000000000000004, 1.0000000000000004).
+  const std::vector<Point> sets[] = {
+      {{1, 1}, {2, 2}},
+      {{2.5, 3.1}, {7.25, 0.4}},
+      {{0.001, 1e6}, {1e6, 0.001}},
+  };
+  for (const std::vector<Point>& points : sets) {
+    PC_CASE(points[0].x, points[0].y, points[1].x, points[1].y);
+    PerFit<FitResult> fits;
+    for (Fit k : kFits) {
+      fits[k] = ComputeFitValues(WithPoints(points), k);
+      ASSERT_TRUE(fits[k].ok()) << FitNumber(k);
+      EXPECT_EQ(FormatFixed(fits[k].corr_coeff, 3), "1.000") << FitNumber(k);
+    }
+    EXPECT_EQ(FitNumber(BestFit(fits)), 1);
+  }
 }
 
 }  // namespace
