@@ -14,7 +14,7 @@ void ModeA(AssayState& s, Dialogue& io) {
     io.line("N =  " + std::to_string(i));
     io.line("X =  " + FormatFixed(s.X[i], 1));
     io.line();
-    io.ask_number("Y = ?  ", s.Y[i], kBadNumber);
+    io.ask_number("Y = ?  ", s.Y[i], kNumberRetry);
     io.line();
   }
   s.EntryMode = 1;
@@ -26,9 +26,9 @@ void ModeB(AssayState& s, Dialogue& io) {
     s.X[i] = i;
     io.line("N =  " + std::to_string(i));
     io.line("X =  " + FormatFixed(s.X[i], 1));
-    io.ask_number("Y1 = ?  ", s.Y1[i], kBadNumber);
+    io.ask_number("Y1 = ?  ", s.Y1[i], kNumberRetry);
     io.line();
-    io.ask_number("Y2 = ?  ", s.Y2[i], kBadNumber);
+    io.ask_number("Y2 = ?  ", s.Y2[i], kNumberRetry);
     io.line();
     s.Y[i] = MeanOf(s.Y1[i], s.Y2[i]);
     io.line("X =  " + std::to_string(i));
@@ -42,9 +42,9 @@ void ModeC(AssayState& s, Dialogue& io) {
   io.discard_input();
   for (int i = 1; i <= s.PointCount; ++i) {
     io.line("N =  " + std::to_string(i));
-    io.ask_number("X = ?   ", s.X[i], kBadNumber);
+    io.ask_number("X = ?   ", s.X[i], kNumberRetry);
     io.line();
-    io.ask_number("Y = ?   ", s.Y[i], kBadNumber);
+    io.ask_number("Y = ?   ", s.Y[i], kNumberRetry);
     io.line();
     io.line();
   }
@@ -55,11 +55,11 @@ void ModeD(AssayState& s, Dialogue& io) {
   io.discard_input();
   for (int i = 1; i <= s.PointCount; ++i) {
     io.line("N =   " + std::to_string(i));
-    io.ask_number("X = ?  ", s.X[i], kBadNumber);
+    io.ask_number("X = ?  ", s.X[i], kNumberRetry);
     io.line();
-    io.ask_number("Y1 = ?   ", s.Y1[i], kBadNumber);
+    io.ask_number("Y1 = ?   ", s.Y1[i], kNumberRetry);
     io.line();
-    io.ask_number("Y2 = ?   ", s.Y2[i], kBadNumber);
+    io.ask_number("Y2 = ?   ", s.Y2[i], kNumberRetry);
     io.line();
     s.Y[i] = MeanOf(s.Y1[i], s.Y2[i]);
     io.line(Fixed3(s.X[i]));

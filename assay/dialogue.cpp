@@ -48,9 +48,17 @@ void Dialogue::wait_for_enter() {
   press_any_key();
 }
 
-void Dialogue::ask_number(std::string_view prompt, double& target, std::string_view error_line) {
+namespace {
+
+const char* RetryLine(const RetryLines& retry, NumberError error) {
+  return error == NumberError::out_of_range ? retry.out_of_range : retry.malformed;
+}
+
+}  // namespace
+
+void Dialogue::ask_number(std::string_view prompt, double& target, const RetryLines& retry) {
   write(prompt);
-  while (!read_real(target)) line(error_line);
+  while (!read_real(target)) line(RetryLine(retry, reader_.last_error()));
   end_line();
 }
 
@@ -73,7 +81,7 @@ double Dialogue::strict_real(const std::function<void()>& ask) {
     ask();
     double value = 0;
     if (read_real(value)) return value;
-    line(kBadNumber);
+    line(RetryLine(kNumberRetry, reader_.last_error()));
   }
 }
 

@@ -10,6 +10,13 @@
 
 namespace assay {
 
+// The lines that send a refused number back to its question: one for a
+// malformed token, one for a value beyond the real's range.
+struct RetryLines {
+  const char* malformed;
+  const char* out_of_range;
+};
+
 // The program's teletype dialogue: text written at the cursor in the current
 // colours, and answers read from the pending input by the token rules. Lines come
 // from the keyboard until the first discard_input, and from the standard input
@@ -53,9 +60,9 @@ class Dialogue {
   // the banner waits for one line, wherever the lines come from now.
   void wait_for_enter();
 
-  // The prompt, then a tolerant read repeated until a number comes: each
-  // malformed token writes `error_line`, and the rest of its line is tried next.
-  void ask_number(std::string_view prompt, double& target, std::string_view error_line);
+  // The prompt, then a tolerant read repeated until a number comes: each refused
+  // token writes its line of `retry`, and the rest of its line is tried next.
+  void ask_number(std::string_view prompt, double& target, const RetryLines& retry);
   // A strict read: `ask` writes the question, and a malformed number, or one
   // outside lo to hi, gets one line saying so and the question again.
   int16_t strict_integer(const std::function<void()>& ask, int lo = INT16_MIN, int hi = INT16_MAX);
@@ -87,9 +94,13 @@ class Dialogue {
   InputReader reader_{lines_};
 };
 
-// The words of the strict reads' refusals.
+// The words of the reads' refusals: the standard curve's and the strict reads'
+// in capitals, the specimen readings' as their own prompts have them.
 inline constexpr const char* kBadWholeNumber = "BAD INPUT!  TRY A WHOLE NUMBER ";
-inline constexpr const char* kBadNumber = "BAD INPUT!  TRY 0.NUMBER ";
+inline constexpr RetryLines kNumberRetry{"BAD INPUT!  TRY 0.NUMBER ",
+                                         "OUT OF RANGE!  TRY -1.7E38 TO 1.7E38 "};
+inline constexpr RetryLines kReadingRetry{"BAD INPUT!  try 0.number ",
+                                          "OUT OF RANGE!  try -1.7E38 to 1.7E38 "};
 inline constexpr const char* kPressAnyKey = "|------- press any key to continue ----------|";
 inline constexpr const char* kInputEndedLine = "END OF INPUT: ASSAYFIT STOPS";
 

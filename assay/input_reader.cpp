@@ -88,37 +88,52 @@ std::optional<int16_t> ParseIntegerToken(std::string_view token) {
   return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(value) & 0xFFFF));
 }
 
-std::optional<double> ParseRealToken(std::string_view token) {
+namespace {
+
+// The value of a real token, or why it has none.
+struct RealToken {
+  double value = 0;
+  NumberError error = NumberError::none;
+};
+
+RealToken ParseReal(std::string_view token) {
+  constexpr RealToken kMalformed{0, NumberError::malformed};
+  constexpr RealToken kOutOfRange{0, NumberError::out_of_range};
   size_t i = 0;
   if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
   size_t digits_start = i;
   i = SkipDigits(token, i);
-  if (i == digits_start) return std::nullopt;
+  if (i == digits_start) return kMalformed;
   if (i < token.size() && token[i] == '.') {
     size_t fraction = ++i;
     i = SkipDigits(token, i);
-    if (i == fraction) return std::nullopt;
+    if (i == fraction) return kMalformed;
   }
   if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
     ++i;
     if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
     size_t exponent = i;
     i = SkipDigits(token, i);
-    if (i == exponent) return std::nullopt;
+    if (i == exponent) return kMalformed;
   }
-  if (i != token.size()) return std::nullopt;
+  if (i != token.size()) return kMalformed;
 
   // from_chars takes no plus sign.
   std::string_view number = token[0] == '+' ? token.substr(1) : token;
   double value = 0;
   auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (result.ec == std::errc::result_out_of_range) {
-    if (IsHuge(token)) return std::nullopt;
-    return 0.0;
-  }
-  if (result.ec != std::errc() || result.ptr != number.data() + number.size()) return std::nullopt;
-  if (!IsReal(value)) return std::nullopt;
-  return InRealRange(value);
+  if (result.ec == std::errc::result_out_of_range) return IsHuge(token) ? kOutOfRange : RealToken{};
+  if (result.ec != std::errc() || result.ptr != number.data() + number.size()) return kMalformed;
+  if (!IsReal(value)) return kOutOfRange;
+  return RealToken{InRealRange(value), NumberError::none};
+}
+
+}  // namespace
+
+std::optional<double> ParseRealToken(std::string_view token) {
+  RealToken t = ParseReal(token);
+  if (t.error != NumberError::none) return std::nullopt;
+  return t.value;
 }
 
 bool InputReader::fill() {
@@ -149,10 +164,14 @@ std::string_view InputReader::token() {
 
 bool InputReader::read_integer(int16_t& value) {
   value = 0;
+  last_error_ = NumberError::none;
   std::string_view t = token();
   if (t.empty()) return true;  // the end of the source reads as 0
   std::optional<int16_t> v = ParseIntegerToken(t);
-  if (!v) return false;
+  if (!v) {
+    last_error_ = NumberError::malformed;
+    return false;
+  }
   value = *v;
   return true;
 }
@@ -160,11 +179,10 @@ bool InputReader::read_integer(int16_t& value) {
 bool InputReader::read_real(double& value) {
   value = 0;
   std::string_view t = token();
-  if (t.empty()) return true;
-  std::optional<double> v = ParseRealToken(t);
-  if (!v) return false;
-  value = *v;
-  return true;
+  RealToken r = t.empty() ? RealToken{} : ParseReal(t);
+  last_error_ = r.error;
+  value = r.value;
+  return r.error == NumberError::none;
 }
 
 char InputReader::read_letter() {

@@ -36,6 +36,11 @@ class TextLineSource : public LineSource {
 std::optional<int16_t> ParseIntegerToken(std::string_view token);
 std::optional<double> ParseRealToken(std::string_view token);
 
+// Why a read refused its token: a malformed one, or a real token of the right
+// form whose value lies beyond the real's range (2E38, 1E100), which the user
+// must make smaller rather than write differently.
+enum class NumberError { none, malformed, out_of_range };
+
 // The pending input of the dialogue and of the curve file: the rest of the
 // current line followed by CR LF, read one token, letter or text at a time. When
 // a read needs a character and none is pending, the next line is taken from the
@@ -52,6 +57,8 @@ class InputReader {
   // leaves that one pending. False for a malformed token, and the value is 0.
   bool read_integer(int16_t& value);
   bool read_real(double& value);
+  // Why the last number read was refused; none after one that was read.
+  NumberError last_error() const { return last_error_; }
   // The next character; a line end reads as CR (13), with its LF still pending.
   char read_letter();
   // The characters up to the next CR, which stays pending, keeping at most
@@ -81,6 +88,7 @@ class InputReader {
   size_t pos_ = 0;
   bool ended_ = false;
   int lines_ = 0;
+  NumberError last_error_ = NumberError::none;
 };
 
 }  // namespace assay

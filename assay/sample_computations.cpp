@@ -24,8 +24,6 @@ constexpr Prompts kYToXSingle{"SPECIMEN ? ", false, "ENTER TEST Y ?  ", nullptr,
 constexpr Prompts kYToXPaired{"SPECIMEN NAME ? ", false, "ENTER TEST Y1 ?  ", "ENTER TEST Y2 ?  ",
                               " enter dilution factor [ und = 1 ] "};
 
-constexpr const char* kBadReading = "BAD INPUT!  try 0.number ";
-
 bool Is(char answer, char letter) { return answer == letter || answer == letter - 'A' + 'a'; }
 
 void AskSpecimens(Dialogue& io, const Prompts& p, SpecimenTable& t, int count) {
@@ -37,10 +35,10 @@ void AskSpecimens(Dialogue& io, const Prompts& p, SpecimenTable& t, int count) {
     t.SampleName[i] = io.read_text(kSampleNameLength);
     io.end_line();
     io.line();
-    io.ask_number(p.reading1, p.reading2 ? t.Reading1[i] : t.TestValue[i], kBadReading);
+    io.ask_number(p.reading1, p.reading2 ? t.Reading1[i] : t.TestValue[i], kReadingRetry);
     io.line();
     if (p.reading2) {
-      io.ask_number(p.reading2, t.Reading2[i], kBadReading);
+      io.ask_number(p.reading2, t.Reading2[i], kReadingRetry);
       io.line();
     }
     t.Dilution[i] = io.strict_real([&io, &p] { io.write(p.dilution); });

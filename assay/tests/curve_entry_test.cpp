@@ -92,6 +92,17 @@ TEST(Entry, AMalformedAnswerIsAskedAgainWithTheRestOfItsLineTriedFirst) {
   EXPECT_EQ(run.state.Y[2], 20.0);
 }
 
+TEST(Entry, AValueBeyondTheRealsRangeIsSaidToBeOutOfRange) {
+  AssayRun run(std::string(kStart) +
+               "7<Enter>2<Enter>a<Enter>2e38<Enter>1e39 1e100<Enter>abc<Enter>1.7e38<Enter>");
+  EXPECT_EQ(run.run(), 124);
+  EXPECT_EQ(run.rows(13, 21),
+            (Lines{"Y = ?  2e38", "OUT OF RANGE!  TRY -1.7E38 TO 1.7E38", "1e39 1e100",
+                   "OUT OF RANGE!  TRY -1.7E38 TO 1.7E38", "OUT OF RANGE!  TRY -1.7E38 TO 1.7E38", "abc",
+                   "BAD INPUT!  TRY 0.NUMBER", "1.7e38", ""}));
+  EXPECT_EQ(run.state.Y[1], 1.7e38);
+}
+
 TEST(Entry, TheCountMustBeOneTo50) {
   AssayRun run(std::string(kStart) + "7<Enter>0<Enter>51<Enter>two<Enter>1<Enter><Snap:count.txt>q<Enter>");
   SetLinePoints(run.state);

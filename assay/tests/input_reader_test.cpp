@@ -89,6 +89,36 @@ TEST(Tokens, Reals) {
   for (const Case& c : cases) EXPECT_EQ(ParseRealToken(c.token), c.value) << '"' << c.token << '"';
 }
 
+TEST(Reader, ARealBeyondTheRangeIsOutOfRangeNotMalformed) {
+  struct Case {
+    const char* token;
+    NumberError error;
+  };
+  const Case cases[] = {
+      {"2e38", NumberError::out_of_range},
+      {"1e39", NumberError::out_of_range},
+      {"-1E100", NumberError::out_of_range},
+      {"1E99999", NumberError::out_of_range},
+      {"100000000000000000000000000000000000000000", NumberError::out_of_range},
+      {"1.7e38", NumberError::none},
+      {"1E-99999", NumberError::none},  // below the smallest real: 0
+      {"abc", NumberError::malformed},
+      {".5", NumberError::malformed},
+      {"9e", NumberError::malformed},
+      {"2e38x", NumberError::malformed},
+  };
+  for (const Case& c : cases) {
+    TextLineSource line(c.token);
+    InputReader in(line);
+    double value = -1;
+    EXPECT_EQ(in.read_real(value), c.error == NumberError::none) << c.token;
+    EXPECT_EQ(in.last_error(), c.error) << c.token;
+    if (c.error != NumberError::none) {
+      EXPECT_EQ(value, 0.0) << c.token;
+    }
+  }
+}
+
 // Lines handed out one by one; the test sees how many were taken.
 struct ScriptedLines : LineSource {
   explicit ScriptedLines(std::vector<std::string> l) : lines(std::move(l)) {}

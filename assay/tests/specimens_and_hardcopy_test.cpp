@@ -177,6 +177,15 @@ TEST(Specimens, AnswersThatAreRefusedOrLeave) {
                                      "ENTER DILUTION FACTOR [ und = 1 ] und", "BAD INPUT!  TRY 0.NUMBER",
                                      "ENTER DILUTION FACTOR [ und = 1 ]"}));
   }
+  {  // A reading or a factor beyond the real's range is said to be so.
+    AssayRun run(Specimens("1", 'x', 1, 'n') + "A<Enter>1e39<Enter>5<Enter>1e100<Enter>");
+    SetLinearFit(run.state);
+    EXPECT_EQ(run.run(), 124);
+    EXPECT_EQ(run.rows(3, 9),
+              (Lines{"INPUT TEST X ? 1e39", "OUT OF RANGE!  try -1.7E38 to 1.7E38", "5", "",
+                     "ENTER DILUTION FACTOR [ und = 1 ] 1e100", "OUT OF RANGE!  TRY -1.7E38 TO 1.7E38",
+                     "ENTER DILUTION FACTOR [ und = 1 ]"}));
+  }
 }
 
 TEST(Specimens, NoSpecimensStillShowTheBannerAndTheQuestion) {
