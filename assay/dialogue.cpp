@@ -3,12 +3,14 @@
 namespace assay {
 
 Dialogue::Dialogue(pc::Console& console, pc::Runtime& runtime, LineSource& keyboard,
-                   LineSource& standard_input, std::function<void(std::string_view)> standard_output)
+                   LineSource& standard_input, std::function<void(std::string_view)> standard_output,
+                   bool standard_input_redirected)
     : console_(console),
       runtime_(runtime),
       keyboard_(keyboard),
       standard_input_(standard_input),
-      standard_output_(std::move(standard_output)) {}
+      standard_output_(std::move(standard_output)),
+      standard_input_redirected_(standard_input_redirected) {}
 
 bool Dialogue::Lines::next_line(std::string& line) {
   if (!d_.from_standard_input_) return d_.keyboard_.next_line(line);
@@ -44,6 +46,7 @@ void Dialogue::press_any_key() {
 }
 
 void Dialogue::wait_for_enter() {
+  if (in_batch()) return;
   reader_.discard_input();
   press_any_key();
 }

@@ -23,14 +23,22 @@ struct RetryLines {
 // after it; the screen output goes to the console until use_standard_output, and
 // through the standard output after it. So a session typed once replays as a
 // batch job with its answers in a file.
+//
+// A batch's lines are laid out by the questions the program asks, so a refusal
+// (a file not loaded or saved, a printer that failed, a graph that cannot be
+// drawn) takes no line from a redirected standard input beyond those of the step
+// it stands for; at the keyboard it waits for Enter, so that the reason can be
+// read before the menu clears the screen.
 class Dialogue {
  public:
   // The exit status when the standard input ends while the program waits for a
   // line: the run stops there, with everything saved so far as it was.
   static constexpr int kInputEnded = 3;
 
+  // `standard_input_redirected`: the standard input is a file or a pipe, not the
+  // keyboard, so that the lines after the first discard_input are a batch's.
   Dialogue(pc::Console& console, pc::Runtime& runtime, LineSource& keyboard, LineSource& standard_input,
-           std::function<void(std::string_view)> standard_output);
+           std::function<void(std::string_view)> standard_output, bool standard_input_redirected);
   Dialogue(const Dialogue&) = delete;
   Dialogue& operator=(const Dialogue&) = delete;
 
@@ -56,9 +64,12 @@ class Dialogue {
   void discard_input();
   // The continue banner, then a letter: with nothing pending it waits for a line.
   void press_any_key();
-  // The program's own waits (after a report): whatever is pending is dropped and
-  // the banner waits for one line, wherever the lines come from now.
+  // The wait after a refusal that stands where the program asks for nothing: at
+  // the keyboard whatever is pending is dropped and the banner waits for one
+  // line; in a batch nothing is read and nothing pending is dropped.
   void wait_for_enter();
+  // The lines come from a redirected standard input now.
+  bool in_batch() const { return from_standard_input_ && standard_input_redirected_; }
 
   // The prompt, then a tolerant read repeated until a number comes: each refused
   // token writes its line of `retry`, and the rest of its line is tried next.
@@ -88,6 +99,7 @@ class Dialogue {
   LineSource& keyboard_;
   LineSource& standard_input_;
   std::function<void(std::string_view)> standard_output_;
+  bool standard_input_redirected_;
   bool from_standard_input_ = false;
   bool to_standard_output_ = false;
   Lines lines_{*this};

@@ -27,6 +27,22 @@ void ShowFitResults(const AssayState& s, Dialogue& io, Fit fit) {
 
 namespace {
 
+// A screen that says why there is no result, up to its banner.
+void ShowNoResult(Dialogue& io, const std::string& why) {
+  io.clear_screen();
+  io.line();
+  io.line(why);
+  io.line();
+  io.press_any_key();
+}
+
+void BestFitBanner(Dialogue& io, const char* text) {
+  io.reverse_video();
+  io.write(text);
+  io.normal_video();
+  io.line();
+}
+
 // One fit with its screen, bell and wait. A fit that cannot be computed gets a
 // screen with the reason and the same wait, so that the answers a session gives
 // (and a batch file holds) stay in step; the tables stay cleared.
@@ -40,11 +56,7 @@ FitResult ComputeOneFit(AssayState& s, Dialogue& io, Fit fit) {
     ShowFitResults(s, io, fit);
     if (fit != Fit::exponential) io.bell();
   } else {
-    io.clear_screen();
-    io.line();
-    io.line(FitFailureLine(fit, r));
-    io.line();
-    io.press_any_key();
+    ShowNoResult(io, FitFailureLine(fit, r));
   }
   io.end_line();
   return r;
@@ -64,10 +76,13 @@ Fit ComputeFit(AssayState& s, Dialogue& io, int16_t n) {
   for (Fit k : kFits) noted[k] = ComputeOneFit(s, io, k);
   Fit best = BestFit(noted);
   if (best == Fit::none) {
-    io.clear_screen();
-    io.line();
-    io.line("NO CURVE CAN BE COMPUTED FROM THESE DATA POINTS");
-    io.line();
+    // The reason takes the places of the best fit's two screens, with their
+    // waits, so that the answers a session gives stay in step.
+    constexpr const char* kNoCurve = "NO CURVE CAN BE COMPUTED FROM THESE DATA POINTS";
+    ShowNoResult(io, kNoCurve);
+    io.end_line();
+    ShowNoResult(io, kNoCurve);
+    BestFitBanner(io, "     N O    B E S T    F I T     ");
     io.press_any_key();
     io.end_line();
     return Fit::none;
@@ -76,10 +91,7 @@ Fit ComputeFit(AssayState& s, Dialogue& io, int16_t n) {
   ComputeOneFit(s, io, best);
   io.clear_screen();
   ShowFitResults(s, io, best);
-  io.reverse_video();
-  io.write("     B E S T    F I T     ");
-  io.normal_video();
-  io.line();
+  BestFitBanner(io, "     B E S T    F I T     ");
   io.bell();
   io.press_any_key();
   io.end_line();

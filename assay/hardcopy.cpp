@@ -37,6 +37,7 @@ class PrintJob {
     return error_;
   }
   bool failed() const { return error_ != 0; }
+  uint16_t error() const { return error_; }
 
  private:
   pc::Dos& dos_;
@@ -48,11 +49,16 @@ class PrintJob {
 
 // A printer that cannot be opened is not ready; one that fails while it prints
 // (a command that ended or failed, a full disk) has a write fault.
-void ReportPrinter(Dialogue& io, uint16_t error) {
+void ShowPrinterFailure(Dialogue& io, uint16_t error) {
   io.line();
   io.line(std::string("HARDCOPY NOT PRINTED: PRINTER ") +
           (error == pc::rterr::kAccessDenied ? "NOT READY" : "WRITE FAULT") + " (DOS ERROR " +
           std::to_string(error) + ")");
+}
+
+// A failure found where the printout asks for nothing more.
+void ReportPrinter(Dialogue& io, uint16_t error) {
+  ShowPrinterFailure(io, error);
   io.wait_for_enter();
 }
 
@@ -68,16 +74,19 @@ void PrintCurve(const AssayState& s, Dialogue& io, pc::Dos& dos) {
   io.end_line();
   if (answer != 'Y' && answer != 'y') return;
   PrintJob job(dos, io.runtime());
-  if (job.failed()) {
-    ReportPrinter(io, job.finish());
-    return;
-  }
+  // A printer that cannot even be opened says so on the fit values' screen, above
+  // its banner, so that the report takes the banner's line and no other; one that
+  // fails while it prints (a command that ends early) is reported at the end,
+  // wherever the failure happened to be met.
+  const bool not_opened = job.failed();
   job.print(CurvePrintout(s));
   // PrintFitValues: the values go to the paper while the screen waits.
   io.clear_screen();
   io.line();
   job.print(FitValuesPrintout(s, s.CurrentFit));
+  if (not_opened) ShowPrinterFailure(io, job.error());
   io.press_any_key();
+  if (not_opened) return;
   job.print("\r\n");
   if (uint16_t e = job.finish(); e != 0) ReportPrinter(io, e);
 }

@@ -10,10 +10,13 @@ void AssayFitMain(pc::Pc& pc) {
   StandardInputLines standard_input(pc.dos, pc.runtime);
   // Output that cannot reach a redirected standard output is lost as a screen
   // would lose it; its status must not be left pending for the program's files.
-  Dialogue io(pc.console, pc.runtime, keyboard, standard_input, [&pc](std::string_view text) {
-    pc.dos.write_stdout(text);
-    pc.runtime.clear_io_error();
-  });
+  Dialogue io(
+      pc.console, pc.runtime, keyboard, standard_input,
+      [&pc](std::string_view text) {
+        pc.dos.write_stdout(text);
+        pc.runtime.clear_io_error();
+      },
+      pc.dos.stdin_redirected());
   AssayState state;
   RunAssayFit(state, io, pc.dos);
 }

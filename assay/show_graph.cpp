@@ -8,9 +8,10 @@ namespace {
 
 constexpr int16_t kAxisY = 190;
 
-// A point without a logarithm is met before graphics start: its screen has the
-// wait of a fit's screen (the menu's line end is taken by the banner, the wait
-// falls on the line after), and the menu follows with the table as it was.
+// A point without a logarithm is met before graphics start, and the menu follows
+// with the table as it was. The graph itself waits for a key, not for a line, so
+// its refusal waits as the others do: for Enter at the keyboard, for nothing in a
+// batch.
 void ShowPlotFailure(Dialogue& io, Fit fit, const GraphPlot& plot) {
   io.clear_screen();
   io.line();
@@ -18,8 +19,7 @@ void ShowPlotFailure(Dialogue& io, Fit fit, const GraphPlot& plot) {
   io.line((name.empty() ? std::string("THE") : name) +
           " GRAPH CANNOT BE DRAWN: " + FitFailureReason(plot.failure, plot.point));
   io.line();
-  io.press_any_key();
-  io.end_line();
+  io.wait_for_enter();
 }
 
 }  // namespace

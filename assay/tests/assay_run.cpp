@@ -23,10 +23,13 @@ AssayRun::~AssayRun() { pc_->machine.set_frontend(nullptr); }
 int AssayRun::run() {
   KeyboardLines keyboard(pc_->console);
   KeyboardLines standard_input(pc_->console);
-  Dialogue io(pc_->console, pc_->runtime, keyboard, standard_input, [this](std::string_view text) {
-    out += text;
-    for (char c : text) pc::bios_teletype(pc_->machine, static_cast<uint8_t>(c));
-  });
+  Dialogue io(
+      pc_->console, pc_->runtime, keyboard, standard_input,
+      [this](std::string_view text) {
+        out += text;
+        for (char c : text) pc::bios_teletype(pc_->machine, static_cast<uint8_t>(c));
+      },
+      false);
   try {
     RunAssayFit(state, io, pc_->dos);
     pc_->runtime.halt(0);

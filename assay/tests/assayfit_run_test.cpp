@@ -1,6 +1,9 @@
 // The real assayfit binary: headless with key scripts, and as a batch job with
 // its answers on the standard input.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <map>
 
 #include "platform/testing/run_program_for_test.h"
 
@@ -25,9 +28,12 @@ struct AssayfitRun {
 
 // assayfit in `dir` with the key script `keys` and, when `input` names a file of
 // `dir`, that file as its standard input.
-AssayfitRun RunAssayfit(const TempDir& dir, const std::string& keys, const std::string& input = {}) {
+AssayfitRun RunAssayfit(const TempDir& dir, const std::string& keys, const std::string& input = {},
+                        const std::map<std::string, std::string>& env = {}) {
   RunOptions options;
-  options.env = {{"PC_FRONTEND", "headless"}, {"PC_KEYS", keys}};
+  options.env = env;
+  options.env["PC_FRONTEND"] = "headless";
+  options.env["PC_KEYS"] = keys;
   options.working_dir = dir.path();
   if (!input.empty()) options.stdin_file = dir.file(input);
   options.screen_file = "screen.txt";
@@ -95,6 +101,56 @@ TEST(Assayfit, TheEndOfTheStandardInputEndsTheRunAndKeepsTheSavedCurve) {
     while (last > 0 && run.rows[last].empty()) --last;
     EXPECT_EQ(run.rows[last], "END OF INPUT: ASSAYFIT STOPS");
     EXPECT_EQ(dir.read("ASSAY.TXT"), c.file);
+  }
+}
+
+TEST(Assayfit, ARefusalInABatchTakesOnlyTheLinesOfTheStepItStandsFor) {
+  // Each batch lists the (empty) table first, so that what follows reaches the
+  // standard output, and ends with 12 at the menu: a refusal that took a line of
+  // its own would take the 12, and the run would end at the input's end.
+  const std::string good =
+      "2\r\n 1.0000000000E+00\r\n 2.0000000000E+00\r\n 2.0000000000E+00\r\n"
+      " 1.6000000000E+01\r\n";
+  struct Case {
+    const char* what;
+    std::string assay_txt;  // "" for none
+    bool read_only;         // ASSAY.TXT cannot be written
+    const char* printer;    // PC_PRINTER, "" for the default
+    const char* input;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a load of a missing file", "", false, "", "l\n10\n12\n", "ASSAY.TXT NOT LOADED: FILE NOT FOUND"},
+      {"a save to a read-only file", good, true, "", "l\n7\n1\na\n5\n12\n",
+       "ASSAY.TXT NOT SAVED: ACCESS DENIED"},
+      {"a curve printout whose printer cannot open", "", false, "no such folder/LPT1.PRN", "l\n9\ny\n\n12\n",
+       "HARDCOPY NOT PRINTED: PRINTER"},
+      {"a curve printout whose printer fails at its end", "", false, "|exit 3", "l\n9\ny\n\n12\n",
+       "HARDCOPY NOT PRINTED: PRINTER WRITE FAULT"},
+      {"a specimen table whose printer cannot open", good, false, "no such folder/LPT1.PRN",
+       "l\n10\n1\n\n8\ny\n1\ny\n1\nn\nA\n11\n1\n\ny\n12\n", "HARDCOPY NOT PRINTED: PRINTER"},
+      // No points: the four fits that cannot be computed and the reason in the
+      // places of the best fit's two screens take the seven lines (not empty
+      // ones here) that a curve with a best fit takes.
+      {"option 5 with no curve at all", "", false, "", "l\n5\nx\nx\nx\nx\nx\nx\nx\n12\n",
+       "NO CURVE CAN BE COMPUTED FROM THESE DATA POINTS"},
+      // The power fit of the file's points, then an entry with a y below 0.
+      {"a graph without a logarithm", good, false, "", "l\n10\n2\n\n7\n2\nc\n1\n1\n2\n-1\n11\n12\n",
+       "POWER GRAPH CANNOT BE DRAWN: Y OF POINT 2 IS 0 OR LESS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    if (!c.assay_txt.empty()) dir.write("ASSAY.TXT", c.assay_txt);
+    if (c.read_only) ::chmod(dir.file("ASSAY.TXT").c_str(), 0444);
+    dir.write("input.txt", c.input);
+    std::map<std::string, std::string> env;
+    if (*c.printer) env["PC_PRINTER"] = c.printer;
+    AssayfitRun run = RunAssayfit(dir, "<Enter>6<Enter>", "input.txt", env);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("END OF INPUT"), std::string::npos);
+    EXPECT_EQ(run.out.find("BAD INPUT"), std::string::npos) << "a line went to the wrong question";
   }
 }
 
