@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/dos/dos_command_line.h"
 #include "platform/machine/bios_video.h"
 #include "platform/machine/cp437.h"
 
@@ -23,7 +24,7 @@ Dos::Dos(Machine& machine, Runtime& runtime, const DosConfig& settings, std::vec
     : machine_(machine),
       runtime_(runtime),
       settings_(settings),
-      args_(std::move(args)),
+      args_(dos_arguments(args)),
       has_display_(has_display),
       drives_(settings) {
   stdout_redirected_ = is_redirected(STDOUT_FILENO);

@@ -37,7 +37,8 @@ class Dos {
   Dos(const Dos&) = delete;
   Dos& operator=(const Dos&) = delete;
 
-  // The command line's arguments, split at blanks (ParamStr 1..ParamCount).
+  // The command line's arguments, split at blanks (ParamStr 1..ParamCount): `args`
+  // are the host's words, which dos_arguments splits as DOS would.
   const std::vector<std::string>& args() const { return args_; }
 
   // --- standard input and output

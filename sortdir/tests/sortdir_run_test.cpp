@@ -99,6 +99,13 @@ TEST(SortDirRun, TheWorkedExample) {
             "\xc2\xab"
             "BAT\xc2\xbbGO (0K in 1 files)");
   EXPECT_EQ(listing(dir, {"*"}), want) << "a lone asterisk becomes **.*";
+  // The command line is split at blanks and only the first argument is the pattern.
+  EXPECT_EQ(listing(dir, {"go readme"}),
+            "\xc2\xab"
+            "BAT\xc2\xbbGO (0K in 1 files)");
+  EXPECT_EQ(listing(dir, {" *.exe ", "go"}),
+            "\xc2\xab"
+            "EXE\xc2\xbbSORTDIR (16K in 1 files)");
 }
 
 TEST(SortDirRun, RawCodePageAndAnotherDrive) {
