@@ -10,12 +10,22 @@
 namespace pc {
 
 namespace {
-// DOS counts a file or a pipe as redirection; a terminal, /dev/null or a closed
-// descriptor is the console.
-bool is_redirected(int fd) {
+// Standard input counts as redirected when it is a file or a pipe; a terminal,
+// /dev/null or a closed descriptor is the keyboard, since a program started
+// without any input of its own (by a launcher, a service, a test) must still be
+// usable at its keyboard.
+bool stdin_is_redirected(int fd) {
   struct stat st {};
   if (fstat(fd, &st) != 0) return false;
   return S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+}
+
+// Standard output counts as redirected wherever it leads but to a terminal (or
+// nowhere, closed): `> /dev/null` throws the output away, as `> NUL` does on DOS.
+bool stdout_is_redirected(int fd) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return false;
+  return !isatty(fd);
 }
 }  // namespace
 
@@ -27,8 +37,8 @@ Dos::Dos(Machine& machine, Runtime& runtime, const DosConfig& settings, std::vec
       args_(dos_arguments(args)),
       has_display_(has_display),
       drives_(settings) {
-  stdout_redirected_ = is_redirected(STDOUT_FILENO);
-  stdin_redirected_ = is_redirected(STDIN_FILENO);
+  stdout_redirected_ = stdout_is_redirected(STDOUT_FILENO);
+  stdin_redirected_ = stdin_is_redirected(STDIN_FILENO);
 }
 
 Dos::~Dos() {
@@ -67,7 +77,7 @@ void Dos::set_stdout_buffer_size(size_t bytes) {
 
 void Dos::reopen_stdout() {
   flush_stdout();
-  stdout_redirected_ = is_redirected(STDOUT_FILENO);
+  stdout_redirected_ = stdout_is_redirected(STDOUT_FILENO);
 }
 
 }  // namespace pc

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "platform/testing/dos_fixture.h"
+#include "platform/testing/table_case.h"
 
 namespace pc {
 namespace {
@@ -76,11 +77,25 @@ class StdoutTo {
   int saved_;
 };
 
+// A terminal of the test's own: the console, as standard output sees it.
+struct PseudoTerminal {
+  PseudoTerminal() {
+    master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0)
+      slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+  }
+  ~PseudoTerminal() {
+    if (slave >= 0) ::close(slave);
+    if (master >= 0) ::close(master);
+  }
+  int master = -1, slave = -1;
+};
+
 TEST(DosStdout, ScreenUntilReopenedIntoARedirection) {
   testing::TempDir dir;
-  int null_fd = ::open("/dev/null", O_WRONLY);
-  StdoutTo to_null(null_fd);
-  ::close(null_fd);
+  PseudoTerminal terminal;
+  ASSERT_GE(terminal.slave, 0);
+  StdoutTo to_terminal(terminal.slave);
   DosConfig settings;
   Machine machine;
   Runtime runtime(machine);
@@ -103,6 +118,49 @@ TEST(DosStdout, ScreenUntilReopenedIntoARedirection) {
   dos.close(output);
   EXPECT_EQ(dir.read("report.txt"), "USER BREAK \xe2\x94\x80\r\n");
   EXPECT_EQ(machine.memory().read8(0xB8004), ' ');
+}
+
+TEST(DosStdout, EverythingButATerminalIsRedirection) {
+  testing::TempDir dir;
+  PseudoTerminal terminal;
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  struct Case {
+    const char* what;
+    int fd;  // -1: closed
+    bool redirected;
+  };
+  const Case cases[] = {
+      {"/dev/null", ::open("/dev/null", O_WRONLY), true},  // what `> NUL` is on DOS
+      {"a file", ::open((dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), true},
+      {"a pipe", fds[1], true},
+      {"a terminal", terminal.slave, false},
+      {"closed", -1, false},
+  };
+  for (const Case& c : cases) {
+    PC_CASE(c.what);
+    int saved = ::dup(STDOUT_FILENO);
+    if (c.fd >= 0)
+      ::dup2(c.fd, STDOUT_FILENO);
+    else
+      ::close(STDOUT_FILENO);
+    DosConfig settings;
+    Machine machine;
+    Runtime runtime(machine);
+    bool redirected = false;
+    {
+      Dos dos(machine, runtime, settings, {}, true);
+      redirected = dos.stdout_redirected();
+      dos.write_stdout("X");
+    }
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    EXPECT_EQ(redirected, c.redirected);
+    // Redirected output never reaches the PC screen.
+    EXPECT_EQ(machine.memory().read8(0xB8000) == 'X', !c.redirected);
+    if (c.fd >= 0 && c.fd != terminal.slave) ::close(c.fd);
+  }
+  ::close(fds[0]);
 }
 
 }  // namespace
