@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/testing/run_program_for_test.h"
+#include "platform/testing/table_case.h"
 
 namespace {
 
@@ -106,6 +107,28 @@ TEST(SortDirRun, TheWorkedExample) {
   EXPECT_EQ(listing(dir, {" *.exe ", "go"}),
             "\xc2\xab"
             "EXE\xc2\xbbSORTDIR (16K in 1 files)");
+}
+
+TEST(SortDirRun, TheTotalIsIn1024BytesRoundedDown) {
+  struct Case {
+    std::vector<int> sizes;
+    const char* summary;
+  };
+  const Case cases[] = {
+      {{6000, 4000}, "(9K in 2 files)"},
+      {{1023}, "(0K in 1 files)"},
+  };
+  for (const Case& c : cases) {
+    PC_CASE(c.summary);
+    TempDir dir;
+    for (size_t i = 0; i < c.sizes.size(); ++i)
+      dir.write(std::string(1, static_cast<char>('A' + i)),
+                std::string(static_cast<size_t>(c.sizes[i]), 'x'));
+    std::string shown = listing(dir, {});
+    size_t at = shown.find('(');
+    ASSERT_NE(at, std::string::npos) << shown;
+    EXPECT_EQ(shown.substr(at), c.summary);
+  }
 }
 
 TEST(SortDirRun, RawCodePageAndAnotherDrive) {

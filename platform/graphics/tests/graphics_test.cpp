@@ -232,6 +232,7 @@ TEST(Graphics, TextIsTheEightByEightFontAtTheCursorAndIsCutToo) {
     r.g.write_text("C");  // the cursor moved on
     r.g.set_window(300, 100, 339, 199);
     r.g.text_at(-4, 0, "DE");  // half of the D is left of the window
+    r.g.text_at(16, -4, "H");  // its top half is above the window: cut, not dropped
     GraphicsPixels p = r.pixels();
     PixelSet expected;
     auto glyph = [&](char ch, int left, int top, const PixelRect& clip) {
@@ -247,6 +248,7 @@ TEST(Graphics, TextIsTheEightByEightFontAtTheCursorAndIsCutToo) {
     glyph('C', 16, 0, screen);
     glyph('D', 296, 100, PixelRect{300, 100, 339, 199});
     glyph('E', 304, 100, PixelRect{300, 100, 339, 199});
+    glyph('H', 316, 96, PixelRect{300, 100, 339, 199});
     EXPECT_EQ(lit(p, c.max_colour), expected) << name(c);
     EXPECT_GT(expected.size(), 40u) << "the font has glyphs";
   }
