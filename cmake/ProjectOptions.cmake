@@ -1,4 +1,33 @@
-# One place for the flags every target of the suite gets.
+# One place for the flags every target of the suite gets, and for where things
+# are installed.
+
+# The installed tree, as GNUInstallDirs names its folders: the programs in
+# bin/, libtessella_pc in the library folder, the modules (and squaredemo's
+# second module) in the suite's own folder below it. The build tree has the
+# same layout, so that a program finds its modules by the same relative path
+# in both, and nothing of the build tree is compiled in.
+include(GNUInstallDirs)
+foreach(dir BINDIR LIBDIR)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
+    message(FATAL_ERROR "CMAKE_INSTALL_${dir} must be relative to the prefix: the programs find their "
+                        "modules by the path from one folder to the other")
+  endif()
+endforeach()
+set(PC_INSTALL_MODULEDIR ${CMAKE_INSTALL_LIBDIR}/tessella)
+file(RELATIVE_PATH PC_MODULES_FROM_PROGRAMS /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${PC_INSTALL_MODULEDIR})
+file(RELATIVE_PATH PC_MODULES_FROM_LIBRARY /prefix/${CMAKE_INSTALL_LIBDIR} /prefix/${PC_INSTALL_MODULEDIR})
+# Programs land in one folder so that end-to-end tests and the README find them.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${CMAKE_INSTALL_BINDIR})
+set(PC_LIBRARY_OUTPUT_DIR ${PROJECT_BINARY_DIR}/${CMAKE_INSTALL_LIBDIR})
+set(PC_MODULE_OUTPUT_DIR ${PROJECT_BINARY_DIR}/${PC_INSTALL_MODULEDIR})
+
+# pc_install_native(...): install(...) in a native build; a build for the
+# browser installs nothing.
+macro(pc_install_native)
+  if(NOT EMSCRIPTEN)
+    install(${ARGN})
+  endif()
+endmacro()
 
 add_library(pc_options INTERFACE)
 target_compile_options(pc_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
@@ -43,29 +72,29 @@ function(pc_set_options target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 
-# pc_add_module(name SOURCES ... LIBS ... LOADER target PATH_MACRO macro): a part
-# that pulls in many shared libraries, as a module a program loads only when a
-# run needs it. Everything of the platform it needs is inside and only its entry
-# point is exported; it lands beside the programs and is installed beside
-# libtessella_pc, the places the loader looks. LOADER, the static library that
-# loads it, gets the module's build path in PATH_MACRO and is built after it.
+# pc_add_module(name SOURCES ... LIBS ... LOADER target): a part that pulls in
+# many shared libraries, as a module a program loads only when a run needs it.
+# Everything of the platform it needs is inside and only its entry point is
+# exported. It lands in the module folder, in the build tree as where it is
+# installed, and LOADER, the static library that loads it, is built after it.
 function(pc_add_module name)
-  cmake_parse_arguments(ARG "" "LOADER;PATH_MACRO" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LOADER" "SOURCES;LIBS" ${ARGN})
   add_library(${name} MODULE ${ARG_SOURCES})
   pc_set_options(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
-  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PC_MODULE_OUTPUT_DIR}
                                            CXX_VISIBILITY_PRESET hidden)
-  install(TARGETS ${name} LIBRARY DESTINATION lib)
+  pc_install_native(TARGETS ${name} LIBRARY DESTINATION ${PC_INSTALL_MODULEDIR})
   target_link_libraries(${ARG_LOADER} PRIVATE ${CMAKE_DL_LIBS})
-  target_compile_definitions(${ARG_LOADER} PRIVATE ${ARG_PATH_MACRO}="$<TARGET_FILE:${name}>")
   add_dependencies(${ARG_LOADER} ${name})
 endfunction()
 
 # pc_add_test(name SOURCES ... LIBS ...): one GoogleTest executable, registered with CTest,
 # with the shared test support (platform/testing) linked in.
-# Tests run from the build tree; PC_TEST_BIN_DIR tells them where the programs are.
+# Tests run from the build tree; PC_TEST_BIN_DIR, PC_TEST_LIB_DIR and
+# PC_TEST_MODULE_DIR tell them where the programs, libtessella_pc and the
+# modules are.
 function(pc_add_test name)
   if(NOT PC_BUILD_TESTS)
     return()
@@ -74,8 +103,9 @@ function(pc_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   pc_set_options(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} pc_testing GTest::gtest GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE PC_TEST_BIN_DIR="${PROJECT_BINARY_DIR}/bin"
-                                             PC_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  target_compile_definitions(
+    ${name} PRIVATE PC_TEST_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}" PC_TEST_LIB_DIR="${PC_LIBRARY_OUTPUT_DIR}"
+                    PC_TEST_MODULE_DIR="${PC_MODULE_OUTPUT_DIR}" PC_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120)
 endfunction()
 
@@ -101,5 +131,3 @@ function(pc_add_fuzz_target name)
   set_tests_properties(FuzzLong.${name} PROPERTIES LABELS fuzz-long TIMEOUT 0)
 endfunction()
 
-# Programs land in one folder so that end-to-end tests and the README find them.
-set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)

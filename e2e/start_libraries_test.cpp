@@ -57,7 +57,7 @@ TEST(StartLibraries, ProgramsLoadOnlyTheCLibraryAndTheUnwinderAtStart) {
 }
 
 TEST(StartLibraries, TheScreenLibraryForPascalProgramsLoadsNoMore) {
-  std::set<std::string> names = start_libraries(std::string(PC_TEST_BIN_DIR) + "/../lib/libtessella_pc.so");
+  std::set<std::string> names = start_libraries(std::string(PC_TEST_LIB_DIR) + "/libtessella_pc.so");
   EXPECT_TRUE(names.count("libc.so.6"));
   for (const std::string& name : names) EXPECT_TRUE(allowed(name)) << name;
 }

@@ -12,8 +12,7 @@ constexpr const char* kModuleName = "libpc_codecs.so";
 const Codecs* load_codecs(std::string& why) {
   static std::string reason;
   static const Codecs* table = []() -> const Codecs* {
-    auto entry = reinterpret_cast<CodecsEntry>(
-        load_module_entry(kModuleName, PC_CODECS_MODULE_PATH, kCodecsEntry, reason));
+    auto entry = reinterpret_cast<CodecsEntry>(load_module_entry(kModuleName, kCodecsEntry, reason));
     if (entry == nullptr) {
       reason = "the codecs module " + reason;
       return nullptr;

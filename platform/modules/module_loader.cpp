@@ -1,42 +1,64 @@
 #include "platform/modules/module_loader.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <filesystem>
-#include <vector>
 
 namespace pc {
 
 namespace {
 
-std::vector<std::string> candidates(const char* file_name, const char* build_path) {
-  namespace fs = std::filesystem;
-  std::vector<std::string> places;
-  std::error_code ec;
-  fs::path program = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec && program.is_absolute()) places.push_back((program.parent_path() / file_name).string());
-  Dl_info self{};
-  if (dladdr(reinterpret_cast<void*>(&find_module), &self) != 0 && self.dli_fname != nullptr &&
-      fs::path(self.dli_fname).is_absolute())
-    places.push_back((fs::path(self.dli_fname).parent_path() / file_name).string());
-  if (fs::path(build_path).is_absolute()) places.emplace_back(build_path);
-  return places;
+namespace fs = std::filesystem;
+
+// The path the dynamic loader loaded libtessella_pc from, "" when this process
+// does not run on it. Only the loaded objects are looked at, no file.
+std::string screen_library_path() {
+  std::string path;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        const char* name = info->dlpi_name;
+        if (name == nullptr || *name == '\0' || fs::path(name).filename() != PC_SCREEN_LIBRARY_FILE) return 0;
+        *static_cast<std::string*>(data) = name;
+        return 1;
+      },
+      &path);
+  return path;
 }
 
 }  // namespace
 
-std::string find_module(const char* file_name, const char* build_path) {
+std::string module_folder() {
   std::error_code ec;
-  for (const std::string& path : candidates(file_name, build_path))
-    if (std::filesystem::exists(path, ec)) return path;
-  return {};
+  std::string library = screen_library_path();
+  if (!library.empty()) {
+    // A relative name (a relative library search path) would be resolved
+    // against the working directory, which is never a place to load from.
+    if (!fs::path(library).is_absolute()) return {};
+    fs::path real = fs::canonical(library, ec);
+    if (ec) return {};
+    return (real.parent_path() / PC_MODULES_FROM_LIBRARY).lexically_normal().string();
+  }
+  fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || !program.is_absolute()) return {};
+  return (program.parent_path() / PC_MODULES_FROM_PROGRAMS).lexically_normal().string();
 }
 
-void* load_module_entry(const char* file_name, const char* build_path, const char* entry, std::string& why) {
+std::string find_module(const char* file_name) {
+  std::string folder = module_folder();
+  if (folder.empty()) return {};
+  std::error_code ec;
+  fs::path path = fs::path(folder) / file_name;
+  return fs::is_regular_file(path, ec) ? path.string() : std::string();
+}
+
+void* load_module_entry(const char* file_name, const char* entry, std::string& why) {
   why.clear();
-  std::string path = find_module(file_name, build_path);
+  std::string path = find_module(file_name);
   if (path.empty()) {
-    why = std::string(file_name) + " is missing (not beside the program, nor in " + build_path + ")";
+    std::string folder = module_folder();
+    why = std::string(file_name) + " is missing (not in " + (folder.empty() ? "the module folder" : folder) +
+          ")";
     return nullptr;
   }
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

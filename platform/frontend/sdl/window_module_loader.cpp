@@ -13,8 +13,7 @@ std::unique_ptr<FrontEnd> open_window_frontend(KeyScript script, const std::stri
                                                AdapterKind adapter, std::string& error) {
   // Loaded once and kept: the front-end's code must outlive it.
   std::string why;
-  auto entry = reinterpret_cast<WindowModuleEntry>(
-      load_module_entry(kModuleName, PC_WINDOW_MODULE_PATH, kWindowModuleEntry, why));
+  auto entry = reinterpret_cast<WindowModuleEntry>(load_module_entry(kModuleName, kWindowModuleEntry, why));
   if (entry == nullptr) {
     error = "PC_FRONTEND=sdl: the window front-end's module " + why;
     return nullptr;

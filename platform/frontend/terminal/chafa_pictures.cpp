@@ -16,8 +16,7 @@ constexpr const char* kModuleName = "libpc_chafa.so";
 const ChafaModule* chafa_module() {
   static const ChafaModule* table = [] {
     std::string why;
-    auto entry = reinterpret_cast<ChafaModuleEntry>(
-        load_module_entry(kModuleName, PC_CHAFA_MODULE_PATH, kChafaModuleEntry, why));
+    auto entry = reinterpret_cast<ChafaModuleEntry>(load_module_entry(kModuleName, kChafaModuleEntry, why));
     return entry ? entry() : nullptr;
   }();
   return table;
@@ -31,7 +30,7 @@ struct ChafaPictures::Chafa {
 };
 
 // Only looked for, not loaded: the front-end asks at every start.
-bool ChafaPictures::available() { return !find_module(kModuleName, PC_CHAFA_MODULE_PATH).empty(); }
+bool ChafaPictures::available() { return !find_module(kModuleName).empty(); }
 
 ChafaPictures::ChafaPictures() : chafa_(new Chafa) {
   chafa_->module = chafa_module();
