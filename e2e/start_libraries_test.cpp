@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/suite_facts.h"
 #include "platform/testing/run_program_for_test.h"
 #include "platform/testing/table_case.h"
 
@@ -43,9 +44,8 @@ bool allowed(const std::string& name) {
 }
 
 TEST(StartLibraries, ProgramsLoadOnlyTheCLibraryAndTheUnwinderAtStart) {
-  const std::string programs[] = {"tessella", "assayfit",  "sortdir",    "morekeys",   "shiftkeys",
-                                  "noreboot", "xorsprite", "xorsprite2", "screenfill", "squaredemo"};
-  for (const std::string& program : programs) {
+  for (const pc::ProgramFacts& facts : pc::suite_programs()) {
+    const std::string program(facts.name);
     PC_CASE(program);
     std::set<std::string> names = start_libraries(pc::testing::program_path(program));
     EXPECT_TRUE(names.count("libc.so.6"));

@@ -11,6 +11,7 @@
 #include "platform/frontend/sdl/window_module.h"
 #include "platform/frontend/terminal.h"
 #include "platform/pc.h"
+#include "platform/program_help.h"
 
 namespace pc {
 
@@ -129,6 +130,7 @@ int exit_status_of_current_exception(std::string& message) {
 
 int run_program(int argc, char** argv, const ProgramInfo& info, const std::function<void(Pc&)>& body) {
   int status = 0;
+  if (answer_help_or_version(argc, argv, info.name, status)) return status;
   std::unique_ptr<ProgramSession> session = ProgramSession::start(argc, argv, info, status);
   if (!session) return status;
   std::string message;
