@@ -35,6 +35,10 @@ target_compile_options(pc_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -W
 if(PC_WARNINGS_AS_ERRORS)
   target_compile_options(pc_options INTERFACE -Werror)
 endif()
+# The build tree is named in nothing that is installed: the debug information
+# names the folders of generated sources and of the compiler's runs relative to
+# it (the sources keep their own paths, for the debugger).
+target_compile_options(pc_options INTERFACE -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
 if(PC_SANITIZE)
   target_compile_options(pc_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                               -fno-sanitize-recover=undefined)
