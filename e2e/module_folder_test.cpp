@@ -104,7 +104,9 @@ TEST(ModuleFolder, AProgramOnTheScreenLibraryFindsModulesBesideTheLibrary) {
   fs::rename(built, program);
   const fs::path library = root / "lib";
   fs::create_directories(library);
-  fs::copy_file(fs::path(PC_TEST_LIB_DIR) / "libtessella_pc.so", library / "libtessella_pc.so");
+  // The library under its soname's file, which the program names.
+  const fs::path link = fs::path(PC_TEST_LIB_DIR) / "libtessella_pc.so";
+  fs::copy_file(link, library / fs::read_symlink(link).filename());
   plant_codecs((program.parent_path() / PC_MODULES_FROM_PROGRAMS).lexically_normal());
   fs::create_directories(root / "work");
 

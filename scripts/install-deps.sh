@@ -28,9 +28,10 @@ else
   # checks the layout in CI, and the tests in real terminals and windows run
   # xterm (with the DejaVu font), kitty (on Mesa's software renderer) and the
   # window front-end on Xvfb, typed on by xdotool and photographed by
-  # ImageMagick's import.
+  # ImageMagick's import; scdoc makes the manual pages, lintian checks the
+  # Debian package and man shows its pages.
   packages+=("${graphics[@]}" libsdl2-dev ninja-build libvterm-dev fpc tmux clang libclang-rt-dev clang-format
-             xvfb xterm kitty libgl1-mesa-dri fonts-dejavu-core xdotool imagemagick)
+             xvfb xterm kitty libgl1-mesa-dri fonts-dejavu-core xdotool imagemagick scdoc lintian man-db)
 fi
 # One question to dpkg for all of them: "ii" is an installed package.
 installed=$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${packages[@]}" 2>/dev/null |

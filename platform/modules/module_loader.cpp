@@ -4,6 +4,7 @@
 #include <link.h>
 
 #include <filesystem>
+#include <string_view>
 
 namespace pc {
 
@@ -11,15 +12,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// libtessella_pc's file: the soname's (libtessella_pc.so.<interface version>)
+// or the link to it.
+bool is_screen_library(const char* path) {
+  if (path == nullptr) return false;
+  std::string name = fs::path(path).filename().string();
+  const std::string_view file = PC_SCREEN_LIBRARY_FILE;
+  return name.rfind(file, 0) == 0 && (name.size() == file.size() || name[file.size()] == '.');
+}
+
 // The path the dynamic loader loaded libtessella_pc from, "" when this process
 // does not run on it. Only the loaded objects are looked at, no file.
 std::string screen_library_path() {
   std::string path;
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void* data) {
-        const char* name = info->dlpi_name;
-        if (name == nullptr || *name == '\0' || fs::path(name).filename() != PC_SCREEN_LIBRARY_FILE) return 0;
-        *static_cast<std::string*>(data) = name;
+        if (!is_screen_library(info->dlpi_name)) return 0;
+        *static_cast<std::string*>(data) = info->dlpi_name;
         return 1;
       },
       &path);
