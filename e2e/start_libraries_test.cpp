@@ -5,6 +5,7 @@
 // every start its loading, which is most of a start.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -53,6 +54,33 @@ TEST(StartLibraries, ProgramsLoadOnlyTheCLibraryAndTheUnwinderAtStart) {
       if (program == "squaredemo" && name == "libsquare_module.so") continue;
       EXPECT_TRUE(allowed(name)) << name;
     }
+  }
+}
+
+// The dynamic loader looks for no library in a folder where it is not: a
+// program has no library search path of its own (squaredemo names its second
+// module by its path), so no open fails in the program's folder at start.
+TEST(StartLibraries, NoProgramLooksForALibraryInItsOwnFolder) {
+  if (!std::filesystem::exists("/usr/bin/strace")) GTEST_SKIP() << "strace is not installed";
+  const std::string folder = std::string(PC_TEST_BIN_DIR) + "/";
+  for (const pc::ProgramFacts& facts : pc::suite_programs()) {
+    const std::string program(facts.name);
+    PC_CASE(program);
+    pc::testing::RunOptions options;
+    options.args = {"-f", "-e", "trace=open,openat,stat,newfstatat,access", "--",
+                    pc::testing::program_path(program)};
+    options.env = {{"PC_FRONTEND", "headless"}, {"PC_KEYS", ""}};
+    pc::testing::RunResult run = pc::testing::run_binary("/usr/bin/strace", options);
+    std::istringstream calls(run.err);
+    int traced = 0;
+    for (std::string call; std::getline(calls, call);) {
+      if (call.find("execve") != std::string::npos || call.find('"') == std::string::npos) continue;
+      ++traced;
+      if (call.find("\"" + folder) != std::string::npos) {
+        EXPECT_EQ(call.find("ENOENT"), std::string::npos) << call;
+      }
+    }
+    EXPECT_GT(traced, 0) << run.err;
   }
 }
 

@@ -29,9 +29,9 @@ else
   # xterm (with the DejaVu font), kitty (on Mesa's software renderer) and the
   # window front-end on Xvfb, typed on by xdotool and photographed by
   # ImageMagick's import; scdoc makes the manual pages, lintian checks the
-  # Debian package and man shows its pages.
+  # Debian package and man shows its pages; strace watches a start's file lookups.
   packages+=("${graphics[@]}" libsdl2-dev ninja-build libvterm-dev fpc tmux clang libclang-rt-dev clang-format
-             xvfb xterm kitty libgl1-mesa-dri fonts-dejavu-core xdotool imagemagick scdoc lintian man-db)
+             xvfb xterm kitty libgl1-mesa-dri fonts-dejavu-core xdotool imagemagick scdoc lintian man-db strace)
 fi
 # One question to dpkg for all of them: "ii" is an installed package.
 installed=$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${packages[@]}" 2>/dev/null |
