@@ -1,224 +1,16 @@
 #include "platform/frontend/terminal/key_decoder.h"
 
 #include <algorithm>
-#include <array>
-#include <optional>
+
+#include "platform/frontend/terminal/decoded_events.h"
 
 namespace pc {
 
 namespace {
 
 constexpr Modifiers kNoMods{};
-constexpr Modifiers kShift{true, false, false};
 
 PcKey letter_key(char ch) { return chord_for_char(ch)->key; }
-
-}  // namespace
-
-const std::vector<KeySequence>& key_sequence_table() {
-  // Every entry is complete on its own: none is the start of another, which the
-  // conflict test checks, so the decoder never has to guess where one ends.
-  static const std::vector<KeySequence> kTable = {
-      // Cursor and editing keys, normal (CSI) and application (SS3) forms.
-      {"\x1b[A", key::kUp, kNoMods},
-      {"\x1b[B", key::kDown, kNoMods},
-      {"\x1b[C", key::kRight, kNoMods},
-      {"\x1b[D", key::kLeft, kNoMods},
-      {"\x1b[H", key::kHome, kNoMods},
-      {"\x1b[F", key::kEnd, kNoMods},
-      {"\x1b[E", key::kKeypad5, kNoMods},
-      {"\x1b[G", key::kKeypad5, kNoMods},
-      {"\x1b[Z", key::kTab, kShift},
-      {"\x1bOA", key::kUp, kNoMods},
-      {"\x1bOB", key::kDown, kNoMods},
-      {"\x1bOC", key::kRight, kNoMods},
-      {"\x1bOD", key::kLeft, kNoMods},
-      {"\x1bOH", key::kHome, kNoMods},
-      {"\x1bOF", key::kEnd, kNoMods},
-      {"\x1bOE", key::kKeypad5, kNoMods},
-      // F1-F4 as xterm sends them; CSI P/Q/S are their modified forms' finals.
-      {"\x1bOP", key::function_key(1), kNoMods},
-      {"\x1bOQ", key::function_key(2), kNoMods},
-      {"\x1bOR", key::function_key(3), kNoMods},
-      {"\x1bOS", key::function_key(4), kNoMods},
-      {"\x1b[P", key::function_key(1), kNoMods},
-      {"\x1b[Q", key::function_key(2), kNoMods},
-      {"\x1b[R", key::function_key(3), kNoMods},
-      {"\x1b[S", key::function_key(4), kNoMods},
-      // The keypad in application mode.
-      {"\x1bOM", key::kKeypadEnter, kNoMods},
-      {"\x1bOj", key::kKeypadStar, kNoMods},
-      {"\x1bOk", key::kKeypadPlus, kNoMods},
-      {"\x1bOm", key::kKeypadMinus, kNoMods},
-      {"\x1bOn", key::kKeypadDot, kNoMods},
-      {"\x1bOo", key::kKeypadSlash, kNoMods},
-      {"\x1bOp", key::kKeypad0, kNoMods},
-      {"\x1bOq", key::kKeypad1, kNoMods},
-      {"\x1bOr", key::kKeypad2, kNoMods},
-      {"\x1bOs", key::kKeypad3, kNoMods},
-      {"\x1bOt", key::kKeypad4, kNoMods},
-      {"\x1bOu", key::kKeypad5, kNoMods},
-      {"\x1bOv", key::kKeypad6, kNoMods},
-      {"\x1bOw", key::kKeypad7, kNoMods},
-      {"\x1bOx", key::kKeypad8, kNoMods},
-      {"\x1bOy", key::kKeypad9, kNoMods},
-      // VT220 editing and function keys.
-      {"\x1b[1~", key::kHome, kNoMods},
-      {"\x1b[2~", key::kIns, kNoMods},
-      {"\x1b[3~", key::kDel, kNoMods},
-      {"\x1b[4~", key::kEnd, kNoMods},
-      {"\x1b[5~", key::kPgUp, kNoMods},
-      {"\x1b[6~", key::kPgDn, kNoMods},
-      {"\x1b[7~", key::kHome, kNoMods},
-      {"\x1b[8~", key::kEnd, kNoMods},
-      {"\x1b[11~", key::function_key(1), kNoMods},
-      {"\x1b[12~", key::function_key(2), kNoMods},
-      {"\x1b[13~", key::function_key(3), kNoMods},
-      {"\x1b[14~", key::function_key(4), kNoMods},
-      {"\x1b[15~", key::function_key(5), kNoMods},
-      {"\x1b[17~", key::function_key(6), kNoMods},
-      {"\x1b[18~", key::function_key(7), kNoMods},
-      {"\x1b[19~", key::function_key(8), kNoMods},
-      {"\x1b[20~", key::function_key(9), kNoMods},
-      {"\x1b[21~", key::function_key(10), kNoMods},
-      {"\x1b[23~", key::function_key(11), kNoMods},
-      {"\x1b[24~", key::function_key(12), kNoMods},
-      {"\x1b[29~", PcKey{0x5D, true}, kNoMods},
-      // The Linux console's F1-F5.
-      {"\x1b[[A", key::function_key(1), kNoMods},
-      {"\x1b[[B", key::function_key(2), kNoMods},
-      {"\x1b[[C", key::function_key(3), kNoMods},
-      {"\x1b[[D", key::function_key(4), kNoMods},
-      {"\x1b[[E", key::function_key(5), kNoMods},
-  };
-  return kTable;
-}
-
-namespace {
-
-const KeySequence* find_sequence(std::string_view bytes) {
-  for (const KeySequence& s : key_sequence_table()) {
-    if (s.bytes == bytes) return &s;
-  }
-  return nullptr;
-}
-
-// Parameters of a control sequence: fields split at ';', each split at ':'.
-// A missing number is -1.
-using Fields = std::vector<std::vector<int>>;
-
-Fields parse_fields(std::string_view params) {
-  Fields fields(1, std::vector<int>(1, -1));
-  for (char c : params) {
-    if (c == ';') {
-      fields.emplace_back(1, -1);
-    } else if (c == ':') {
-      fields.back().push_back(-1);
-    } else if (c >= '0' && c <= '9') {
-      int& v = fields.back().back();
-      if (v < 0) v = 0;
-      // Clamp instead of overflowing on absurdly long numbers.
-      if (v < 10'000'000) v = v * 10 + (c - '0');
-    }
-  }
-  return fields;
-}
-
-int field(const Fields& f, size_t i, size_t sub, int fallback) {
-  if (i >= f.size() || sub >= f[i].size() || f[i][sub] < 0) return fallback;
-  return f[i][sub];
-}
-
-// xterm and kitty encode modifiers as 1 + bits: 1 Shift, 2 Alt, 4 Ctrl.
-Modifiers modifiers_from(int encoded) {
-  int bits = encoded > 0 ? encoded - 1 : 0;
-  return Modifiers{(bits & 1) != 0, (bits & 4) != 0, (bits & 2) != 0};
-}
-
-Modifiers operator|(Modifiers a, Modifiers b) {
-  return Modifiers{a.shift || b.shift, a.ctrl || b.ctrl, a.alt || b.alt};
-}
-
-KeyAction action_from(int event_type) {
-  if (event_type == 2) return KeyAction::repeat;
-  if (event_type == 3) return KeyAction::release;
-  return KeyAction::press;
-}
-
-// The keys the kitty protocol numbers in the private-use area.
-std::optional<PcKey> kitty_functional_key(int code) {
-  struct Entry {
-    int code;
-    PcKey key;
-  };
-  static constexpr std::array<Entry, 41> kKeys = {{
-      {57358, key::kCapsLock},    {57359, key::kScrollLock},  {57360, key::kNumLock},
-      {57361, PcKey{0x37, true}}, {57363, PcKey{0x5D, true}}, {57399, key::kKeypad0},
-      {57400, key::kKeypad1},     {57401, key::kKeypad2},     {57402, key::kKeypad3},
-      {57403, key::kKeypad4},     {57404, key::kKeypad5},     {57405, key::kKeypad6},
-      {57406, key::kKeypad7},     {57407, key::kKeypad8},     {57408, key::kKeypad9},
-      {57409, key::kKeypadDot},   {57410, key::kKeypadSlash}, {57411, key::kKeypadStar},
-      {57412, key::kKeypadMinus}, {57413, key::kKeypadPlus},  {57414, key::kKeypadEnter},
-      {57417, key::kKeypad4},     {57418, key::kKeypad6},     {57419, key::kKeypad8},
-      {57420, key::kKeypad2},     {57421, key::kKeypad9},     {57422, key::kKeypad3},
-      {57423, key::kKeypad7},     {57424, key::kKeypad1},     {57425, key::kKeypad0},
-      {57426, key::kKeypadDot},   {57427, key::kKeypad5},     {57441, key::kLeftShift},
-      {57442, key::kLeftCtrl},    {57443, key::kLeftAlt},     {57444, PcKey{0x5B, true}},
-      {57447, key::kRightShift},  {57448, key::kRightCtrl},   {57449, key::kRightAlt},
-      {57450, PcKey{0x5C, true}}, {57453, key::kRightAlt},
-  }};
-  for (const Entry& e : kKeys) {
-    if (e.code == code) return e.key;
-  }
-  return std::nullopt;
-}
-
-// A key numbered by its character (kitty, CSI u, modifyOtherKeys): the PC key
-// and any Shift the character itself implies.
-std::optional<std::pair<PcKey, Modifiers>> key_for_code(int code) {
-  switch (code) {
-    case 27: return std::pair{key::kEsc, kNoMods};
-    case 13: return std::pair{key::kEnter, kNoMods};
-    case 9: return std::pair{key::kTab, kNoMods};
-    case 8:
-    case 127: return std::pair{key::kBackspace, kNoMods};
-    default: break;
-  }
-  if (code >= 32 && code < 127) {
-    if (auto chord = chord_for_char(static_cast<char>(code))) return std::pair{chord->key, chord->mods};
-    return std::nullopt;
-  }
-  if (auto k = kitty_functional_key(code)) return std::pair{*k, kNoMods};
-  return std::nullopt;
-}
-
-bool is_text_char(int code) { return code >= 0xA0 && code <= 0x10FFFF && (code < 0xE000 || code > 0xF8FF); }
-
-bool is_printable(int code) { return (code >= 0x20 && code < 0x7F) || is_text_char(code); }
-
-// Whether the PC key `k` types the character `text` (with or without Shift).
-bool types_same(int text, const std::optional<std::pair<PcKey, Modifiers>>& k) {
-  if (!k || text < 0x20 || text >= 0x7F) return false;
-  auto chord = chord_for_char(static_cast<char>(text));
-  return chord && chord->key == k->first;
-}
-
-TermEvent key_event(PcKey k, Modifiers mods, KeyAction action, bool reports_release) {
-  TermEvent e;
-  e.kind = TermEvent::Kind::key;
-  e.key = k;
-  e.mods = mods;
-  e.action = action;
-  e.reports_release = reports_release;
-  return e;
-}
-
-TermEvent text_event(char32_t ch) {
-  TermEvent e;
-  e.kind = TermEvent::Kind::text;
-  e.ch = ch;
-  return e;
-}
 
 // Length of a UTF-8 sequence from its lead byte; 0 for a byte that cannot lead.
 size_t utf8_length(uint8_t lead) {
@@ -427,6 +219,11 @@ KeyDecoder::Step KeyDecoder::take_paste(std::string_view in, size_t& used, std::
   return Step::done;
 }
 
+void KeyDecoder::begin_paste() {
+  in_paste_ = true;
+  paste_.clear();
+}
+
 void KeyDecoder::end_paste(std::vector<TermEvent>& out) {
   in_paste_ = false;
   if (paste_too_long_) {
@@ -502,7 +299,7 @@ KeyDecoder::Step KeyDecoder::decode_escape(std::string_view in, size_t& used, st
     if (in[2] == '[') {  // the Linux console's F1-F5
       if (in.size() < 4) return Step::need_more;
       used = 4;
-      if (const KeySequence* s = find_sequence(in.substr(0, 4)))
+      if (const KeySequence* s = find_legacy_sequence(in.substr(0, 4)))
         out.push_back(key_event(s->key, s->mods, KeyAction::press, false));
       return Step::done;
     }
@@ -517,9 +314,10 @@ KeyDecoder::Step KeyDecoder::decode_escape(std::string_view in, size_t& used, st
       used = i;
       return Step::done;
     }
-    char intermediate = i > params_end ? in[params_end] : '\0';
     used = i + 1;
-    decode_csi(in.substr(2, params_end - 2), intermediate, static_cast<char>(fb), out);
+    decode_csi(parse_csi(in.substr(2, params_end - 2), i > params_end ? in[params_end] : '\0',
+                         static_cast<char>(fb)),
+               out);
     return Step::done;
   }
   if (b1 == 'O') {
@@ -528,12 +326,12 @@ KeyDecoder::Step KeyDecoder::decode_escape(std::string_view in, size_t& used, st
     Modifiers mods;
     if (in[2] >= '1' && in[2] <= '9') {  // old xterm: ESC O 5 P
       if (in.size() < 4) return Step::need_more;
-      mods = modifiers_from(in[2] - '0');
+      mods = xterm_modifiers(in[2] - '0');
       i = 3;
     }
     used = i + 1;
     std::string seq = {'\x1b', 'O', in[i]};
-    if (const KeySequence* s = find_sequence(seq))
+    if (const KeySequence* s = find_legacy_sequence(seq))
       out.push_back(key_event(s->key, s->mods | mods, KeyAction::press, false));
     return Step::done;
   }
@@ -568,142 +366,6 @@ KeyDecoder::Step KeyDecoder::decode_escape(std::string_view in, size_t& used, st
   plain_byte(c, true, out);
   used = 2;
   return Step::done;
-}
-
-void KeyDecoder::decode_csi(std::string_view params, char intermediate, char final_byte,
-                            std::vector<TermEvent>& out) {
-  char prefix = (!params.empty() && params[0] >= 0x3C) ? params[0] : '\0';
-  Fields f = parse_fields(prefix ? params.substr(1) : params);
-
-  if (prefix == '?') {
-    TermEvent e;
-    if (final_byte == 'u') {
-      e.kind = TermEvent::Kind::kitty_flags;
-      e.value = field(f, 0, 0, 0);
-      out.push_back(e);
-    } else if (final_byte == 'c') {
-      e.kind = TermEvent::Kind::device_attributes;
-      for (size_t i = 1; i < f.size(); ++i)
-        if (f[i][0] >= 0) e.attributes.push_back(f[i][0]);
-      out.push_back(e);
-    } else if (final_byte == 'y' && intermediate == '$') {
-      e.kind = TermEvent::Kind::mode_report;
-      e.value = field(f, 0, 0, 0);
-      e.row = field(f, 1, 0, 0);
-      out.push_back(e);
-    }
-    return;
-  }
-  if (prefix != '\0' || (intermediate != '\0')) return;  // mouse reports and the like
-
-  if (final_byte == 't' && f.size() == 3) {  // a window report: what, height, width
-    TermEvent e;
-    e.kind = TermEvent::Kind::window_report;
-    e.value = field(f, 0, 0, 0);
-    e.row = field(f, 1, 0, 0);
-    e.col = field(f, 2, 0, 0);
-    out.push_back(e);
-    return;
-  }
-
-  if (final_byte == '_') {  // win32-input-mode: Vk;Sc;Uc;Kd;Cs;Rc
-    int scan = field(f, 1, 0, 0);
-    int uc = field(f, 2, 0, 0);
-    bool down = field(f, 3, 0, 0) != 0;
-    int state = field(f, 4, 0, 0);
-    int repeat = field(f, 5, 0, 1);
-    if (scan > 0x7F) return;
-    Modifiers mods{(state & 0x10) != 0, (state & 0x0C) != 0, (state & 0x03) != 0};
-    // A character the host's layout typed that this key would not type on the
-    // PC's US keyboard goes as text: AltGr (Ctrl and Alt together) counts as typing.
-    bool typing = mods.ctrl == mods.alt;
-    auto k = key_for_code(uc);
-    bool same_key = k && k->first.scan == scan;
-    if (scan == 0 || (typing && is_printable(uc) && !same_key)) {
-      if (down && is_printable(uc)) out.push_back(text_event(static_cast<char32_t>(uc)));
-      return;
-    }
-    TermEvent e = key_event(PcKey{static_cast<uint8_t>(scan), (state & 0x100) != 0}, mods,
-                            down ? KeyAction::press : KeyAction::release, true);
-    e.locks_known = true;
-    e.num_lock = (state & 0x20) != 0;
-    e.caps_lock = (state & 0x80) != 0;
-    e.repeat = static_cast<uint16_t>(repeat < 1 ? 1 : repeat > 32 ? 32 : repeat);
-    out.push_back(e);
-    return;
-  }
-
-  Modifiers mods = modifiers_from(field(f, 1, 0, 1));
-  KeyAction action = action_from(field(f, 1, 1, 1));
-  // kitty adds the lock states to the modifiers: 64 Caps Lock, 128 Num Lock.
-  int lock_bits = field(f, 1, 0, 1) - 1;
-  auto with_locks = [&](TermEvent e) {
-    if (kitty_events_) {
-      e.locks_known = true;
-      e.caps_lock = (lock_bits & 64) != 0;
-      e.num_lock = (lock_bits & 128) != 0;
-    }
-    return e;
-  };
-
-  if (final_byte == 'u') {  // kitty, or CSI u from xterm's formatOtherKeys
-    int code = field(f, 0, 0, -1);
-    int base = field(f, 0, 2, -1);
-    int text = field(f, 2, 0, -1);
-    bool typing = action != KeyAction::release && !mods.ctrl && !mods.alt;
-    auto k = key_for_code(code);
-    // What the host's layout typed wins over the key's place whenever the PC's
-    // US keyboard would type something else with that key.
-    if (typing && text > 0 && !types_same(text, k)) {
-      if (is_printable(text)) out.push_back(text_event(static_cast<char32_t>(text)));
-      return;
-    }
-    if (!k && base > 0 && base < 127) k = key_for_code(base);  // its place on a US keyboard
-    if (!k) {
-      if (typing && is_text_char(code)) out.push_back(text_event(static_cast<char32_t>(code)));
-      return;
-    }
-    out.push_back(with_locks(key_event(k->first, mods | k->second, action, kitty_events_)));
-    return;
-  }
-
-  if (final_byte == '~') {
-    int number = field(f, 0, 0, -1);
-    if (number == 200 && f.size() == 1) {
-      in_paste_ = true;
-      paste_.clear();
-      return;
-    }
-    if (number == 27) {  // modifyOtherKeys: CSI 27;mod;code~
-      if (auto k = key_for_code(field(f, 2, 0, -1)))
-        out.push_back(key_event(k->first, mods | k->second, KeyAction::press, false));
-      return;
-    }
-    if (number >= 57344) {
-      if (auto k = kitty_functional_key(number))
-        out.push_back(with_locks(key_event(*k, mods, action, kitty_events_)));
-      return;
-    }
-    if (number < 0) return;
-    std::string seq = "\x1b[" + std::to_string(number) + "~";
-    if (const KeySequence* s = find_sequence(seq))
-      out.push_back(with_locks(key_event(s->key, s->mods | mods, action, kitty_events_)));
-    return;
-  }
-
-  if (final_byte == 'R' && expected_reports_ > 0 && f.size() == 2) {
-    --expected_reports_;
-    TermEvent e;
-    e.kind = TermEvent::Kind::cursor_report;
-    e.row = field(f, 0, 0, 1);
-    e.col = field(f, 1, 0, 1);
-    out.push_back(e);
-    return;
-  }
-
-  std::string seq = {'\x1b', '[', final_byte};
-  if (const KeySequence* s = find_sequence(seq))
-    out.push_back(with_locks(key_event(s->key, s->mods | mods, action, kitty_events_)));
 }
 
 void KeyDecoder::plain_byte(uint8_t byte, bool alt, std::vector<TermEvent>& out) {

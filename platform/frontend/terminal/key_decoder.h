@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/frontend/terminal/key_tables.h"
 #include "platform/machine/scan_codes.h"
 
 namespace pc {
@@ -48,16 +49,18 @@ struct TermEvent {
   friend bool operator==(const TermEvent&, const TermEvent&) = default;
 };
 
-// Where one fixed byte sequence from the terminal's key table leads.
-struct KeySequence {
-  std::string_view bytes;
-  PcKey key;
-  Modifiers mods;
+// A control sequence from the terminal (ESC [ ...), split into its parts: the
+// private marker (? > < =, or 0), the intermediate byte ($ and the like, or 0),
+// the final byte, and the parameters, fields split at ';' and each at ':'
+// (a missing number is -1).
+struct CsiSequence {
+  char prefix = 0;
+  char intermediate = 0;
+  char final_byte = 0;
+  std::vector<std::vector<int>> fields;
+  // Field i, part `sub`, or `fallback` where it is missing.
+  int number(size_t i, size_t sub, int fallback) const;
 };
-// Every fixed sequence the decoder knows (legacy cursor, editing and function
-// keys in their xterm, VT220 and console forms). Sequences with parameters
-// (modifiers, kitty, win32, modifyOtherKeys) are parsed, not listed.
-const std::vector<KeySequence>& key_sequence_table();
 
 // Bytes from the terminal in, events out. Pure: no I/O and no clock; the caller
 // tells it when the line has been quiet long enough to take a lone ESC as the
@@ -72,6 +75,10 @@ const std::vector<KeySequence>& key_sequence_table();
 // A bracketed paste (CSI 200~ ... CSI 201~) is text only: its line ends type
 // Enter, its tabs Tab, and nothing in it is read as a key sequence. It is typed
 // whole when its end arrives, or, past kMaxPaste bytes, not at all.
+//
+// Control sequences are decoded one protocol at a time, each with its own
+// table (key_tables.h): the terminal's replies, win32-input-mode, the kitty
+// keyboard protocol, modifyOtherKeys, and the legacy keys.
 class KeyDecoder {
  public:
   static constexpr size_t kMaxPending = 64;
@@ -101,7 +108,18 @@ class KeyDecoder {
   enum class Step : uint8_t { done, need_more };
   Step decode_one(std::string_view in, size_t& used, std::vector<TermEvent>& out);
   Step decode_escape(std::string_view in, size_t& used, std::vector<TermEvent>& out);
-  void decode_csi(std::string_view params, char intermediate, char final_byte, std::vector<TermEvent>& out);
+  void decode_csi(const CsiSequence& csi, std::vector<TermEvent>& out);
+  // One protocol each (csi_decoder.cpp).
+  void terminal_reply(const CsiSequence& csi, std::vector<TermEvent>& out);
+  void window_report(const CsiSequence& csi, std::vector<TermEvent>& out);
+  bool cursor_report(const CsiSequence& csi, std::vector<TermEvent>& out);
+  void win32_key(const CsiSequence& csi, std::vector<TermEvent>& out);
+  void kitty_key(const CsiSequence& csi, std::vector<TermEvent>& out);
+  void tilde_key(const CsiSequence& csi, std::vector<TermEvent>& out);
+  void modify_other_keys(const CsiSequence& csi, std::vector<TermEvent>& out);
+  void legacy_key(const CsiSequence& csi, std::string_view sequence, std::vector<TermEvent>& out);
+  TermEvent reported_key(PcKey k, Modifiers mods, const CsiSequence& csi) const;
+  void begin_paste();
   void plain_byte(uint8_t byte, bool alt, std::vector<TermEvent>& out);
   Step take_paste(std::string_view in, size_t& used, std::vector<TermEvent>& out);
   Step decode_string(std::string_view in, size_t& used, std::vector<TermEvent>& out);

@@ -276,19 +276,17 @@ TEST(KeyDecoder, APasteIsTypedWholeOrNotAtAll) {
   }
 }
 
+// Equal or a prefix of another, two entries could not be told apart: the
+// decoder would have to guess where a sequence ends. What each entry decodes
+// to is checked against the terminals' documentation in key_tables_test.cpp.
 TEST(KeySequenceTable, HasNoConflicts) {
-  const auto& table = key_sequence_table();
+  const auto table = legacy_key_table();
   for (size_t i = 0; i < table.size(); ++i) {
     for (size_t j = 0; j < table.size(); ++j) {
       if (i == j) continue;
-      // Equal or a prefix of another: the decoder could not tell them apart.
       EXPECT_FALSE(table[j].bytes.substr(0, table[i].bytes.size()) == table[i].bytes)
           << shown(table[i].bytes) << " against " << shown(table[j].bytes);
     }
-    KeyDecoder d;
-    std::vector<TermEvent> got;
-    d.feed(table[i].bytes, got);
-    EXPECT_EQ(got, std::vector<TermEvent>{key(table[i].key, table[i].mods)}) << shown(table[i].bytes);
   }
 }
 
