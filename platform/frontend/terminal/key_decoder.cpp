@@ -224,6 +224,13 @@ void KeyDecoder::begin_paste() {
   paste_.clear();
 }
 
+void KeyDecoder::end_unended_paste(std::vector<TermEvent>& out) {
+  if (!in_paste_) return;
+  // What waits is at most the start of an end mark that never came whole.
+  pending_.clear();
+  end_paste(out);
+}
+
 void KeyDecoder::end_paste(std::vector<TermEvent>& out) {
   in_paste_ = false;
   if (paste_too_long_) {

@@ -74,7 +74,9 @@ struct CsiSequence {
 //
 // A bracketed paste (CSI 200~ ... CSI 201~) is text only: its line ends type
 // Enter, its tabs Tab, and nothing in it is read as a key sequence. It is typed
-// whole when its end arrives, or, past kMaxPaste bytes, not at all.
+// whole when its end arrives, or, past kMaxPaste bytes, not at all. A paste
+// whose end mark never comes is ended by the caller after a quiet spell
+// (end_unended_paste), so that it cannot swallow the keys after it.
 //
 // Control sequences are decoded one protocol at a time, each with its own
 // table (key_tables.h): the terminal's replies, win32-input-mode, the kitty
@@ -86,8 +88,13 @@ class KeyDecoder {
 
   void feed(std::string_view bytes, std::vector<TermEvent>& out);
   // The line was quiet: whatever waits is taken as typed (ESC alone is Esc).
-  // A paste goes on through quiet lines: it ends only with its end mark.
+  // A paste goes on through quiet lines: it ends with its end mark, or by
+  // end_unended_paste.
   void flush(std::vector<TermEvent>& out);
+  // A paste has waited for its end mark longer than any terminal takes to
+  // send one: what came of it is typed as the paste (or refused, past the
+  // bound), and bytes held as a possible start of the mark are dropped.
+  void end_unended_paste(std::vector<TermEvent>& out);
   // Bytes wait for the escape timeout (never during a paste). A string being
   // skipped waits too: a quiet line ends it.
   bool has_pending() const { return (!pending_.empty() || skip_string_) && !in_paste_; }

@@ -25,6 +25,11 @@ using Clock = std::chrono::steady_clock;
 
 // How long the line must stay quiet before a lone ESC counts as the Esc key.
 constexpr auto kEscapeTimeout = std::chrono::milliseconds(40);
+// Terminals send a paste's end mark right behind its text, in the same write
+// or the next: a paste that has waited this long in a quiet line has lost its
+// end, and is typed as far as it came. Without the bound it would take every
+// later key, Ctrl-C included, for pasted text.
+constexpr auto kUnendedPasteQuiet = std::chrono::milliseconds(500);
 // A program waiting for a person sleeps until a key comes or it could see
 // something else; at the longest this long, so that a resize or a continue
 // whose signal came just before the sleep is not left waiting.
@@ -175,6 +180,11 @@ class TerminalFrontEnd final : public FrontEnd {
                             std::chrono::duration_cast<std::chrono::milliseconds>(kPictureInterval).count()));
     }
     if (decoder_.has_pending()) ms = std::min(ms, 1 + static_cast<int>(kEscapeTimeout.count()));
+    if (decoder_.in_paste()) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(kUnendedPasteQuiet -
+                                                                        (Clock::now() - last_byte_));
+      ms = std::clamp(static_cast<int>(left.count()) + 1, 1, ms);
+    }
     if (break_waiting()) {
       auto left =
           std::chrono::duration_cast<std::chrono::milliseconds>(kBreakWait - (Clock::now() - break_since_));
@@ -257,6 +267,8 @@ class TerminalFrontEnd final : public FrontEnd {
       decoder_.feed(bytes, events);
     } else if (decoder_.has_pending() && now - last_byte_ >= kEscapeTimeout) {
       decoder_.flush(events);
+    } else if (decoder_.in_paste() && now - last_byte_ >= kUnendedPasteQuiet) {
+      decoder_.end_unended_paste(events);
     }
     for (const TermEvent& e : events) handle(e);
   }

@@ -276,6 +276,37 @@ TEST(KeyDecoder, APasteIsTypedWholeOrNotAtAll) {
   }
 }
 
+// A paste that never gets its end mark is ended by the front-end after a quiet
+// spell: what came is typed (the start of an end mark dropped), or refused
+// past the bound, and what follows is read as keys again.
+TEST(KeyDecoder, AnUnendedPasteEndsAsFarAsItCame) {
+  TermEvent refused;
+  refused.kind = TermEvent::Kind::paste_refused;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<TermEvent> typed;
+  };
+  const Case cases[] = {
+      {"text and a broken end mark", "\x1b[200~ab\x1b[20", {text(U'a'), text(U'b')}},
+      {"over the bound", "\x1b[200~" + std::string(KeyDecoder::kMaxPaste + 1, 'q'), {refused}},
+  };
+  for (const Case& c : cases) {
+    PC_CASE(c.what);
+    KeyDecoder d;
+    std::vector<TermEvent> got;
+    d.feed(c.bytes, got);
+    d.flush(got);
+    EXPECT_TRUE(got.empty());
+    d.end_unended_paste(got);
+    EXPECT_FALSE(d.in_paste());
+    d.feed("x", got);
+    std::vector<TermEvent> expected = c.typed;
+    expected.push_back(key(kX));
+    EXPECT_EQ(got, expected);
+  }
+}
+
 // Equal or a prefix of another, two entries could not be told apart: the
 // decoder would have to guess where a sequence ends. What each entry decodes
 // to is checked against the terminals' documentation in key_tables_test.cpp.

@@ -97,6 +97,27 @@ TEST(TerminalKeys, EveryKeyOfABurstAPasteOrAScriptArrives) {
   }
 }
 
+// A paste whose end mark never comes is typed as far as it came once the line
+// has been quiet for half a second; the keys after it, Ctrl-C among them, are
+// keys again.
+TEST(TerminalKeys, AnUnendedPasteEndsAfterHalfASecondOfQuiet) {
+  pc::testing::TempDir dir;
+  PtyProgram::Options options;
+  options.args = {"echo"};
+  options.stdout_file = dir.file("out");
+  PtyProgram probe(pc::testing::program_path("platform_probe"), options);
+  ASSERT_TRUE(probe.read_until("\x1b[c")) << shown(probe.seen());
+  probe.type(kDeviceAttributes);
+  ASSERT_TRUE(probe.read_until("Type lines")) << shown(probe.seen());
+  probe.type("\x1b[200~pasted\x1b[20");
+  // The pasted text shows once the paste has ended; a key typed within the
+  // half second would still belong to it.
+  ASSERT_TRUE(probe.read_until("pasted", std::chrono::seconds(5))) << shown(probe.seen());
+  probe.type("\r\x03");
+  EXPECT_EQ(probe.wait(), 255);
+  EXPECT_EQ(pc::testing::read_file(dir.file("out")), "probe started\r\npasted\r\n");
+}
+
 // The probe writes without end and never reads a key; the console's next
 // write sees the break and ends it as Ctrl-Break does.
 TEST(TerminalKeys, CtrlCReachesAProgramThatNeverLooksForKeys) {
