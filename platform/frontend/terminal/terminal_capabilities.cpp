@@ -8,6 +8,8 @@ namespace {
 
 // The id of the kitty graphics query, so that its answer is told from others.
 constexpr int kGraphicsQueryId = 31;
+// The cell and the text area in pixels.
+constexpr const char* kCellSizeQuestions = "\x1b[16t\x1b[14t";
 
 // A pixel size that can be a cell's: fonts are neither one pixel nor a screen high.
 bool plausible_cell(CellSize c) { return c.width >= 2 && c.width <= 256 && c.height >= 2 && c.height <= 512; }
@@ -23,10 +25,10 @@ std::string start_up_questions() {
   // The kitty graphics query transmits a 1x1 image that is only checked (a=q),
   // never stored; terminals without the protocol ignore the string.
   return std::string("\x1b[?u\x1b[?2026$p") + "\x1b_Gi=" + std::to_string(kGraphicsQueryId) +
-         ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\" + resize_questions() + "\x1b[>q\x1b[c";
+         ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\" + kCellSizeQuestions + "\x1b[>q" + kDeviceAttributesQuestion;
 }
 
-std::string resize_questions() { return "\x1b[16t\x1b[14t"; }
+std::string resize_questions() { return std::string(kCellSizeQuestions) + kDeviceAttributesQuestion; }
 
 bool take_reply(TerminalCapabilities& caps, const TermEvent& e) {
   TerminalCapabilities before = caps;

@@ -22,12 +22,17 @@ struct TerminalCapabilities {
   CellSize window_pixels;
 };
 
+// DA1, which every terminal answers, and after the questions before it:
+// every batch of questions ends with it, so that its reply says that all the
+// answers are in.
+inline constexpr const char* kDeviceAttributesQuestion = "\x1b[c";
+
 // Everything the front-end asks at start, in one string: the kitty keyboard
-// flags, synchronized output (DECRQM 2026), the kitty graphics query, the cell
-// and text area sizes in pixels, the terminal's name (XTVERSION), and DA1 last,
-// which every terminal answers, after the others.
+// flags, synchronized output (DECRQM 2026), the kitty graphics query, the cell and text area sizes in pixels,
+// the terminal's name (XTVERSION), and DA1 last.
 std::string start_up_questions();
-// Asked again when the window changes size (the font may have changed too).
+// Asked again when the window changes size (the font may have changed too),
+// with DA1 after them.
 std::string resize_questions();
 
 // Takes what a reply says; true when it changed anything.

@@ -72,6 +72,7 @@ class TerminalFrontEnd final : public FrontEnd {
   ~TerminalFrontEnd() override {
     // The Tty writes the restore string on its way out; keep it current.
     update_restore();
+    await_last_answers();
   }
 
   void pump(Machine& m) override {
@@ -219,7 +220,7 @@ class TerminalFrontEnd final : public FrontEnd {
     start += "\x1b[999;1H";
     start.append(static_cast<size_t>(rows), '\n');
     start += "\x1b[H\x1b[?7l";
-    tty_->write_all(start);
+    ask(start);
     update_restore();
   }
 
@@ -248,7 +249,7 @@ class TerminalFrontEnd final : public FrontEnd {
         note_terminal_size(cols, rows);
         graphics_.invalidate();
         // A new size may come with a new font: its cells are asked for again.
-        tty_->write_all(resize_questions());
+        ask(resize_questions());
         redraw_ = true;
       }
     }
@@ -284,6 +285,7 @@ class TerminalFrontEnd final : public FrontEnd {
         }
         return;
       case TermEvent::Kind::device_attributes:
+        answer_came();
         take_capability(e);
         if (!kitty_ && !fallback_modes_) {
           // No kitty protocol: real key-ups where win32-input-mode exists,
@@ -387,6 +389,35 @@ class TerminalFrontEnd final : public FrontEnd {
     }
   }
 
+  // Sends questions that end with DA1: their answers are due until its reply.
+  void ask(const std::string& questions) {
+    tty_->write_all(questions);
+    ++answers_due_;
+    tty_->expect_answers(true);
+  }
+
+  void answer_came() {
+    if (answers_due_ > 0 && --answers_due_ == 0) tty_->expect_answers(false);
+  }
+
+  // Answers still on their way at the end are read before the terminal is
+  // given back, so that none reaches the shell, and no longer than until the
+  // last of them (the DA1 reply: terminals answer in order) or
+  // Tty::kLateAnswerMs; a terminal that has answered everything costs no wait.
+  void await_last_answers() {
+    auto until = Clock::now() + std::chrono::milliseconds(Tty::kLateAnswerMs);
+    while (answers_due_ > 0) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+      std::string bytes;
+      if (left <= 0 || !tty_->read_answers(static_cast<int>(left), bytes)) break;
+      std::vector<TermEvent> events;
+      decoder_.feed(bytes, events);
+      for (const TermEvent& e : events)
+        if (e.kind == TermEvent::Kind::device_attributes) answer_came();
+    }
+    tty_->expect_answers(false);
+  }
+
   void update_restore() {
     std::string restore;
     if (kitty_) restore += "\x1b[<u";
@@ -431,6 +462,7 @@ class TerminalFrontEnd final : public FrontEnd {
   bool shown_once_ = false;
   bool redraw_ = false;  // the terminal lost its picture (a resize, a stop)
   bool just_waited_ = false;
+  int answers_due_ = 0;  // batches of questions whose DA1 reply has not come
   Clock::time_point last_byte_{};
   Clock::time_point last_bell_{};
 };

@@ -204,11 +204,8 @@ Tty::Tty(int fd) : fd_(fd) {}
 
 Tty::~Tty() {
   int which = g_restore.current;
-  bool asked = wrote_;
   write_all(std::string_view(g_restore.text[which], static_cast<size_t>(g_restore.length[which])));
-  // Replies to our questions may still be on their way; they belong to us, not
-  // to the shell that reads the terminal next.
-  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(asked ? 50 : 0);
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(answers_due_ ? kLateAnswerMs : 0);
   for (;;) {
     auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
@@ -229,7 +226,6 @@ Tty::~Tty() {
 bool Tty::enter_raw() { return set_terminal(fd_, g_restore.raw); }
 
 void Tty::write_all(std::string_view bytes) {
-  wrote_ = wrote_ || !bytes.empty();
   const char* p = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {
@@ -246,6 +242,12 @@ std::string Tty::read_available(int timeout_ms) {
   std::string out = read_terminal(fd_, timeout_ms, hung_up);
   if (hung_up) end_as_hung_up();
   return out;
+}
+
+bool Tty::read_answers(int timeout_ms, std::string& bytes) {
+  bool hung_up = false;
+  bytes = read_terminal(fd_, timeout_ms, hung_up);
+  return !hung_up;
 }
 
 bool Tty::size(int& cols, int& rows) const {

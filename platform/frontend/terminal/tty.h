@@ -31,11 +31,23 @@ class Tty {
   // settings put back, then the signal's default action), also where the
   // signal itself never comes.
   std::string read_available(int timeout_ms);
+  // For the late answers at the end: what the terminal sent within
+  // timeout_ms, into `bytes`; false when it has hung up (the program then
+  // ends with its own status, not as SIGHUP).
+  bool read_answers(int timeout_ms, std::string& bytes);
   // Columns and rows; false when the terminal does not say.
   [[nodiscard]] bool size(int& cols, int& rows) const;
   // The window in pixels, as the terminal tells the kernel (many leave it 0:
   // then false).
   [[nodiscard]] bool pixel_size(int& width, int& height) const;
+
+  // Whether questions sent may still be unanswered. While they may, the
+  // destructor reads and drops what comes for up to kLateAnswerMs before it
+  // gives the terminal back: the answers belong to this program, not to the
+  // shell that reads the terminal next. The owner, which knows its questions,
+  // says when the last answer is in.
+  void expect_answers(bool due) { answers_due_ = due; }
+  static constexpr int kLateAnswerMs = 50;
 
   // Kept ready for the signal handlers; must stay short (under kRestoreMax).
   void set_restore(std::string_view bytes);
@@ -48,7 +60,7 @@ class Tty {
  private:
   explicit Tty(int fd);
   int fd_;
-  bool wrote_ = false;  // anything sent may have been a question still to be answered
+  bool answers_due_ = false;
 };
 
 }  // namespace pc

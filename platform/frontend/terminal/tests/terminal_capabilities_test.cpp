@@ -37,8 +37,11 @@ TEST(TerminalCapabilities, TheQuestionsEndWithDa1AndTheQueryStoresNoImage) {
   std::string q = start_up_questions();
   EXPECT_EQ(q.substr(q.size() - 3), "\x1b[c") << shown(q);
   // a=q only checks the image: a terminal with the protocol keeps nothing.
-  EXPECT_NE(q.find("\x1b_Gi=31,s=1,v=1,a=q,"), std::string::npos) << shown(q);
-  EXPECT_NE(q.find(resize_questions()), std::string::npos) << shown(q);
+  size_t query = q.find("\x1b_Gi=31,s=1,v=1,a=q,");
+  EXPECT_NE(query, std::string::npos) << shown(q);
+  EXPECT_NE(q.find("\x1b[16t\x1b[14t"), std::string::npos) << shown(q);
+  std::string again = resize_questions();
+  EXPECT_EQ(again, "\x1b[16t\x1b[14t\x1b[c") << shown(again);
 }
 
 TEST(TerminalCapabilities, TheWayOfShowingPicturesComesFromTheAnswers) {

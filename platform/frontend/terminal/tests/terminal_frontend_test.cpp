@@ -2,8 +2,10 @@
 // start-up questions like a terminal with or without the kitty protocol, types
 // keys, and reads what the front-end leaves behind on every way out.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -31,22 +33,31 @@ struct Case {
   bool terminate;                 // end by SIGTERM instead of a normal end
 };
 
-// Runs in the child, whose controlling terminal is the pty: a machine with the
-// terminal front-end, until the expected key bytes arrive (exit 0) or not (20).
-[[noreturn]] void child(const Case& c) {
+// In the child, whose controlling terminal is the pty: the terminal
+// front-end on `m`, fed keys until `count` key bytes have reached the PC (or
+// five seconds pass), which it returns.
+std::vector<uint8_t> take_key_bytes(std::unique_ptr<FrontEnd>& fe, Machine& m, size_t count) {
   setenv("TERM", "xterm", 1);
   std::string error;
-  std::unique_ptr<FrontEnd> fe = make_terminal_frontend({}, error);
+  fe = make_terminal_frontend({}, error);
   if (!fe) _exit(10);
-  Machine m;
   m.set_frontend(fe.get());
   fe->present(m);
   std::vector<uint8_t> got;
   auto deadline = Clock::now() + std::chrono::seconds(5);
-  while (got.size() < c.pc_bytes.size() && Clock::now() < deadline) {
+  while (got.size() < count && Clock::now() < deadline) {
     fe->input_wanted(m, true);
     while (m.keyboard().has_pending()) got.push_back(m.keyboard().latch_next());
   }
+  return got;
+}
+
+// Runs in the child: a machine with the terminal front-end, until the
+// expected key bytes arrive (exit 0) or not (20).
+[[noreturn]] void child(const Case& c) {
+  std::unique_ptr<FrontEnd> fe;
+  Machine m;
+  std::vector<uint8_t> got = take_key_bytes(fe, m, c.pc_bytes.size());
   if (c.terminate) {
     // Wait for the signal; the handler restores the terminal.
     for (;;) pause();
@@ -144,6 +155,63 @@ TEST(TerminalFrontEnd, AFrameGoesOutWhenTheProgramLooksForAKeyAndFindsNone) {
     int status = 0;
     waitpid(pid, &status, 0);
     close(master);
+  }
+}
+
+// The answers to the questions belong to the program, keys typed after its end
+// to the shell. The end waits for the answers still due, until the last (the
+// DA1 reply) is in, and for no more: a key typed once the terminal has been
+// given back reaches whatever reads the terminal next. The child plays that
+// reader after the front-end has gone, and says what it got.
+TEST(TerminalFrontEnd, TheEndWaitsForTheLastAnswerAndNoLonger) {
+  const std::string kDa1 = "\x1b[?62;22c";
+  enum class Da1 { before_the_end, after_the_end, never };
+  for (Da1 when : {Da1::before_the_end, Da1::after_the_end, Da1::never}) {
+    PC_CASE(static_cast<int>(when));
+    int master = -1;
+    pid_t pid = testing::fork_on_pty(master);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      // Until the q (make 10, break 90) has come.
+      std::unique_ptr<FrontEnd> fe;
+      Machine m;
+      std::vector<uint8_t> got = take_key_bytes(fe, m, 2);
+      m.set_frontend(nullptr);
+      fe.reset();
+      // The next reader of the terminal: raw, what comes within two seconds.
+      termios raw{};
+      tcgetattr(0, &raw);
+      cfmakeraw(&raw);
+      tcsetattr(0, TCSANOW, &raw);
+      std::string left;
+      pollfd p{0, POLLIN, 0};
+      while (left.size() < 2 && poll(&p, 1, 2000) > 0) {
+        char b[64];
+        ssize_t n = read(0, b, sizeof b);
+        if (n <= 0) break;
+        left.append(b, static_cast<size_t>(n));
+      }
+      std::string said = "\x01left:" + left + "\x01";
+      (void)!write(1, said.data(), said.size());
+      _exit(got == std::vector<uint8_t>{0x10, 0x90} && left == "zz" ? 0 : 20);
+    }
+    std::string seen;
+    ASSERT_TRUE(read_pty_until(master, seen, "\x1b[c")) << shown(seen);
+    if (when == Da1::before_the_end) {
+      ASSERT_EQ(write(master, kDa1.data(), kDa1.size()), static_cast<ssize_t>(kDa1.size()));
+    }
+    ASSERT_EQ(write(master, "q", 1), 1);
+    if (when == Da1::after_the_end) {
+      ASSERT_EQ(write(master, kDa1.data(), kDa1.size()), static_cast<ssize_t>(kDa1.size()));
+    }
+    // The restore, its cursor last, gives the terminal back.
+    EXPECT_TRUE(read_pty_until(master, seen, "\x1b[0 q\x1b[?25h")) << shown(seen);
+    ASSERT_EQ(write(master, "zz", 2), 2);
+    read_pty_until(master, seen, "\x01never");  // everything until the child is gone
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    close(master);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown(seen.substr(seen.rfind("\x01left:")));
   }
 }
 
