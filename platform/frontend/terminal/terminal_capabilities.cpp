@@ -8,6 +8,10 @@ namespace {
 
 // The id of the kitty graphics query, so that its answer is told from others.
 constexpr int kGraphicsQueryId = 31;
+// XTWINOPS 22 and 23 with 0: the icon and window titles onto the terminal's
+// stack of titles, and back.
+constexpr const char* kTitlePush = "\x1b[22;0t";
+constexpr const char* kTitlePop = "\x1b[23;0t";
 // The cell and the text area in pixels.
 constexpr const char* kCellSizeQuestions = "\x1b[16t\x1b[14t";
 
@@ -23,9 +27,13 @@ CellSize per_cell(CellSize area, int cols, int rows) {
 
 std::string start_up_questions() {
   // The kitty graphics query transmits a 1x1 image that is only checked (a=q),
-  // never stored; terminals without the protocol ignore the string.
-  return std::string("\x1b[?u\x1b[?2026$p") + "\x1b_Gi=" + std::to_string(kGraphicsQueryId) +
-         ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\" + kCellSizeQuestions + "\x1b[>q" + kDeviceAttributesQuestion;
+  // never stored; terminals without the protocol ignore the string. A
+  // multiplexer may take it for a title instead (tmux makes an APC string its
+  // pane's title): the title is pushed before it and popped after it, so that
+  // it comes back in the same read and nothing of the query is ever shown.
+  return std::string("\x1b[?u\x1b[?2026$p") + kTitlePush + "\x1b_Gi=" + std::to_string(kGraphicsQueryId) +
+         ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\" + kTitlePop + kCellSizeQuestions + "\x1b[>q" +
+         kDeviceAttributesQuestion;
 }
 
 std::string resize_questions() { return std::string(kCellSizeQuestions) + kDeviceAttributesQuestion; }

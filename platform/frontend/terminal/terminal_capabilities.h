@@ -28,8 +28,9 @@ struct TerminalCapabilities {
 inline constexpr const char* kDeviceAttributesQuestion = "\x1b[c";
 
 // Everything the front-end asks at start, in one string: the kitty keyboard
-// flags, synchronized output (DECRQM 2026), the kitty graphics query, the cell and text area sizes in pixels,
-// the terminal's name (XTVERSION), and DA1 last.
+// flags, synchronized output (DECRQM 2026), the kitty graphics query (with the
+// title kept), the cell and text area sizes in pixels, the terminal's name
+// (XTVERSION), and DA1 last.
 std::string start_up_questions();
 // Asked again when the window changes size (the font may have changed too),
 // with DA1 after them.

@@ -39,6 +39,9 @@ TEST(TerminalCapabilities, TheQuestionsEndWithDa1AndTheQueryStoresNoImage) {
   // a=q only checks the image: a terminal with the protocol keeps nothing.
   size_t query = q.find("\x1b_Gi=31,s=1,v=1,a=q,");
   EXPECT_NE(query, std::string::npos) << shown(q);
+  // A multiplexer that makes the query its title gets the title back at once.
+  EXPECT_EQ(q.rfind("\x1b[22;0t", query), query - 7) << shown(q);
+  EXPECT_EQ(q.find("\x1b[23;0t", query), q.find("\x1b\\", query) + 2) << shown(q);
   EXPECT_NE(q.find("\x1b[16t\x1b[14t"), std::string::npos) << shown(q);
   std::string again = resize_questions();
   EXPECT_EQ(again, "\x1b[16t\x1b[14t\x1b[c") << shown(again);

@@ -81,6 +81,19 @@ TEST_F(TmuxPane, KeyEndsTheProgramAndThePromptFollows) {
   expect_terminal_restored("rc=0");
 }
 
+// tmux takes an APC string (the kitty graphics query among the start-up
+// questions) for its pane's title, which its status line shows: the title is
+// what it was while the program runs and after it.
+TEST_F(TmuxPane, TheQuestionsLeaveThePaneTitleAsItWas) {
+  start();
+  ASSERT_TRUE(wait_for("Press any key to continue.")) << screen();
+  std::string host = shell_output(tmux("display -p '#{host}'"));
+  EXPECT_EQ(shell_output(tmux("display -p '#{pane_title}'")), host);
+  shell_output(tmux("send-keys x"));
+  expect_terminal_restored("rc=0");
+  EXPECT_EQ(shell_output(tmux("display -p '#{pane_title}'")), host);
+}
+
 TEST_F(TmuxPane, SigtermRestoresTheTerminal) {
   start();
   ASSERT_TRUE(wait_for("Press any key to continue.")) << screen();
