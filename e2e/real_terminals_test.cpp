@@ -4,8 +4,11 @@
 // screens. Skips itself, saying why, where the X server or a terminal cannot
 // start (scripts/install-deps.sh installs them).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -37,14 +40,45 @@ class RealTerminal : public e2e::RealTerminalTest {
   // then, in raw mode, the first byte the terminal sends for a key. False when
   // the terminal does not start (the test failed).
   bool start(const std::string& program) {
-    std::string d = dir_.path();
     TerminalWindow::Options options;
-    // xterm does not pass COLORTERM on; the shell sets it for the program.
-    options.command = "cd " + d + " && stty -a > before; COLORTERM=truecolor " +
-                      pc::testing::program_path(program) +
-                      " 2> err; echo $? > status.new; mv status.new status; stty -a > after; "
-                      "stty raw -echo; echo > ready; head -c 1 > typed; stty sane; sleep 600";
+    options.command = shell_line(program);
     return open_window(options);
+  }
+  std::string shell_line(const std::string& program) const {
+    // xterm does not pass COLORTERM on; the shell sets it for the program.
+    return "cd " + dir_.path() + " && stty -a > before; COLORTERM=truecolor " +
+           pc::testing::program_path(program) +
+           " 2> err; echo $? > status.new; mv status.new status; stty -a > after; "
+           "stty raw -echo; echo > ready; head -c 1 > typed; stty sane; sleep 600";
+  }
+  std::string tmux_socket_;
+
+  // The same in a private tmux server inside the terminal (its status line
+  // off, so that the pane is the window's 80x25): the shell line of start()
+  // as the pane's command.
+  bool start_in_tmux(const std::string& program) {
+    tmux_socket_ = "pc_e2e_" + std::to_string(getpid());
+    pc::testing::write_file(dir_.file("tmux.conf"), "set -g status off\n");
+    pc::testing::write_file(dir_.file("run.sh"), shell_line(program));
+    TerminalWindow::Options options;
+    options.command = "tmux -L " + tmux_socket_ + " -f " + dir_.file("tmux.conf") + " new-session 'sh " +
+                      dir_.file("run.sh") + "'";
+    return open_window(options);
+  }
+  void TearDown() override {
+    if (!tmux_socket_.empty())
+      pc::testing::shell_output("tmux -L " + tmux_socket_ + " kill-server 2>/dev/null");
+  }
+  // The pane's text, as tmux holds it.
+  std::string pane_text() const {
+    return pc::testing::shell_output("tmux -L " + tmux_socket_ + " capture-pane -p");
+  }
+  bool pane_shows(const std::string& text) const {
+    for (int i = 0; i < 300; ++i) {
+      if (pane_text().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
   }
 
   // Screenshots until the window shows the headless picture `name`, but for
@@ -136,6 +170,54 @@ TEST_P(RealXterm, MorekeysNamesAltWithKeypad4) {
   window_->key("ctrl+c");
   expect_ended_and_restored(255);
 }
+// xterm's keypad minus and plus send - and + with Alt or without, unless the
+// keypad is in application mode, which the front-end asks of xterm: all
+// thirteen Alt+keypad keys reach morekeys and are named.
+TEST_P(RealXterm, MorekeysNamesAllThirteenAltKeypadKeys) {
+  const std::vector<std::pair<std::string, std::string>> keys = {
+      {"KP7", "KP_Home"},   {"KP8", "KP_Up"},    {"KP9", "KP_Prior"}, {"KP-", "KP_Subtract"},
+      {"KP4", "KP_Left"},   {"KP5", "KP_Begin"}, {"KP6", "KP_Right"}, {"KP+", "KP_Add"},
+      {"KP1", "KP_End"},    {"KP2", "KP_Down"},  {"KP3", "KP_Next"},  {"KP0", "KP_Insert"},
+      {"KP.", "KP_Delete"},
+  };
+  std::string script = "<Snap:start.png>";
+  for (const auto& [name, keysym] : keys) script += "<Alt-" + name + ">";
+  headless_pictures("morekeys", script + "<Snap:keys.png>");
+  if (!start("morekeys")) return;
+  EXPECT_EQ(shows("start.png", {8, 0}), std::vector<std::string>{});
+  for (const auto& [name, keysym] : keys) {
+    window_->key_down("Alt_L");
+    window_->key(keysym);
+    window_->key_up("Alt_L");
+  }
+  EXPECT_EQ(shows("keys.png", {21, 0}), std::vector<std::string>{});
+  window_->key("ctrl+c");
+  expect_ended_and_restored(255);
+}
+
+// tmux inside a default xterm: xterm sets the eighth bit for Alt, and tmux
+// passes Alt-H on as the character \u00E8. The front-end, told by tmux's name
+// that it runs there, takes it as Alt with H: the designer's help comes, not
+// an accented letter, and its commands work.
+TEST_P(RealXterm, TessellaInTmuxTakesEightBitAltAsAlt) {
+  headless_pictures("tessella", "x<Alt-H><Snap:help.txt>");
+  std::string help = pc::testing::read_file(dir_.file("help.txt"));
+  std::string first_line = help.substr(help.find("[HELP SCREEN]"), 20);
+  if (!start_in_tmux("tessella")) return;
+  ASSERT_TRUE(pane_shows("Press any key to start")) << pane_text();
+  window_->key("x");
+  ASSERT_TRUE(pane_shows("Col:")) << pane_text();
+  window_->key("alt+h");
+  EXPECT_TRUE(pane_shows(first_line)) << pane_text();
+  window_->key("Escape");
+  for (int i = 0; i < 300 && pane_text().find(first_line) != std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  window_->key("alt+F10");
+  ASSERT_TRUE(wait_for_file("status")) << pane_text();
+  EXPECT_EQ(pc::testing::read_file(dir_.file("status")), "0\n");
+  EXPECT_EQ(pc::testing::read_file(dir_.file("err")), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Terminals, RealXterm, ::testing::Values(TerminalKind::xterm), kind_name);
 
 }  // namespace

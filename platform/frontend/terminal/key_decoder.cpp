@@ -10,6 +10,11 @@ namespace {
 
 constexpr Modifiers kNoMods{};
 
+// What a terminal that sets the eighth bit for Alt sends for Alt with Space
+// up to Alt with DEL (Backspace), as Latin-1 characters.
+constexpr char32_t kEightBitAltFirst = 0xA0;
+constexpr char32_t kEightBitAltLast = 0xFF;
+
 PcKey letter_key(char ch) { return chord_for_char(ch)->key; }
 
 // Length of a UTF-8 sequence from its lead byte; 0 for a byte that cannot lead.
@@ -184,7 +189,11 @@ KeyDecoder::Step KeyDecoder::decode_one(std::string_view in, size_t& used, std::
   char32_t ch = 0;
   Utf8 read = read_utf8(in, used, ch);
   if (read == Utf8::incomplete) return Step::need_more;
-  if (read == Utf8::character) out.push_back(text_event(ch));
+  if (read != Utf8::character) return Step::done;
+  if (eight_bit_meta_ && ch >= kEightBitAltFirst && ch <= kEightBitAltLast)
+    plain_byte(static_cast<uint8_t>(ch - 0x80), true, out);
+  else
+    out.push_back(text_event(ch));
   return Step::done;
 }
 
@@ -370,6 +379,8 @@ KeyDecoder::Step KeyDecoder::decode_escape(std::string_view in, size_t& used, st
     used = 1;
     return Step::done;
   }
+  // This terminal sends Alt as an ESC in front: it does not set eighth bits.
+  eight_bit_meta_ = false;
   plain_byte(c, true, out);
   used = 2;
   return Step::done;

@@ -110,6 +110,13 @@ class KeyDecoder {
   void expect_cursor_report() { ++expected_reports_; }
   // Keys in the kitty protocol report their own releases once flags are pushed.
   void set_kitty_events(bool on) { kitty_events_ = on; }
+  // The terminal sends Alt with a character by setting its eighth bit (xterm's
+  // default, passed on by tmux as a character of Latin-1): a typed U+00A0 to
+  // U+00FF is Alt with the ASCII character below it. An Alt that comes as an
+  // ESC in front of the key shows that the terminal does not, and switches
+  // this off again.
+  void set_eight_bit_meta(bool on) { eight_bit_meta_ = on; }
+  bool eight_bit_meta() const { return eight_bit_meta_; }
 
  private:
   enum class Step : uint8_t { done, need_more };
@@ -140,6 +147,7 @@ class KeyDecoder {
   bool skip_string_ = false;  // inside a string reply past the bound, until its end
   int expected_reports_ = 0;
   bool kitty_events_ = false;
+  bool eight_bit_meta_ = false;
 };
 
 }  // namespace pc

@@ -230,7 +230,7 @@ class TerminalFrontEnd final : public FrontEnd {
     raw_wanted_ = !tty_->enter_raw();
     std::string again = "\x1b[?7l\x1b[?2004h";
     if (kitty_) again += "\x1b[>31u";
-    if (fallback_modes_) again += "\x1b[?9001h\x1b[>4;2m";
+    if (fallback_modes_) again += fallback_modes();
     tty_->write_all(again);
     renderer_.invalidate();
     graphics_.invalidate();
@@ -291,7 +291,7 @@ class TerminalFrontEnd final : public FrontEnd {
           // No kitty protocol: real key-ups where win32-input-mode exists,
           // else modifyOtherKeys for the Ctrl and Alt combinations.
           fallback_modes_ = true;
-          tty_->write_all("\x1b[?9001h\x1b[>4;2m");
+          tty_->write_all(fallback_modes());
           update_restore();
         }
         return;
@@ -301,9 +301,18 @@ class TerminalFrontEnd final : public FrontEnd {
           graphics_.set_synchronized(true);
         }
         return;
+      case TermEvent::Kind::terminal_version:
+        // tmux passes on a terminal's Alt as it comes, and xterm's default
+        // sets the eighth bit for it; in tmux that arrives as a Latin-1
+        // character, which is taken as Alt with its key.
+        decoder_.set_eight_bit_meta(names_itself(e, "tmux "));
+        // xterm's keypad sends the same - and + as the main keys, Alt or not,
+        // unless it is in application mode (its Num Lock still types digits).
+        keypad_application_ = names_itself(e, "XTerm(");
+        take_capability(e);
+        return;
       case TermEvent::Kind::graphics_reply:
-      case TermEvent::Kind::window_report:
-      case TermEvent::Kind::terminal_version: take_capability(e); return;
+      case TermEvent::Kind::window_report: take_capability(e); return;
       case TermEvent::Kind::cursor_report: return;
       case TermEvent::Kind::paste_refused: tty_->write_all("\a"); return;
       case TermEvent::Kind::key:
@@ -389,6 +398,16 @@ class TerminalFrontEnd final : public FrontEnd {
     }
   }
 
+  // The key modes asked of a terminal without the kitty protocol:
+  // win32-input-mode, modifyOtherKeys, and xterm's application keypad.
+  std::string fallback_modes() const {
+    return std::string("\x1b[?9001h\x1b[>4;2m") + (keypad_application_ ? "\x1b=" : "");
+  }
+
+  static bool names_itself(const TermEvent& version, std::string_view name) {
+    return version.text.compare(0, name.size(), name) == 0;
+  }
+
   // Sends questions that end with DA1: their answers are due until its reply.
   void ask(const std::string& questions) {
     tty_->write_all(questions);
@@ -422,6 +441,7 @@ class TerminalFrontEnd final : public FrontEnd {
     std::string restore;
     if (kitty_) restore += "\x1b[<u";
     if (fallback_modes_) restore += "\x1b[?9001l\x1b[>4m";
+    if (fallback_modes_ && keypad_application_) restore += "\x1b>";
     restore += "\x1b[?2004l\x1b[?2026l\x1b[?7h";
     restore += graphics_.removal_sequence();
     restore += picture_shown_ ? graphics_.exit_sequence() : renderer_.exit_sequence();
@@ -454,6 +474,7 @@ class TerminalFrontEnd final : public FrontEnd {
   std::string restore_;
   bool kitty_ = false;
   bool fallback_modes_ = false;
+  bool keypad_application_ = false;  // DECKPAM asked of xterm with the fallback modes
   bool raw_wanted_ = false;
   KeyTestWatch key_tests_;
   // The last frame sent: what the display was then, and when.

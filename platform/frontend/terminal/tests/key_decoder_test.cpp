@@ -199,6 +199,35 @@ TEST(KeyDecoder, DecodesEveryProtocol) {
   }
 }
 
+// Where Alt sets the eighth bit (tmux passing on a default xterm), a typed
+// Latin-1 character is Alt with the ASCII key below it, until an Alt comes as
+// an ESC in front of its key. A paste stays text.
+TEST(KeyDecoder, EightBitAltIsAltWithItsKey) {
+  constexpr PcKey kH{0x23}, kOne{0x02};
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<TermEvent> expected;
+  };
+  const Case cases[] = {
+      {"Alt-h as \u00E8", "\xc3\xa8", {key(kH, kAlt)}},
+      {"Alt-Shift-h as \u00C8", "\xc3\x88", {key(kH, kShiftAlt)}},
+      {"Alt-1 as \u00B1", "\xc2\xb1", {key(kOne, kAlt)}},
+      {"Alt-Backspace as \u00FF", "\xc3\xbf", {key(key::kBackspace, kAlt)}},
+      {"beyond Latin-1 stays text", "\xe2\x82\xac", {text(U'\u20AC')}},
+      {"a paste stays text", "\x1b[200~\xc3\xa8\x1b[201~", {text(U'\u00E8')}},
+      {"an ESC Alt shows the terminal does not", "\x1bx\xc3\xa8", {key(kX, kAlt), text(U'\u00E8')}},
+  };
+  for (const Case& c : cases) {
+    PC_CASE(c.what, c.bytes);
+    KeyDecoder d;
+    d.set_eight_bit_meta(true);
+    std::vector<TermEvent> got;
+    d.feed(c.bytes, got);
+    EXPECT_EQ(got, c.expected);
+  }
+}
+
 TEST(KeyDecoder, CursorReportOnlyWhenAsked) {
   KeyDecoder d;
   std::vector<TermEvent> got;
