@@ -195,6 +195,31 @@ TEST_P(RealXterm, MorekeysNamesAllThirteenAltKeypadKeys) {
   expect_ended_and_restored(255);
 }
 
+// xterm sends nothing for Shift, Ctrl or Alt pressed alone, so shiftkeys,
+// which watches the keyboard itself, cannot name them. Its screen stays as it
+// draws it; the window's title says why while it runs, and is the terminal's
+// own again after the end.
+TEST_P(RealXterm, ShiftkeysTellsInTheTitleThatLoneModifiersAreNotReported) {
+  headless_pictures("shiftkeys", "<Snap:start.png>");
+  if (!start("shiftkeys")) return;
+  EXPECT_EQ(shows("start.png", {6, 0}), std::vector<std::string>{});
+  std::string title;
+  for (int i = 0; i < 300 && title.find("alone") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    title = window_->title();
+  }
+  EXPECT_EQ(title,
+            "Shift, Ctrl and Alt pressed alone do not reach the PC in this terminal (they do in kitty or "
+            "PC_FRONTEND=sdl)");
+  window_->key_down("Shift_L");
+  window_->key_up("Shift_L");
+  EXPECT_EQ(shows("start.png", {6, 0}), std::vector<std::string>{});
+  window_->key("ctrl+c");
+  expect_ended_and_restored(255);
+  // The title the test gave the window.
+  EXPECT_EQ(window_->title().rfind("pc-test-", 0), 0u) << window_->title();
+}
+
 // tmux inside a default xterm: xterm sets the eighth bit for Alt, and tmux
 // passes Alt-H on as the character \u00E8. The front-end, told by tmux's name
 // that it runs there, takes it as Alt with H: the designer's help comes, not

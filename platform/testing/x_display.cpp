@@ -231,21 +231,34 @@ std::unique_ptr<TerminalWindow> TerminalWindow::start(const XDisplay& display, c
     why = std::string(program) + " is not installed (scripts/install-deps.sh installs it)";
     return nullptr;
   }
-  // A title no other window has, to find this one by.
+  // A name no other window has, to find this one by: the instance part of its
+  // WM_CLASS, which stays when the program inside sets the title.
   std::string title =
       "pc-test-" + std::to_string(getpid()) + "-" + std::to_string(Clock::now().time_since_epoch().count());
   std::string cols = std::to_string(options.cols);
   std::string rows = std::to_string(options.rows);
   Exec exec;
   if (options.kind == TerminalKind::xterm) {
-    exec.args = {"xterm", "-fa",       "DejaVu Sans Mono",        "-fs",
-                 "11",    "-geometry", cols + "x" + rows,         "-title",
-                 title,   "-xrm",      "XTerm*cursorBlink: false"};
+    exec.args = {"xterm",
+                 "-fa",
+                 "DejaVu Sans Mono",
+                 "-fs",
+                 "11",
+                 "-geometry",
+                 cols + "x" + rows,
+                 "-title",
+                 title,
+                 "-name",
+                 title,
+                 "-xrm",
+                 "XTerm*cursorBlink: false"};
   } else {
     exec.args = {"kitty",
                  "--config",
                  "NONE",
                  "--title",
+                 title,
+                 "--name",
                  title,
                  "-o",
                  "remember_window_size=no",
@@ -283,7 +296,7 @@ std::unique_ptr<TerminalWindow> TerminalWindow::start(const XDisplay& display, c
   // manager nobody gives it the focus, so that is done here too.
   for (;;) {
     std::string ids;
-    if (display.run({"xdotool", "search", "--onlyvisible", "--name", title}, &ids) && !ids.empty()) {
+    if (display.run({"xdotool", "search", "--onlyvisible", "--classname", title}, &ids) && !ids.empty()) {
       window->window_ = ids.substr(0, ids.find('\n'));
       if (display.run({"xdotool", "windowfocus", "--sync", window->window_})) return window;
     }
@@ -294,6 +307,13 @@ std::unique_ptr<TerminalWindow> TerminalWindow::start(const XDisplay& display, c
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
+}
+
+std::string TerminalWindow::title() const {
+  std::string name;
+  display_.run({"xdotool", "getwindowname", window_}, &name);
+  if (!name.empty() && name.back() == '\n') name.pop_back();
+  return name;
 }
 
 TerminalWindow::~TerminalWindow() {

@@ -92,6 +92,8 @@ class TerminalWindow {
   bool key_up(const std::string& names) const;
   // A PNG of the window as it is on the screen now.
   bool screenshot(const std::string& png_path) const;
+  // The window's title as the terminal has it now (programs inside may set it).
+  std::string title() const;
 
  private:
   TerminalWindow(const XDisplay& display, pid_t pid, std::string window)

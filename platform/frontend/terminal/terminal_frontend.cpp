@@ -51,6 +51,14 @@ constexpr auto kAnswerWait = std::chrono::milliseconds(300);
 // moving picture would keep a core, or the terminal, busy and the program
 // waiting on its output. A change shows at most this late.
 constexpr auto kPictureInterval = std::chrono::milliseconds(50);
+// What a person is told where a program watches the keyboard itself and the
+// terminal cannot report the modifier keys alone.
+constexpr const char* kModifierTitle =
+    "Shift, Ctrl and Alt pressed alone do not reach the PC in this terminal (they do in kitty or "
+    "PC_FRONTEND=sdl)";
+constexpr const char* kModifierLine =
+    "This terminal does not report Shift, Ctrl or Alt pressed alone, so the program never saw them; "
+    "kitty and the window (PC_FRONTEND=sdl) report them.";
 
 ColourDepth colour_depth_from_environment() {
   const char* c = std::getenv("COLORTERM");
@@ -85,6 +93,7 @@ class TerminalFrontEnd final : public FrontEnd {
   }
 
   void input_wanted(Machine& m, bool blocking) override {
+    note_unseen_modifiers(m);
     // While the notice hides the screen, keys wait: nobody can see what they
     // would do. A Ctrl-C still goes through after its wait.
     bool hold = !picture_shown_ && renderer_.shows_notice();
@@ -279,6 +288,7 @@ class TerminalFrontEnd final : public FrontEnd {
       case TermEvent::Kind::kitty_flags:
         if (!kitty_) {
           kitty_ = true;
+          reports_releases_ = true;
           decoder_.set_kitty_events(true);
           tty_->write_all("\x1b[>31u");
           update_restore();
@@ -316,6 +326,15 @@ class TerminalFrontEnd final : public FrontEnd {
       case TermEvent::Kind::cursor_report: return;
       case TermEvent::Kind::paste_refused: tty_->write_all("\a"); return;
       case TermEvent::Kind::key:
+        if (e.reports_release && !reports_releases_) {
+          // win32-input-mode is on: its keys come with their releases, the
+          // modifiers alone among them.
+          reports_releases_ = true;
+          if (modifier_note_) tty_->write_all("\x1b[23;0t");
+          modifier_note_ = false;
+          update_restore();
+        }
+        [[fallthrough]];
       case TermEvent::Kind::text: {
         std::vector<uint8_t> bytes;
         mapper_.map(e, bytes);
@@ -398,6 +417,20 @@ class TerminalFrontEnd final : public FrontEnd {
     }
   }
 
+  // A program that puts its own handler on the keyboard interrupt reads the
+  // keyboard's bytes itself, and may be waiting for Shift, Ctrl or Alt pressed
+  // alone, which a terminal without the kitty protocol or win32-input-mode
+  // never sends. The person is told in the terminal's title while the program
+  // runs (pushed and popped, so the title comes back) and in a line below the
+  // picture at the end, never on the PC's own screen.
+  void note_unseen_modifiers(const Machine& m) {
+    if (modifier_note_ || !fallback_modes_ || reports_releases_) return;
+    if (m.vectors().get(vec::kKeyboard).seg == InterruptVectors::kBiosSegment) return;
+    modifier_note_ = true;
+    tty_->write_all(std::string("\x1b[22;0t\x1b]2;") + kModifierTitle + "\x1b\\");
+    update_restore();
+  }
+
   // The key modes asked of a terminal without the kitty protocol:
   // win32-input-mode, modifyOtherKeys, and xterm's application keypad.
   std::string fallback_modes() const {
@@ -446,6 +479,7 @@ class TerminalFrontEnd final : public FrontEnd {
     restore += graphics_.removal_sequence();
     restore += picture_shown_ ? graphics_.exit_sequence() : renderer_.exit_sequence();
     restore += "\x1b[0 q\x1b[?25h";
+    if (modifier_note_) restore += std::string("\x1b[23;0t") + kModifierLine + "\r\n";
     if (restore != restore_) {
       restore_ = restore;
       tty_->set_restore(restore_);
@@ -475,6 +509,8 @@ class TerminalFrontEnd final : public FrontEnd {
   bool kitty_ = false;
   bool fallback_modes_ = false;
   bool keypad_application_ = false;  // DECKPAM asked of xterm with the fallback modes
+  bool reports_releases_ = false;    // the kitty protocol, or win32-input-mode's keys have come
+  bool modifier_note_ = false;       // the title says that lone modifiers are not reported
   bool raw_wanted_ = false;
   KeyTestWatch key_tests_;
   // The last frame sent: what the display was then, and when.

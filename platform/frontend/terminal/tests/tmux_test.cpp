@@ -94,6 +94,29 @@ TEST_F(TmuxPane, TheQuestionsLeaveThePaneTitleAsItWas) {
   EXPECT_EQ(shell_output(tmux("display -p '#{pane_title}'")), host);
 }
 
+// A program that watches the keyboard itself cannot see the modifier keys
+// alone where the terminal does not report them (tmux): the pane's title says
+// so while it runs, and a line below its picture at the end; its own screen
+// is as it draws it.
+TEST_F(TmuxPane, LoneModifiersNotReportedAreToldOutsideTheProgramsScreen) {
+  start(pc::testing::program_path("shiftkeys"));
+  ASSERT_TRUE(wait_for("Hit <Ctrl><Break> to quit.")) << screen();
+  std::string title;
+  for (int i = 0; i < 200 && title.find("alone") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    title = shell_output(tmux("display -p '#{pane_title}'"));
+  }
+  EXPECT_EQ(title,
+            "Shift, Ctrl and Alt pressed alone do not reach the PC in this terminal (they do in kitty or "
+            "PC_FRONTEND=sdl)\n");
+  std::string host = shell_output(tmux("display -p '#{host}'"));
+  shell_output(tmux("send-keys C-c"));
+  expect_terminal_restored("rc=255", {"Hit <Ctrl><Break> to quit.", "USER BREAK",
+                                      "This terminal does not report Shift, Ctrl or Alt pressed alone"});
+  EXPECT_EQ(shell_output(tmux("display -p '#{pane_title}'")), host);
+  EXPECT_EQ(pc::testing::read_file(dir_ / "err"), "");
+}
+
 TEST_F(TmuxPane, SigtermRestoresTheTerminal) {
   start();
   ASSERT_TRUE(wait_for("Press any key to continue.")) << screen();
