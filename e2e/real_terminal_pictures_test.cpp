@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/real_terminal_fixture.h"
@@ -40,6 +43,9 @@ constexpr double kUnmatchedShare = 0.02;
 bool lit(const Picture& p, int x, int y) {
   pc::Rgb c = p.at(x, y);
   return std::max({c.r, c.g, c.b}) > 96;
+}
+bool lit_pixel(const Picture& p, int x, int y) {
+  return x >= 0 && y >= 0 && x < p.width && y < p.height && lit(p, x, y);
 }
 
 bool lit_near(const Picture& p, int x, int y, int reach_x, int reach_y) {
@@ -177,5 +183,112 @@ TEST_P(RealTerminalPictures, TheGraphAsRealPixelsThenTheTextScreenBack) {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, RealTerminalPictures,
                          ::testing::Values(TerminalKind::xterm, TerminalKind::kitty), e2e::kind_name);
+
+// Where a terminal has no pictures (plain xterm, here with a white
+// background) the graph is drawn in characters: its prompt, written in the
+// graphics font, as the very characters xterm draws for that text; its axis as
+// a thin line and its polyline as dots, never as blocks; the cells around the
+// picture black as the screen, not in the terminal's white.
+class PlainXtermGraph : public RealTerminalPictures {};
+
+// The share of a cell's pixels that are lit, and whether one pixel row of it
+// is lit across nearly all its width.
+struct CellInk {
+  double lit = 0;
+  bool row_across = false;
+};
+CellInk cell_ink(const Picture& shot, int x0, int y0, int w, int h) {
+  CellInk ink;
+  int lit = 0;
+  for (int y = y0; y < y0 + h; ++y) {
+    int across = 0;
+    for (int x = x0; x < x0 + w; ++x) {
+      if (!lit_pixel(shot, x, y)) continue;
+      ++lit;
+      ++across;
+    }
+    ink.row_across = ink.row_across || across >= w * 9 / 10;
+  }
+  ink.lit = static_cast<double>(lit) / (w * h);
+  return ink;
+}
+
+TEST_P(PlainXtermGraph, TextStaysTextLinesStayLinesAndTheFrameIsTheScreens) {
+  constexpr const char* kPrompt = "==== PRESS ANY KEY TO CONTINUE ========";
+  // First the text as xterm draws it, white on black, in the row and column
+  // the graph's text goes to: the row of its middle (pixel row 324 of 480),
+  // from the column of its start (0). The window goes before the next comes,
+  // so that neither covers the other.
+  std::string d = dir_.path();
+  TerminalWindow::Options options;
+  options.args = {"-bg", "white", "-fg", "black"};
+  options.command =
+      std::string("printf '\\033[?25l\\033[48;2;0;0;0m\\033[2J\\033[17;1H\\033[38;2;255;255;255m") + kPrompt +
+      "'; echo > " + d + "/printed; sleep 600";
+  if (!open_window(options)) return;
+  ASSERT_TRUE(wait_for_file("printed"));
+  Picture text;
+  poll_screenshots("pictures-", "plain-text.png", [&](const Picture& shot) -> std::string {
+    text = shot;
+    int ch = shot.height / kRows;
+    int by = (shot.height - kRows * ch) / 2;
+    for (int y = by + 16 * ch; y < by + 17 * ch; ++y)
+      for (int x = shot.width / 4; x < shot.width / 2; ++x)
+        if (lit(shot, x, y)) return {};
+    return "no text yet";
+  });
+  window_.reset();
+  options.command = "cd " + d + " && COLORTERM=truecolor PC_ADAPTER=vga PC_KEYS='" + kToTheGraph + "' " +
+                    pc::testing::program_path("assayfit") + " 2> err; echo $? > status; sleep 600";
+  if (!open_window(options)) return;
+  EXPECT_EQ(poll_screenshots("pictures-", "plain-graph.png",
+                             [&](const Picture& shot) -> std::string {
+                               if (shot.width != text.width || shot.height != text.height)
+                                 return "another size";
+                               int cw = shot.width / kCols;
+                               int ch = shot.height / kRows;
+                               int bx = (shot.width - kCols * cw) / 2;
+                               int by = (shot.height - kRows * ch) / 2;
+                               // The prompt, pixel for pixel as xterm draws it.
+                               int differ = 0;
+                               int prompt_cells = static_cast<int>(std::char_traits<char>::length(kPrompt));
+                               for (int y = by + 16 * ch; y < by + 17 * ch; ++y)
+                                 for (int x = bx; x < bx + prompt_cells * cw; ++x)
+                                   if (lit_pixel(shot, x, y) != lit_pixel(text, x, y)) ++differ;
+                               if (differ > prompt_cells * cw * ch / 50)
+                                 return std::to_string(differ) + " pixels of the prompt differ";
+                               // The horizontal axis (pixel row 190, in row 9) between the corner
+                               // and its end: a thin line across each cell.
+                               for (int col = 6; col < 30; ++col) {
+                                 CellInk ink = cell_ink(shot, bx + col * cw, by + 9 * ch, cw, ch);
+                                 if (!ink.row_across || ink.lit > 0.25)
+                                   return "the axis at column " + std::to_string(col) + " is no thin line";
+                               }
+                               // Above it, the polyline: dots, no cell filled by a quarter or more.
+                               pc::PictureArea area = pc::fit_picture(kCols, kRows, pc::CellSize{cw, ch});
+                               for (int row = 0; row < 9; ++row)
+                                 for (int col = 1; col < area.cols; ++col)
+                                   if (cell_ink(shot, bx + col * cw, by + row * ch, cw, ch).lit > 0.25)
+                                     return "a block at row " + std::to_string(row) + " column " +
+                                            std::to_string(col);
+                               // Around the picture, the screen's black.
+                               for (int row = 0; row < kRows; ++row)
+                                 for (int col = area.cols; col < kCols; ++col) {
+                                   pc::Rgb c = shot.at(bx + col * cw + cw / 2, by + row * ch + ch / 2);
+                                   if (std::max({c.r, c.g, c.b}) > 64)
+                                     return "the frame is not black at row " + std::to_string(row) +
+                                            " column " + std::to_string(col);
+                                 }
+                               return {};
+                             }),
+            "");
+  window_->key("x");
+  window_->key("BackSpace 1 2 Return");
+  ASSERT_TRUE(wait_for_file("status")) << "the program did not end";
+  EXPECT_EQ(pc::testing::read_file(dir_.file("status")), "0\n");
+  EXPECT_EQ(pc::testing::read_file(dir_.file("err")), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, PlainXtermGraph, ::testing::Values(TerminalKind::xterm), e2e::kind_name);
 
 }  // namespace

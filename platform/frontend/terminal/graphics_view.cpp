@@ -4,6 +4,8 @@
 
 #include "platform/frontend/png/screen_render.h"
 #include "platform/frontend/terminal/graphics_scaling.h"
+#include "platform/frontend/terminal/graphics_text.h"
+#include "platform/frontend/terminal/thin_lines.h"
 #include "platform/machine/cp437.h"
 
 namespace pc {
@@ -67,6 +69,61 @@ std::vector<uint8_t> symbol_canvas(const GraphicsPixels& fine, PictureArea a, bo
   return rgb;
 }
 
+uint32_t packed(const GraphicsModeInfo& mode, uint8_t colour) {
+  Rgb c = graphics_colour(mode, colour);
+  return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+}
+
+// The pixels without the glyphs of `runs`, which are shown as characters.
+GraphicsPixels without_text(const GraphicsPixels& pixels, const std::vector<TextRun>& runs) {
+  GraphicsPixels out = pixels;
+  for (const TextRun& run : runs) {
+    for (size_t i = 0; i < run.text.size(); ++i) {
+      if (run.text[i] == ' ') continue;
+      int x = run.x + 8 * static_cast<int>(i);
+      for (int y = run.y; y < run.y + 8; ++y)
+        std::fill_n(out.colours.begin() + static_cast<long>(y) * out.width + x, 8, uint8_t{0});
+    }
+  }
+  return out;
+}
+
+// Cells that hold a thin line or dots get its line character or Braille.
+void draw_thin_lines(const GraphicsPixels& pixels, PictureArea a, std::vector<ChafaPictures::Symbol>& cells) {
+  for (int row = 0; row < a.rows; ++row) {
+    int y0 = row * pixels.height / a.rows;
+    int y1 = (row + 1) * pixels.height / a.rows;
+    for (int col = 0; col < a.cols; ++col) {
+      int x0 = col * pixels.width / a.cols;
+      int x1 = (col + 1) * pixels.width / a.cols;
+      ThinLine line;
+      if (!thin_line_cell(pixels, x0, y0, x1, y1, line)) continue;
+      cells[static_cast<size_t>(row) * a.cols + col] =
+          ChafaPictures::Symbol{line.ch, packed(*pixels.mode, line.fg), packed(*pixels.mode, line.bg)};
+    }
+  }
+}
+
+// The text in characters, a run in the row of its middle from the column of
+// its start, one character a cell: a cell is wider than the font's 8 pixels
+// on most terminals, so a run takes more cells than its pixels did, and a
+// later run on the same row starts after it.
+void place_text(const GraphicsPixels& pixels, const std::vector<TextRun>& runs, PictureArea a,
+                std::vector<ChafaPictures::Symbol>& cells) {
+  std::vector<int> next_free(static_cast<size_t>(a.rows), 0);
+  uint32_t ground = packed(*pixels.mode, 0);
+  for (const TextRun& run : runs) {
+    int row = (run.y + 4) * a.rows / pixels.height;
+    if (row >= a.rows) continue;
+    int col = std::max(run.x * a.cols / pixels.width, next_free[static_cast<size_t>(row)]);
+    for (size_t i = 0; i < run.text.size() && col < a.cols; ++i, ++col) {
+      cells[static_cast<size_t>(row) * a.cols + col] = ChafaPictures::Symbol{
+          static_cast<char32_t>(run.text[i]), packed(*pixels.mode, run.colours[i]), ground};
+    }
+    next_free[static_cast<size_t>(row)] = col;
+  }
+}
+
 }  // namespace
 
 GraphicsView::GraphicsView(ColourDepth depth) : depth_(depth) {}
@@ -103,15 +160,17 @@ CellSize GraphicsView::image_cell() const {
 void GraphicsView::render(const GraphicsPixels& pixels, std::string& out) {
   if (drawn_ && pixels.mode == last_mode_ && pixels.colours == last_) return;
   std::string body;
+  PictureArea a = area();
   if (!drawn_) {
-    // A screen of the terminal's own background around the picture, as a
-    // text screen has beyond its 80 columns, and no cursor.
+    // A cleared screen without a cursor; the cells around the picture in the
+    // screen's colour 0, as the PC's monitor shows the border of its picture,
+    // not in the terminal's own background (a white frame on a light one).
     body += "\x1b[0m\x1b[2J\x1b[?25l";
     colours_known_ = false;
     shadow_.clear();
     if (kitty_used_) body += kKittyDelete;
+    if (pixels.mode) frame_picture(a, packed(*pixels.mode, 0), body);
   }
-  PictureArea a = area();
   if (is_image(how_)) {
     CellSize px = image_cell();
     int width = a.cols * px.width;
@@ -142,9 +201,16 @@ void GraphicsView::draw_symbols(const GraphicsPixels& pixels, PictureArea a, boo
   // sextants), where a thin line keeps its colour, then up to the library's
   // cell in solid blocks: each symbol then matches its cell exactly instead of
   // a line's colour fading into the cell's mean.
-  GraphicsPixels fine = resample_graphics(pixels, a.cols * 2, a.rows * (sextants ? 3 : 2));
+  // Text first: its glyphs are taken out of the picture and shown as
+  // characters, the rest as symbols, thin lines as lines and dots.
+  if (!text_finder_) text_finder_ = std::make_unique<GraphicsTextFinder>(load_graphics_font_rows());
+  std::vector<TextRun> runs = text_finder_->find(pixels);
+  GraphicsPixels rest = without_text(pixels, runs);
+  GraphicsPixels fine = resample_graphics(rest, a.cols * 2, a.rows * (sextants ? 3 : 2));
   std::vector<uint8_t> rgb = symbol_canvas(fine, a, sextants);
   std::vector<ChafaPictures::Symbol> cells = pictures().symbols(sextants, rgb, a);
+  draw_thin_lines(rest, a, cells);
+  place_text(pixels, runs, a, cells);
   if (shadow_.size() != cells.size()) shadow_.assign(cells.size(), ChafaPictures::Symbol{0, 0, 0});
   int cur_row = -1;
   int cur_col = -1;
@@ -165,6 +231,22 @@ void GraphicsView::draw_symbols(const GraphicsPixels& pixels, PictureArea a, boo
       cur_row = row;
       cur_col = col + 1;
     }
+  }
+}
+
+void GraphicsView::frame_picture(PictureArea a, uint32_t ground, std::string& out) {
+  set_colours(ground, ground, out);
+  for (int row = 0; a.cols < cols_ && row < std::min(a.rows, rows_); ++row) {
+    out += "\x1b[";
+    append_number(out, static_cast<uint32_t>(row + 1));
+    out += ';';
+    append_number(out, static_cast<uint32_t>(a.cols + 1));
+    out += "H\x1b[K";
+  }
+  if (a.rows < rows_) {
+    out += "\x1b[";
+    append_number(out, static_cast<uint32_t>(a.rows + 1));
+    out += ";1H\x1b[J";
   }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/frontend/terminal/chafa_pictures.h"
+#include "platform/frontend/terminal/graphics_text.h"
 #include "platform/frontend/terminal/picture_area.h"
 #include "platform/frontend/terminal/renderer.h"
 #include "platform/frontend/terminal/terminal_graphics.h"
@@ -70,6 +71,8 @@ class GraphicsView {
   CellSize image_cell() const;
   void draw_symbols(const GraphicsPixels& pixels, PictureArea area, bool sextants, std::string& out);
   void set_colours(uint32_t fg, uint32_t bg, std::string& out);
+  // The cells around the picture erased in `ground`.
+  void frame_picture(PictureArea area, uint32_t ground, std::string& out);
 
   ColourDepth depth_;
   bool synchronized_ = false;
@@ -77,7 +80,8 @@ class GraphicsView {
   int rows_ = 25;
   CellSize cell_;
   TerminalGraphics how_ = TerminalGraphics::symbols;
-  std::unique_ptr<ChafaPictures> pictures_;  // made at the first picture
+  std::unique_ptr<ChafaPictures> pictures_;          // made at the first picture
+  std::unique_ptr<GraphicsTextFinder> text_finder_;  // made at the first symbols
 
   bool drawn_ = false;
   bool kitty_used_ = false;

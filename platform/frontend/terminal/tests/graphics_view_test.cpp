@@ -7,9 +7,11 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/frontend/terminal/chafa_pictures.h"
 #include "platform/frontend/terminal/graphics_scaling.h"
+#include "platform/frontend/terminal/graphics_text.h"
 #include "platform/testing/table_case.h"
 
 namespace pc {
@@ -130,6 +132,74 @@ TEST_F(GraphicsViewTest, ThinLinesKeepTheirColourInSymbols) {
     }
     EXPECT_TRUE(white) << shown(out.substr(0, 200));
   }
+}
+
+// The characters a symbols frame leaves on an 80 x 25 terminal, from its
+// cursor moves (CSI row;col H) and the characters after them.
+std::vector<std::u32string> cells_of(const std::string& frame) {
+  std::vector<std::u32string> grid(25, std::u32string(80, U' '));
+  int row = 0;
+  int col = 0;
+  for (size_t i = 0; i < frame.size();) {
+    if (frame[i] == '\x1b') {
+      size_t end = frame.find_first_of("HmJKlhX", i + 2);
+      if (frame[end] == 'H') {
+        std::string params = frame.substr(i + 2, end - i - 2);
+        size_t semi = params.find(';');
+        row = semi == std::string::npos ? 0 : std::stoi(params.substr(0, semi)) - 1;
+        col = semi == std::string::npos ? 0 : std::stoi(params.substr(semi + 1)) - 1;
+      }
+      i = end + 1;
+      continue;
+    }
+    auto b = static_cast<uint8_t>(frame[i]);
+    size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    char32_t ch = n == 1 ? b : b & (0x3F >> (n - 1));
+    for (size_t k = 1; k < n; ++k) ch = (ch << 6) | (static_cast<uint8_t>(frame[i + k]) & 0x3F);
+    if (row < 25 && col < 80) grid[static_cast<size_t>(row)][static_cast<size_t>(col)] = ch;
+    ++col;
+    i += n;
+  }
+  return grid;
+}
+
+// Text in the graphics font comes out as its characters, one a cell, in the
+// row of its middle: a gap of up to two blank cells stays inside a run, a
+// longer one starts a run of its own at its own column. A thin line across
+// the screen is a line character, a diagonal Braille dots; the cells beside
+// the picture are erased in the screen's colour 0.
+TEST_F(GraphicsViewTest, TextAsCharactersLinesAsLinesTheFrameInColourZero) {
+  std::vector<uint8_t> font = load_graphics_font_rows();
+  if (font.empty()) GTEST_SKIP() << "no console fonts";
+  GraphicsPixels p = vga_with_line(190);
+  auto put_text = [&](int x, int y, const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i)
+      for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c)
+          if (font[static_cast<size_t>(static_cast<uint8_t>(text[i])) * 8 + r] & (0x80 >> c))
+            p.colours[static_cast<size_t>(y + r) * p.width + x + 8 * static_cast<int>(i) + c] = 14;
+  };
+  put_text(0, 320, "AB  C=1");
+  put_text(320, 320, "D");
+  for (int x = 0; x < 200; ++x) p.colours[static_cast<size_t>(150 - x / 2) * p.width + 100 + x] = 15;
+  GraphicsView view(ColourDepth::truecolor);
+  view.set_terminal(80, 25, CellSize{9, 18}, TerminalGraphics::symbols);
+  std::string out;
+  view.render(p, out);
+  std::vector<std::u32string> grid = cells_of(out);
+  // 67 columns of 4:3 picture; pixel row 324 of 480 in row 16.
+  EXPECT_EQ(grid[16].substr(0, 7), U"AB  C=1");
+  EXPECT_EQ(grid[16][320 * 67 / 640], U'D');
+  EXPECT_EQ(grid[16].find_first_not_of(U' ', 7), size_t{320 * 67 / 640});
+  EXPECT_EQ(grid[15].find_first_not_of(U' '), std::u32string::npos) << "no bars above the text";
+  EXPECT_EQ(grid[17].find_first_not_of(U' '), std::u32string::npos) << "no bars below it";
+  // Pixel row 190 is near the foot of row 9: the one-eighth block, across.
+  EXPECT_EQ(grid[9].substr(0, 10), std::u32string(10, U'\u2581'));
+  size_t dots = 0;
+  for (int row = 4; row < 8; ++row)
+    for (char32_t ch : grid[static_cast<size_t>(row)]) dots += ch > U'\u2800' && ch <= U'\u28FF';
+  EXPECT_GT(dots, 10U) << "the diagonal as Braille";
+  EXPECT_NE(out.find("48;2;0;0;0m\x1b[1;68H\x1b[K"), std::string::npos) << "the frame beside the picture";
 }
 
 TEST(GraphicsScaling, ThinLinesSurviveShrinkingAndColoursAreTheModes) {
