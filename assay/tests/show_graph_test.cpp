@@ -10,7 +10,7 @@
 #include "assay/curve_file.h"
 #include "assay/dialogue.h"
 #include "assay/tests/assay_run.h"
-#include "platform/graphics/line_raster.h"
+#include "platform/testing/line_reference.h"
 #include "platform/testing/run_program_for_test.h"
 #include "platform/testing/table_case.h"
 
@@ -59,12 +59,11 @@ const std::string kToTheGraph = "<Enter>10<Enter>1<Enter><Enter>11<Enter>";
 
 TEST(ShowGraph, DrawsTheAxesAndThePolylineOnEachAdapter) {
   // The pixels the graph must light: the axes and the line through the points
-  // (3, 187), (71, 143), (140, 99), (209, 55), as the library's lines draw them.
+  // (3, 187), (71, 143), (140, 99), (209, 55), as the textbook integer line
+  // algorithm draws them (the library's lines are held to it).
   std::set<std::pair<int, int>> expected;
   auto line = [&](int x1, int y1, int x2, int y2) {
-    pc::rasterise_line(x1, y1, x2, y2, pc::PixelRect{0, 0, 639, 479}, [&](int x, int y) {
-      expected.insert({x, y});
-    });
+    for (const auto& pixel : pc::testing::textbook_line(x1, y1, x2, y2)) expected.insert(pixel);
   };
   line(0, 0, 0, 190);
   line(0, 190, 320, 190);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/graphics/font8x8.h"
+#include "platform/graphics/line_raster.h"
 #include "platform/graphics/screen_pixels.h"
 #include "platform/machine/video_modes.h"
 

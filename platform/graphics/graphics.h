@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "platform/graphics/graphics_status.h"
-#include "platform/graphics/line_raster.h"
 #include "platform/graphics/picture_layout.h"
+#include "platform/graphics/pixel_rect.h"
 #include "platform/graphics/saved_text_screen.h"
 #include "platform/machine/machine.h"
 

@@ -3,14 +3,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace pc {
+#include "platform/graphics/pixel_rect.h"
 
-// An inclusive rectangle of pixels.
-struct PixelRect {
-  int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
-  bool contains(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
-  bool empty() const { return x1 > x2 || y1 > y2; }
-};
+namespace pc {
 
 // Calls plot(x, y) for each pixel of the line from (x1, y1) to (x2, y2) that lies in
 // `clip`, from the first end on: the pixels of the classic integer line algorithm

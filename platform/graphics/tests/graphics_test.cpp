@@ -5,9 +5,9 @@
 #include <set>
 
 #include "platform/graphics/font8x8.h"
-#include "platform/graphics/tests/line_reference.h"
 #include "platform/machine/bios_video.h"
 #include "platform/machine/graphics_pixels.h"
+#include "platform/testing/line_reference.h"
 
 namespace pc {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "platform/graphics/tests/line_reference.h"
+#include "platform/testing/line_reference.h"
 
 namespace pc {
 namespace {
