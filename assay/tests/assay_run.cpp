@@ -4,7 +4,7 @@
 
 #include "assay/assay.h"
 #include "assay/dos_lines.h"
-#include "platform/machine/bios_video.h"
+#include "platform/machine/bios/bios_video.h"
 #include "platform/testing/key_scripts.h"
 #include "platform/testing/test_files.h"
 

@@ -11,7 +11,7 @@
 #include "platform/fonts/pc_font.h"
 #include "platform/frontend/png/png_writer.h"
 #include "platform/frontend/png/screen_render.h"
-#include "platform/machine/bios_video.h"
+#include "platform/machine/bios/bios_video.h"
 #include "platform/machine/machine.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/machine/bios_video.h"
+#include "platform/machine/bios/bios_video.h"
 
 namespace pc {
 

@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "platform/dos/dos_command_line.h"
-#include "platform/machine/bios_video.h"
+#include "platform/machine/bios/bios_video.h"
 #include "platform/machine/cp437.h"
 
 namespace pc {

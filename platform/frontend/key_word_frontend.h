@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/input/key_input.h"
-#include "platform/machine/bios_keyboard.h"
+#include "platform/machine/bios/bios_keyboard.h"
 #include "platform/machine/frontend.h"
 
 namespace pc {

@@ -1,6 +1,6 @@
 #include "platform/graphics/saved_text_screen.h"
 
-#include "platform/machine/bios_video.h"
+#include "platform/machine/bios/bios_video.h"
 
 namespace pc {
 

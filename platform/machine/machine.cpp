@@ -2,8 +2,8 @@
 
 #include <thread>
 
-#include "platform/machine/bios_keyboard.h"
-#include "platform/machine/bios_video.h"
+#include "platform/machine/bios/bios_keyboard.h"
+#include "platform/machine/bios/bios_video.h"
 
 namespace pc {
 

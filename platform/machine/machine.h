@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/machine/adapter.h"
-#include "platform/machine/bios_data.h"
+#include "platform/machine/bios/bios_data.h"
 #include "platform/machine/clock.h"
 #include "platform/machine/crtc.h"
 #include "platform/machine/frontend.h"

@@ -1,8 +1,8 @@
-#include "platform/machine/bios_keyboard.h"
+#include "platform/machine/bios/bios_keyboard.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/machine/bios_data.h"
+#include "platform/machine/bios/bios_data.h"
 #include "platform/testing/machine_fixture.h"
 #include "platform/testing/table_case.h"
 

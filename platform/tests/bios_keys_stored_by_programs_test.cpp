@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/console/console.h"
-#include "platform/machine/bios_keyboard.h"
+#include "platform/machine/bios/bios_keyboard.h"
 #include "platform/machine/machine.h"
 #include "platform/runtime/runtime.h"
 #include "platform/testing/table_case.h"

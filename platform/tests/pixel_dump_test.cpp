@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/frontend/screen_dump.h"
-#include "platform/machine/bios_video.h"
+#include "platform/machine/bios/bios_video.h"
 #include "platform/testing/run_program_for_test.h"
 
 namespace pc {

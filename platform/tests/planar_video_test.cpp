@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/machine/bios_video.h"
+#include "platform/machine/bios/bios_video.h"
 #include "platform/machine/graphics_pixels.h"
 #include "platform/machine/machine.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/machine/bios_video.h"
+#include "platform/machine/bios/bios_video.h"
 #include "platform/testing/machine_fixture.h"
 #include "platform/testing/table_case.h"
 

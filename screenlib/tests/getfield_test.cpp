@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine/bios_video.h"
+#include "platform/machine/bios/bios_video.h"
 #include "platform/testing/table_case.h"
 #include "screenlib/tests/screenlib_fixture.h"
 

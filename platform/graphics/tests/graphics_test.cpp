@@ -5,7 +5,7 @@
 #include <set>
 
 #include "platform/graphics/font8x8.h"
-#include "platform/machine/bios_video.h"
+#include "platform/machine/bios/bios_video.h"
 #include "platform/machine/graphics_pixels.h"
 #include "platform/testing/line_reference.h"
 

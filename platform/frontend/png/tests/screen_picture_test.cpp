@@ -8,7 +8,7 @@
 #include "platform/frontend/png/picture.h"
 #include "platform/frontend/png/screen_render.h"
 #include "platform/frontend/screen_dump.h"
-#include "platform/machine/bios_video.h"
+#include "platform/machine/bios/bios_video.h"
 #include "platform/testing/png_reading.h"
 #include "platform/testing/run_program_for_test.h"
 #include "platform/testing/table_case.h"

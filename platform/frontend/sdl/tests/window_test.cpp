@@ -13,7 +13,7 @@
 #include "platform/frontend/sdl/screen_frames.h"
 #include "platform/frontend/sdl/sdl_frontend.h"
 #include "platform/frontend/sdl/window_view.h"
-#include "platform/machine/bios_video.h"
+#include "platform/machine/bios/bios_video.h"
 #include "platform/machine/machine.h"
 #include "platform/testing/pictures.h"
 #include "platform/testing/png_reading.h"

@@ -1,4 +1,4 @@
-#include "platform/machine/bios_keyboard.h"
+#include "platform/machine/bios/bios_keyboard.h"
 
 #include <array>
 

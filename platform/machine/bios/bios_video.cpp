@@ -1,4 +1,4 @@
-#include "platform/machine/bios_video.h"
+#include "platform/machine/bios/bios_video.h"
 
 #include <algorithm>
 #include <cstring>
