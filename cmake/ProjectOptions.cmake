@@ -70,10 +70,68 @@ endif()
 set(PC_FUZZ_RUNS 200000 CACHE STRING "Inputs each fuzz target runs in the tests labelled fuzz")
 set(PC_FUZZ_LONG_RUNS 10000000 CACHE STRING "Inputs each fuzz target runs in the tests labelled fuzz-long")
 
-# pc_set_options(target): warnings, sanitizers and the include root for one target.
+# pc_set_options(target): warnings and sanitizers for one target.
 function(pc_set_options target)
   target_link_libraries(${target} PRIVATE pc_options)
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# Headers are reached only through the target that owns their folder, so that
+# the compiler keeps the layers: an include of a layer a target does not link, or
+# of another library's internal header, finds no file. Every header is included
+# by its path from the tree's root ("platform/dos/dos.h"); the build stages each
+# folder's headers as links under include/<folder>/ in the build tree, the public
+# ones in public/, which a library's users see, and the internal ones in
+# internal/, which only the library itself and the tests of its folder see.
+#
+# pc_headers(target [FOLDER folder] [INTERNAL header...]): stage FOLDER (default:
+# the current source folder) and give target its headers. A library shows the
+# public ones to what links it; an executable or module sees both. INTERNAL is
+# said once, where the folder's library is declared.
+function(pc_headers target)
+  cmake_parse_arguments(ARG "" "FOLDER" "INTERNAL" ${ARGN})
+  if(NOT ARG_FOLDER)
+    file(RELATIVE_PATH ARG_FOLDER ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  pc_stage_headers(${ARG_FOLDER} "${ARG_INTERNAL}" stage)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${stage}/public)
+  elseif(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY)$")
+    target_include_directories(${target} PUBLIC ${stage}/public PRIVATE ${stage}/internal)
+  else()
+    target_include_directories(${target} PRIVATE ${stage}/public ${stage}/internal)
+  endif()
+endfunction()
+
+# pc_stage_headers(folder internal_list out_var): the links of one folder, made
+# once a configure (stale ones of headers since removed are cleared first).
+function(pc_stage_headers folder internal out)
+  string(REPLACE "/" "_" key "${folder}")
+  set(stage ${PROJECT_BINARY_DIR}/include/${key})
+  set(${out} ${stage} PARENT_SCOPE)
+  get_property(done GLOBAL PROPERTY PC_HEADERS_STAGED_${key})
+  if(done)
+    if(internal)
+      message(FATAL_ERROR "pc_headers: the internal headers of ${folder} are said where its library is declared")
+    endif()
+    return()
+  endif()
+  set_property(GLOBAL PROPERTY PC_HEADERS_STAGED_${key} TRUE)
+  file(REMOVE_RECURSE ${stage})
+  file(MAKE_DIRECTORY ${stage}/public/${folder} ${stage}/internal/${folder})
+  file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/${folder} ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+  foreach(header IN LISTS internal)
+    if(NOT header IN_LIST headers)
+      message(FATAL_ERROR "pc_headers: ${folder}/${header} is no header of ${folder}")
+    endif()
+  endforeach()
+  foreach(header IN LISTS headers)
+    set(side public)
+    if(header IN_LIST internal)
+      set(side internal)
+    endif()
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder}/${header} ${stage}/${side}/${folder}/${header} SYMBOLIC)
+  endforeach()
 endfunction()
 
 # pc_add_module(name SOURCES ... LIBS ... LOADER target): a part that pulls in
@@ -85,6 +143,7 @@ function(pc_add_module name)
   cmake_parse_arguments(ARG "" "LOADER" "SOURCES;LIBS" ${ARGN})
   add_library(${name} MODULE ${ARG_SOURCES})
   pc_set_options(${name})
+  pc_headers(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
   set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PC_MODULE_OUTPUT_DIR}
@@ -106,11 +165,23 @@ function(pc_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   pc_set_options(${name})
+  pc_test_headers(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} pc_testing GTest::gtest GTest::gtest_main)
   target_compile_definitions(
     ${name} PRIVATE PC_TEST_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}" PC_TEST_LIB_DIR="${PC_LIBRARY_OUTPUT_DIR}"
                     PC_TEST_MODULE_DIR="${PC_MODULE_OUTPUT_DIR}" PC_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120)
+endfunction()
+
+# pc_test_headers(target): a test sees the headers of the tests/ folder it is in
+# and the internal headers of the folder above it, whose library it tests.
+function(pc_test_headers target)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  pc_headers(${target} FOLDER ${folder})
+  if(folder MATCHES "^(.*)/tests$")
+    pc_stage_headers(${CMAKE_MATCH_1} "" stage)
+    target_include_directories(${target} PRIVATE ${stage}/internal)
+  endif()
 endfunction()
 
 # pc_add_fuzz_target(name SOURCES ... LIBS ...): a libFuzzer entry point, built in a
@@ -125,6 +196,11 @@ function(pc_add_fuzz_target name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
   pc_set_options(${name})
+  # The target sees the headers of the folder its entry point lies in.
+  list(GET ARG_SOURCES 0 entry)
+  get_filename_component(entry_dir ${CMAKE_CURRENT_SOURCE_DIR}/${entry} DIRECTORY)
+  file(RELATIVE_PATH entry_folder ${PROJECT_SOURCE_DIR} ${entry_dir})
+  pc_headers(${name} FOLDER ${entry_folder})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   add_dependencies(fuzz_targets ${name})

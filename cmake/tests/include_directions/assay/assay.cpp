@@ -1,2 +1,0 @@
-// Points sideways.
-#include "xorsprite/sprite.h"

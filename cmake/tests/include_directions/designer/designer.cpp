@@ -1,2 +1,0 @@
-// The designer uses the generator.
-#include "generator/fields.h"

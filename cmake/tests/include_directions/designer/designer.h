@@ -1,1 +1,0 @@
-#include "screenlib/library.h"

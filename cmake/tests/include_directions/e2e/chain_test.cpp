@@ -1,2 +1,0 @@
-#include "designer/designer.h"
-#include "kbdemos/tests/demo_fixture.h"

@@ -1,2 +1,0 @@
-// Points sideways: the generator may not use the designer.
-#include "designer/designer.h"

@@ -1,2 +1,0 @@
-#include "platform/console/console_part.h"
-#include "screenlib/library.h"

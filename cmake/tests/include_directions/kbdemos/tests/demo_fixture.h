@@ -1,1 +1,0 @@
-#include "kbdemos/demo.h"

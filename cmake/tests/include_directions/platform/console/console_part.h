@@ -1,1 +1,0 @@
-#include "platform/machine/machine_part.h"

@@ -1,2 +1,0 @@
-// Points up: the machine may not use the console.
-#include "platform/console/console_part.h"

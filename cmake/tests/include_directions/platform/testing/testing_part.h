@@ -1,1 +1,0 @@
-#include "platform/frontend/frontend_part.h"

@@ -1,2 +1,0 @@
-// Points up: the library may not use a program.
-#include "kbdemos/demo.h"

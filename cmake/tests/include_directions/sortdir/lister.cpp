@@ -1,2 +1,0 @@
-// Points sideways: one program may not use another.
-#include "kbdemos/demo.h"

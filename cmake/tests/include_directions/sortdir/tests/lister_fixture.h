@@ -1,1 +1,0 @@
-#include "sortdir/lister.cpp"

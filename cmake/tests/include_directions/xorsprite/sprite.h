@@ -1,1 +1,0 @@
-#include "platform/graphics/graphics_part.h"

@@ -1,0 +1,3 @@
+#include "./assay.h"
+
+#include "assay/../designer/designer.h"

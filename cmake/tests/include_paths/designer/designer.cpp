@@ -1,0 +1,4 @@
+#include "designer.h"
+
+#include "designer/designer.h"
+#include "platform/console/console_part.h"

@@ -1,0 +1,2 @@
+#include "screenlib/tests/fixture.h"
+#include "tests/fixture.h"

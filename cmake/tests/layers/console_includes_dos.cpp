@@ -1,0 +1,2 @@
+// The console including DOS, a part beside it: refused.
+#include "platform/dos/dos.h"

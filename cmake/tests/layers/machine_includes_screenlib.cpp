@@ -1,0 +1,2 @@
+// The machine including the screen library: refused.
+#include "screenlib/screenlib.h"

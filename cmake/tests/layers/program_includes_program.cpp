@@ -1,0 +1,2 @@
+// A program including another program: refused.
+#include "assay/fits.h"
