@@ -1,5 +1,6 @@
 #include <cxxabi.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -36,6 +37,9 @@ Pc::Pc(const Settings& s, const ProgramInfo& info, std::vector<std::string> args
 
 std::unique_ptr<ProgramSession> ProgramSession::start(int argc, char** argv, const ProgramInfo& info,
                                                       int& status) {
+  // A write past the file-size limit (ulimit -f) fails with EFBIG and is
+  // reported where it happens, as a full disk is, instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   SettingsResult read = read_settings_from_environment();
   if (!read.error.empty()) {
     std::fprintf(stderr, "%s: %s\n", info.name, read.error.c_str());

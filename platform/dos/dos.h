@@ -108,6 +108,18 @@ class Dos {
   void rename(DosFile& f, std::string_view new_name);
   void replace(DosFile& f, std::string_view target_name);
 
+  // Saves `bytes` as the whole of the closed, assigned file in one step, the way
+  // every save of the programs is made: at every moment the file on the disk is
+  // the old one or the new one, whole, and a save that fails leaves the old one
+  // as it was and nothing beside it (see replace_file in platform/files for the
+  // scratch file, links, devices and FIFOs). The failure follows the file's
+  // guard like any operation: 3 for a missing folder, 4, 5 for a read-only file,
+  // a directory, a link someone else made or a folder that takes no file, 101
+  // for a full disk or the file-size limit, 160 for a FIFO nobody reads.
+  // A device name writes to the device: "CON" to standard output, "NUL" nowhere,
+  // "LPT1" and "PRN" one printout.
+  void save(DosFile& f, std::string_view bytes);
+
   // The existence test: opens the file for reading unguarded, closes it, and reads
   // and clears the status. A pending failure of the caller is cleared with it.
   bool file_exists(std::string_view name);

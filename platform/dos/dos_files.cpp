@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/dos_names.h"
 
 namespace pc {
 
@@ -23,6 +24,15 @@ uint16_t open_error(int err) {
 }
 
 }  // namespace
+
+FileDevice device_of(std::string_view name) {
+  std::string upper = dos_upper(name);
+  if (!upper.empty() && upper.back() == ':') upper.pop_back();
+  if (upper.empty() || upper == "CON") return FileDevice::std_out;
+  if (upper == "LPT1" || upper == "PRN") return FileDevice::printer;
+  if (upper == "NUL") return FileDevice::nul;
+  return FileDevice::disk;
+}
 
 DosFile::~DosFile() {
   if (owner != nullptr && mode != FileMode::closed) owner->release(*this);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace pc {
 
@@ -10,6 +11,11 @@ enum class FileMode : uint8_t { closed, input, output, inout };
 
 // Where an open file's bytes go.
 enum class FileDevice : uint8_t { disk, std_in, std_out, printer, nul };
+
+// The device a DOS name stands for: "" and "CON" the standard handles (output;
+// input for reading), "LPT1" and "PRN" the printer, "NUL" the null device, a
+// trailing colon allowed; anything else a disk file.
+FileDevice device_of(std::string_view name);
 
 // What every file variable has: the assigned name, the open mode and the host
 // descriptor. `guarded` chooses how failures are handled: a guarded operation

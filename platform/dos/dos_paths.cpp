@@ -72,13 +72,6 @@ std::string host_working_dir() {
 
 }  // namespace
 
-bool host_read_only(const struct stat& st) {
-  if (S_ISDIR(st.st_mode)) return false;
-  if (st.st_uid == ::geteuid()) return (st.st_mode & S_IWUSR) == 0;
-  if (st.st_gid == ::getegid()) return (st.st_mode & S_IWGRP) == 0;
-  return (st.st_mode & S_IWOTH) == 0;
-}
-
 std::string ResolvedPath::host_path() const { return join(host_dir, leaf); }
 
 bool list_host_dir(const std::string& host_dir, std::vector<HostEntry>& entries) {

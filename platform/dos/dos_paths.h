@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dos/dos_config.h"
+#include "platform/files/read_only.h"
 
 namespace pc {
 
@@ -20,12 +21,6 @@ struct HostEntry {
 // host names so that aliases come out the same on every run. False when the
 // directory cannot be read.
 [[nodiscard]] bool list_host_dir(const std::string& host_dir, std::vector<HostEntry>& entries);
-
-// DOS marks a file read-only when it may not be written. The permission bits
-// that apply to the user decide, also for root, so that a read-only file stays
-// read-only for everyone. Directories are never read-only: programs take
-// "attribute exactly 0x10" to mean "a directory".
-bool host_read_only(const struct stat& st);
 
 // What a DOS path names on the host.
 struct ResolvedPath {

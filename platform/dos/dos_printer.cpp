@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "platform/dos/dos.h"
+#include "platform/files/file_append.h"
 
 namespace pc {
 
@@ -31,8 +32,9 @@ bool Dos::open_printer() {
   }
   // Printouts accumulate as they would on paper: a later run never erases an
   // earlier one.
-  std::string path = target.empty() ? "LPT1.PRN" : target;
-  printer_fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  // A link someone else planted is not followed, and a read-only file is not
+  // written, root or not.
+  printer_fd_ = open_for_append(target.empty() ? "LPT1.PRN" : target);
   return printer_fd_ >= 0;
 }
 

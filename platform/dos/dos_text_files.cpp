@@ -5,22 +5,12 @@
 #include <cerrno>
 
 #include "platform/dos/dos.h"
-#include "platform/dos/dos_names.h"
 
 namespace pc {
 
 namespace {
 
 constexpr char kCtrlZ = 26;
-
-FileDevice device_of(std::string_view name) {
-  std::string upper = dos_upper(name);
-  if (!upper.empty() && upper.back() == ':') upper.pop_back();
-  if (upper.empty() || upper == "CON") return FileDevice::std_out;
-  if (upper == "LPT1" || upper == "PRN") return FileDevice::printer;
-  if (upper == "NUL") return FileDevice::nul;
-  return FileDevice::disk;
-}
 
 }  // namespace
 

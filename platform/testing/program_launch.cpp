@@ -1,7 +1,10 @@
 #include "platform/testing/program_launch.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 namespace pc::testing {
 
@@ -13,6 +16,8 @@ ProgramLaunch::ProgramLaunch(const std::string& program, const RunOptions& optio
       err_path_(std::move(err_path)),
       working_dir_(options.working_dir),
       remove_working_dir_(options.remove_working_dir),
+      file_size_limit_(options.file_size_limit),
+      address_space_limit_(options.address_space_limit),
       env_strings_({"PATH=/usr/bin:/bin", "HOME=/tmp", "LANG=C.UTF-8"}),
       arg_strings_({program}) {
   for (const auto& [name, value] : options.env) env_strings_.push_back(name + "=" + value);
@@ -35,6 +40,15 @@ void ProgramLaunch::exec_in_child() const {
   setsid();
   if (!working_dir_.empty() && chdir(working_dir_.c_str()) != 0) _exit(126);
   if (remove_working_dir_ && rmdir(working_dir_.c_str()) != 0) _exit(126);
+  signal(SIGXFSZ, SIG_DFL);
+  if (file_size_limit_ != 0) {
+    rlimit limit{file_size_limit_, file_size_limit_};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+  }
+  if (address_space_limit_ != 0) {
+    rlimit limit{address_space_limit_, address_space_limit_};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+  }
   execve(program_.c_str(), argv_.data(), envp_.data());
   _exit(127);
 }

@@ -32,6 +32,8 @@ class ProgramLaunch {
   std::string err_path_;
   std::string working_dir_;
   bool remove_working_dir_ = false;
+  unsigned long long file_size_limit_ = 0;
+  unsigned long long address_space_limit_ = 0;
   std::vector<std::string> env_strings_;
   std::vector<std::string> arg_strings_;
   std::vector<char*> envp_;

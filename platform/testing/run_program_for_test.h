@@ -29,6 +29,12 @@ struct RunOptions {
   // what the program leaves there comes back in RunResult::screen. The name's
   // extension chooses the dump's format.
   std::string screen_file;
+  // Limits set in the child before the program starts, as `ulimit -f` and
+  // `ulimit -v` set them (0: none): the largest file it may write, and its
+  // address space. The child starts with SIGXFSZ's default action, so that a
+  // program that does not ignore it dies of it.
+  unsigned long long file_size_limit = 0;
+  unsigned long long address_space_limit = 0;
 };
 
 // Runs `program` (a path) with fork/exec, never through a shell.
