@@ -6,28 +6,14 @@ namespace assay {
 
 namespace {
 
-// Written first and renamed over ASSAY.TXT only when whole, so that a failing
-// save (a full disk, a read-only folder) never destroys the curve saved before.
-constexpr const char* kScratchName = "ASSAY.$$$";
-
-// 0, or the DOS error that stopped the save.
+// ASSAY.TXT is replaced in one step, so that a failing save (a full disk, a
+// read-only file) never destroys the curve saved before and a reader never sees
+// half a curve. 0, or the DOS error that stopped the save.
 uint16_t WriteCurveFile(const std::string& text, pc::Dos& dos, pc::Runtime& rt) {
   pc::TextFile f(false);
-  dos.assign(f, kScratchName);
-  dos.rewrite(f);
-  if (uint16_t e = rt.io_result(); e != 0) return e;
-  dos.write(f, text);
-  dos.close(f);
-  uint16_t e = rt.io_result();
-  if (e == 0) {
-    dos.replace(f, kCurveFileName);
-    e = rt.io_result();
-  }
-  if (e != 0) {
-    dos.erase(f);
-    rt.clear_io_error();
-  }
-  return e;
+  dos.assign(f, kCurveFileName);
+  dos.save(f, text);
+  return rt.io_result();
 }
 
 void Report(Dialogue& io, const std::string& problem, const char* consequence) {

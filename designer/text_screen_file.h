@@ -7,12 +7,10 @@
 
 namespace designer {
 
-// Writes the characters of the screen as a text screen file: 25 lines, each
-// ended by CR LF and holding its row up to the last character that is not a
-// blank. The library's SAVETXT writes the same file with guarded operations, so
-// a full disk would end the program there; the designer must outlive a failed
-// save, so it writes through unguarded operations instead, into a scratch file
-// that replaces the old one only when it is complete. A failure is left pending
+// Writes the characters of the screen as a text screen file, as the library's
+// SAVETXT does (ScreenLib::text_screen_bytes), but unguarded: SAVETXT's guarded
+// save would end the program at a full disk, and the designer must outlive a
+// failed save. The old file is replaced in one step; a failure is left pending
 // in the run-time's I/O status.
 void save_text_screen(Designer& d, std::string_view name);
 

@@ -24,13 +24,9 @@ namespace generator {
                                         std::size_t size, std::vector<std::uint8_t>& bytes,
                                         std::uint16_t* dos_error = nullptr);
 
-// Writes `bytes` as the whole file. They go to a temporary file in the same
-// directory first, which then takes the target's place in one step, so a
-// failure leaves any older file as it was.
+// Writes `bytes` as the whole file, replacing any older one in one step
+// (Dos::save), so a failure leaves it as it was.
 [[nodiscard]] std::string WriteFileReplacing(pc::Dos& dos, pc::Runtime& runtime, std::string_view name,
                                              std::string_view bytes);
-
-// The DOS error number as the message the run-time gives for it.
-std::string DosErrorText(std::uint16_t code);
 
 }  // namespace generator

@@ -6,16 +6,6 @@ namespace {
 
 std::string file_name(std::string_view name) { return std::string(name.substr(0, 80)); }
 
-// The scratch file a save writes before it takes the target's place: the same
-// directory, the target's base name, extension $$$.
-std::string temp_name_beside(const std::string& name) {
-  size_t leaf = name.find_last_of("\\/:");
-  leaf = leaf == std::string::npos ? 0 : leaf + 1;
-  size_t dot = name.find('.', leaf);
-  std::string base = name.substr(0, dot == std::string::npos ? name.size() : dot);
-  return base + ".$$$";
-}
-
 }  // namespace
 
 uint16_t ScreenLib::file_segment() const {
@@ -31,27 +21,11 @@ void ScreenLib::SAVE_SCN(std::string_view name) {
     ScreenBuf[i + 1] = machine_.memory().read8(at + 1);
     if (console_.check_snow()) machine_.sti();
   }
-  // The image goes to a scratch file first and replaces the old file only once
-  // it is written whole, so a failed save never destroys what was there.
-  std::string target = file_name(name);
+  // The image replaces the old file in one step, so a failed save never
+  // destroys what was there; the failure stays pending.
   pc::BlockFile f(false);
-  dos_.assign(f, temp_name_beside(target));
-  dos_.rewrite(f, 1);
-  dos_.block_write(f, ScreenBuf.data(), kScreenBytes);
-  dos_.close(f);
-  if (uint16_t err = runtime_.io_result(); err != 0) {
-    dos_.erase(f);
-    runtime_.clear_io_error();
-    runtime_.set_io_error(err);
-    return;
-  }
-  dos_.replace(f, target);
-  if (runtime_.pending_io() != 0) {
-    uint16_t err = runtime_.io_result();
-    dos_.erase(f);
-    runtime_.clear_io_error();
-    runtime_.set_io_error(err);
-  }
+  dos_.assign(f, file_name(name));
+  dos_.save(f, std::string_view(reinterpret_cast<const char*>(ScreenBuf.data()), kScreenBytes));
 }
 
 void ScreenLib::LOAD_SCN(std::string_view name) {
@@ -79,11 +53,8 @@ void ScreenLib::LOAD_SCN(std::string_view name) {
   }
 }
 
-void ScreenLib::SAVETXT(std::string_view name) {
-  std::string target = file_name(name);
-  pc::TextFile f(true);
-  dos_.assign(f, temp_name_beside(target));
-  dos_.rewrite(f);
+std::string ScreenLib::text_screen_bytes() const {
+  std::string text;
   uint32_t screen = ScreenOrigin.linear();
   for (uint32_t row = 0; row < 25; ++row) {
     std::string line;
@@ -91,10 +62,16 @@ void ScreenLib::SAVETXT(std::string_view name) {
       line += static_cast<char>(machine_.memory().read8(screen + row * 160 + col * 2));
     size_t last = line.find_last_not_of(' ');
     line.erase(last == std::string::npos ? 0 : last + 1);
-    dos_.write_line(f, line);
+    text += line + "\r\n";
   }
-  dos_.close(f);
-  dos_.replace(f, target);
+  return text;
+}
+
+void ScreenLib::SAVETXT(std::string_view name) {
+  // Guarded, as the generated programs expect: a failure is their run-time error.
+  pc::TextFile f(true);
+  dos_.assign(f, file_name(name));
+  dos_.save(f, text_screen_bytes());
 }
 
 void ScreenLib::ShowTxt(std::string_view name, uint16_t attr) {

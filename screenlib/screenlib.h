@@ -131,14 +131,18 @@ class ScreenLib {
 
   // --- screen files (names cut to 80 characters)
   // SAVE_SCN and LOAD_SCN check nothing themselves: a failure stays pending in
-  // the run-time's I/O status for the caller to read. SAVE_SCN writes a scratch
-  // file beside the target and renames it over the target, so a failed save
-  // leaves the old file. LOAD_SCN of a file that cannot be opened changes neither
+  // the run-time's I/O status for the caller to read. SAVE_SCN, like SAVETXT,
+  // replaces the target in one step (Dos::save), so a failed save leaves the
+  // old file. LOAD_SCN of a file that cannot be opened changes neither
   // ScreenBuf nor the screen; a short file fills the start of ScreenBuf, the rest
   // keeps its content, and the whole buffer is shown.
   void SAVE_SCN(std::string_view name);
   void LOAD_SCN(std::string_view name);
   void SAVETXT(std::string_view name);
+  // The text screen file of the screen at ScreenOrigin, as SAVETXT writes it: 25
+  // lines, each ended by CR LF and holding its row up to its last character that
+  // is not a blank.
+  std::string text_screen_bytes() const;
   void ShowTxt(std::string_view name, uint16_t attr);
   bool FileExist(std::string_view name);
 

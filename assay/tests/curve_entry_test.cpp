@@ -3,8 +3,11 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "assay/tests/assay_run.h"
+#include "platform/testing/file_size_limit.h"
 
 namespace assay {
 namespace {
@@ -256,6 +259,7 @@ TEST(Save, AFailedSaveKeepsThePreviousFileAndThePoints) {
   struct Case {
     const char* what;
     std::function<void(const pc::testing::TempDir&)> make;
+    rlim_t size_limit;  // the largest file the run may write, 0 for none
     const char* line;
   };
   const Case cases[] = {
@@ -264,30 +268,39 @@ TEST(Save, AFailedSaveKeepsThePreviousFileAndThePoints) {
          d.write("ASSAY.TXT", "old");
          chmod(d.file("ASSAY.TXT").c_str(), 0444);
        },
-       "ASSAY.TXT NOT SAVED: ACCESS DENIED"},
-      {"no room for the scratch file",
-       [](const pc::testing::TempDir& d) {
-         d.write("ASSAY.TXT", "old");
-         d.mkdir("ASSAY.$$$");
-       },
-       "ASSAY.TXT NOT SAVED: ACCESS DENIED"},
+       0, "ASSAY.TXT NOT SAVED: ACCESS DENIED"},
+      {"no room for the new file", [](const pc::testing::TempDir& d) { d.write("ASSAY.TXT", "old"); }, 4,
+       "ASSAY.TXT NOT SAVED: DISK WRITE ERROR"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     AssayRun run(std::string(kStart) + "7<Enter>1<Enter>a<Enter>5<Enter>");
     c.make(run.dir);
-    EXPECT_EQ(run.run(), 124);
+    {
+      std::optional<pc::testing::FileSizeLimit> limit;
+      if (c.size_limit != 0) limit.emplace(c.size_limit);
+      EXPECT_EQ(run.run(), 124);
+    }
     EXPECT_EQ(run.file("ASSAY.TXT"), "old");
     EXPECT_NE(run.find(c.line), 0);
     EXPECT_NE(run.find("THE DATA POINTS ARE STILL IN MEMORY"), 0);
     EXPECT_EQ(run.state.PointCount, 1);
     EXPECT_EQ(run.state.Y[1], 5.0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(run.dir.path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "a scratch file was left";
   }
-  // A save that works leaves no scratch file behind.
+  // A save that works leaves no scratch file behind, and a file of the user's
+  // named like the scratch files of old is not one.
   AssayRun run(std::string(kStart) + "7<Enter>1<Enter>a<Enter>5<Enter>");
+  run.dir.write("ASSAY.$$$", "notes");
   run.run();
-  EXPECT_FALSE(std::filesystem::exists(run.dir / "ASSAY.$$$"));
+  EXPECT_EQ(run.file("ASSAY.$$$"), "notes");
   EXPECT_EQ(run.file("ASSAY.TXT").substr(0, 3), "1\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(run.dir.path()),
+                          std::filesystem::directory_iterator()),
+            2);
 }
 
 }  // namespace

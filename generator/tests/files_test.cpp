@@ -8,6 +8,7 @@
 #include "generator/generator_dialog.h"
 #include "generator/tests/generator_fixture.h"
 #include "generator/tests/test_fields.h"
+#include "platform/testing/file_size_limit.h"
 #include "platform/testing/table_case.h"
 
 namespace generator {
@@ -198,12 +199,14 @@ TEST(FieldFileIo, NothingIsWrittenWithoutAUsableName) {
 TEST(FieldFileIo, AFailedWriteKeepsTheOldFile) {
   GenFixture f;
   write_file(f.dir / "ORDERS.Fld", "old contents");
-  fs::create_directory(f.dir / "ORDERS.$Fl");  // the temporary file cannot be made
   f.type("<Esc>");
   std::string name = "ORDERS";
   bool flag = false;
   std::string unreadable;
-  EXPECT_TRUE(SaveFieldFile(f.pc, f.lib, StockTable(), name, flag, unreadable));
+  {
+    pc::testing::FileSizeLimit full(1000);  // the disk takes no more
+    EXPECT_TRUE(SaveFieldFile(f.pc, f.lib, StockTable(), name, flag, unreadable));
+  }
   EXPECT_TRUE(f.script_used_up());
   EXPECT_EQ(read_file(f.dir / "ORDERS.Fld"), "old contents");
   EXPECT_FALSE(flag);
@@ -268,7 +271,8 @@ TEST(GeneratorDialog, AFailingTextScreenIsReportedAndTheSourceStillWritten) {
   GeneratorRun g;
   g.names = StockNames("T");
   g.last_file = "ORDERS.Scn";
-  fs::create_directory(g.f.dir / "ORDERS.$AS");
+  // A link of the user's to a folder that is not there.
+  fs::create_symlink("nodir/ORDERS.ASC", g.f.dir / "ORDERS.ASC");
   g.run("<F10><Snap:error.img><Esc>");
   EXPECT_EQ(RowOf(read_file(g.f.dir / "error.img"), 25, 8, 25), "Cannot write ORDERS.ASC: ");
   EXPECT_FALSE(fs::exists(g.f.dir / "ORDERS.ASC"));
@@ -333,7 +337,8 @@ TEST(GeneratorDialog, AFailedWriteIsReportedAndKeepsTheOldSource) {
   GeneratorRun g;
   g.names = StockNames("O");
   write_file(g.f.dir / "STOCK.Pas", "old");
-  fs::create_directory(g.f.dir / "STOCK.$Pa");
+  fs::permissions(g.f.dir / "STOCK.Pas",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   try {
     g.run("<F10>y<Snap:error.img><Esc>");
   } catch (const pc::ProgramEnd& e) {

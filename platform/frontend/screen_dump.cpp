@@ -1,12 +1,9 @@
 #include "platform/frontend/screen_dump.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
+#include <cctype>
 #include <cstring>
 
+#include "platform/files/file_replace.h"
 #include "platform/frontend/pixel_dump.h"
 #include "platform/machine/cp437.h"
 
@@ -38,42 +35,11 @@ bool ends_with(const std::string& s, const char* suffix) {
   return true;
 }
 
-// A new file beside `path`, created with the permissions an ordinary new file gets.
-int create_beside(const std::string& path, std::string& temp) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = path + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
-// Writes beside the target and renames over it only when every byte is out, so a
-// dump that fails (a full disk) leaves the old file as it was.
+// The dump replaces the file in one step, under the rules of every save
+// (replace_file): a dump that fails leaves the old file as it was.
 std::string write_bytes(const std::string& path, const void* data, size_t size) {
-  std::string temp;
-  int fd = create_beside(path, temp);
-  if (fd < 0) return "cannot write " + path + ": " + std::strerror(errno);
-  const auto* p = static_cast<const char*>(data);
-  size_t left = size;
-  int error = 0;
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : ENOSPC;
-      break;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temp.c_str());
-    return "cannot write " + path + ": " + std::strerror(error);
-  }
-  return {};
+  int error = replace_file(path, std::string_view(static_cast<const char*>(data), size));
+  return error == 0 ? std::string() : "cannot write " + path + ": " + std::strerror(error);
 }
 
 std::string write_pixel_dump(const Machine& m, const std::string& path, PixelDumpFormat format) {

@@ -14,8 +14,8 @@ std::string screen_text(const Machine& machine);
 
 // Writes the screen to `path` by its extension: .txt text, .png a picture, .pbm and
 // .pgm the pixels of a graphics mode (pixel_dump.h), any other name the cell image.
-// Each is written beside `path` and renamed over it when complete, so a failure
-// leaves an older file whole. Returns an error message, empty on success.
+// Each replaces `path` in one step, as every save does (replace_file), so a
+// failure leaves an older file whole. Returns an error message, empty on success.
 [[nodiscard]] std::string write_screen(const Machine& machine, const std::string& path);
 
 // Picture writer; provided by the PNG module. Returns an error message or "".

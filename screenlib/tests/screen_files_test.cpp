@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/testing/file_size_limit.h"
 #include "platform/testing/run_program_for_test.h"
 #include "screenlib/tests/screenlib_fixture.h"
 
@@ -75,13 +76,20 @@ TEST(ScreenFiles, FailedSaveKeepsTheOldFile) {
   TempCurrentDir dir;
   LibFixture f;
   write_file("OLD.Scn", "previous");
-  // The scratch file cannot be made (a directory stands in its place): the save
-  // fails, the error is pending, and the old file is untouched.
+  // The disk takes no more than 100 bytes of a file: the save fails, the error
+  // is pending, the old file is untouched and nothing is left beside it. A
+  // folder of the user's under the name the scratch file once had is no
+  // obstacle and stays.
   fs::create_directory("OLD.$$$");
   draw_pattern(f);
-  f.lib.SAVE_SCN("OLD.Scn");
+  {
+    pc::testing::FileSizeLimit limit(100);
+    f.lib.SAVE_SCN("OLD.Scn");
+  }
   EXPECT_NE(f.runtime.io_result(), 0);
   EXPECT_EQ(read_file("OLD.Scn"), "previous");
+  EXPECT_TRUE(fs::is_directory("OLD.$$$"));
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
   // A save into a directory that does not exist fails the same way.
   f.lib.SAVE_SCN("NODIR\\X.Scn");
   EXPECT_NE(f.runtime.io_result(), 0);
