@@ -1,5 +1,8 @@
 #include "assay/dos_lines.h"
 
+#include "platform/dos/dos_errors.h"
+#include "platform/dos/dos_names.h"
+
 namespace assay {
 
 bool DosTextLines::next_line(std::string& line) {
@@ -35,17 +38,6 @@ bool StandardInputLines::next_line(std::string& line) {
   return lines_.next_line(line);
 }
 
-std::string DosErrorText(uint16_t code) {
-  switch (code) {
-    case pc::rterr::kFileNotFound: return "FILE NOT FOUND";
-    case pc::rterr::kPathNotFound: return "PATH NOT FOUND";
-    case pc::rterr::kTooManyFiles: return "TOO MANY OPEN FILES";
-    case pc::rterr::kAccessDenied: return "ACCESS DENIED";
-    case pc::rterr::kDiskRead: return "DISK READ ERROR";
-    case pc::rterr::kDiskWrite: return "DISK WRITE ERROR (DISK FULL?)";
-    case pc::rterr::kDeviceWriteFault: return "DEVICE WRITE FAULT";
-    default: return "DOS ERROR " + std::to_string(code);
-  }
-}
+std::string DosErrorText(uint16_t code) { return pc::dos_upper(pc::dos_error_words(code)); }
 
 }  // namespace assay

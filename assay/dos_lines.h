@@ -52,7 +52,7 @@ class KeyboardLines : public LineSource {
   pc::Console& console_;
 };
 
-// What a DOS error number means, in the program's words.
+// What a DOS error number means (dos_error_words), in the program's capitals.
 std::string DosErrorText(uint16_t code);
 
 }  // namespace assay

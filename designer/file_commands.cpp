@@ -60,10 +60,13 @@ void load_page(Designer& d) { d.lib.LoadPic(1, 1, 80, 25, kSavePage); }
 // The report of a failed file operation. The error line covers part of row 25
 // and is blanked afterwards, so the work screen (already back from the save
 // page) is put back once more when the report has been read.
+void report_file_error(Designer& d, const std::string& message) {
+  load_page(d);
+  d.lib.ReportError(message);
+  load_page(d);
+}
 void report_file_error(Designer& d, FileAction action, std::string_view name, uint16_t io_code) {
-  load_page(d);
-  d.lib.ReportError(file_error_message(action, name, io_code));
-  load_page(d);
+  report_file_error(d, file_error_message(action, name, io_code));
 }
 
 }  // namespace
@@ -84,12 +87,15 @@ void load_screen_command(Designer& d) {
     d.pc.runtime.clear_io_error();
     std::optional<int32_t> size = file_size_of(d, s.last_file_name);
     uint16_t io = d.pc.runtime.io_result();
-    if (io == 0 && size != static_cast<int32_t>(screenlib::kScreenBytes)) io = pc::rterr::kDiskRead;
-    if (io == 0) {
+    const bool wrong_size = io == 0 && size != static_cast<int32_t>(screenlib::kScreenBytes);
+    if (io == 0 && !wrong_size) {
       d.lib.LOAD_SCN(s.last_file_name);
       io = d.pc.runtime.io_result();
     }
-    if (io != 0) {
+    if (wrong_size) {
+      s.field_file_flag = false;
+      report_file_error(d, file_error_message(FileAction::load, s.last_file_name, "not 4000 bytes"));
+    } else if (io != 0) {
       s.field_file_flag = false;
       report_file_error(d, FileAction::load, s.last_file_name, io);
     } else {

@@ -41,8 +41,10 @@ TEST(FileNames, ErrorWordsNameTheFileAndTheReasonWithinTheErrorLine) {
             "Cannot save DEMO.Scn: disk full");
   EXPECT_EQ(file_error_message(FileAction::save, "x/DEMO.Scn", pc::rterr::kFileNotFound),
             "Cannot save x/DEMO.Scn: no such directory");
+  // A read error is a read error; a file of another size than a screen is the
+  // designer's own refusal.
   EXPECT_EQ(file_error_message(FileAction::load, "DEMO.Scn", pc::rterr::kDiskRead),
-            "Cannot load DEMO.Scn: not 4000 bytes");
+            "Cannot load DEMO.Scn: read error");
   std::string long_name(80, 'n');
   std::string m = file_error_message(FileAction::save, long_name + ".ASC", pc::rterr::kAccessDenied);
   EXPECT_LE(m.size(), 46u);
