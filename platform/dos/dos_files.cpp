@@ -111,7 +111,10 @@ bool Dos::open_disk(DosFile& f, FileMode mode, bool create, bool truncate) {
     }
     mode = FileMode::input;
   }
-  int flags = O_CLOEXEC;
+  // Opened without waiting: a FIFO without a writer opens for reading (and
+  // reads as an empty file) instead of waiting for one, and one without a
+  // reader refuses writing at once. Reads and writes then wait as usual.
+  int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   if (mode == FileMode::input) flags |= O_RDONLY;
   if (mode == FileMode::output) flags |= O_WRONLY;
   if (mode == FileMode::inout) flags |= O_RDWR;
@@ -120,7 +123,11 @@ bool Dos::open_disk(DosFile& f, FileMode mode, bool create, bool truncate) {
   int fd = ::open(host.c_str(), flags, 0666);
   if (fd < 0 && errno == EACCES && mode == FileMode::inout && !truncate) {
     mode = FileMode::input;
-    fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  }
+  if (fd >= 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    fd = -1;
   }
   if (fd < 0) {
     io_fail(f, open_error(errno));
