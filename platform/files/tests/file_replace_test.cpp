@@ -19,6 +19,7 @@
 #include "platform/testing/file_size_limit.h"
 #include "platform/testing/table_case.h"
 #include "platform/testing/temp_dir.h"
+#include "platform/testing/test_devices.h"
 #include "platform/testing/test_files.h"
 
 namespace pc {
@@ -131,13 +132,12 @@ TEST(ReplaceFile, ALinkSomeoneElsePlantedIsRefused) {
 }
 
 TEST(ReplaceFile, DevicesFifosAndDescriptorsAreWrittenInPlace) {
-  EXPECT_EQ(replace_file("/dev/full", "new"), ENOSPC);
-  EXPECT_EQ(replace_file("/dev/null", "new"), 0);
-  struct stat st {};
-  ASSERT_EQ(stat("/dev/null", &st), 0);
-  EXPECT_TRUE(S_ISCHR(st.st_mode));
-
   TempDir dir;
+  EXPECT_EQ(replace_file(testing::test_device(dir.path(), testing::TestDevice::full), "new"), ENOSPC);
+  const std::string null_device = testing::test_device(dir.path(), testing::TestDevice::null);
+  EXPECT_EQ(replace_file(null_device, "new"), 0);
+  EXPECT_TRUE(fs::is_character_file(null_device));
+
   ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
   EXPECT_EQ(replace_file(dir.file("fifo"), "new"), ENXIO) << "nobody reads it";
   std::string got;
