@@ -303,5 +303,26 @@ TEST(Save, AFailedSaveKeepsThePreviousFileAndThePoints) {
             2);
 }
 
+// The largest curve the table holds goes to ASSAY.TXT and comes back whole.
+TEST(Save, AFullCurveOfFiftyPointsLoadsAgain) {
+  std::string readings;
+  for (int i = 1; i <= kMaxPoints; ++i) readings += std::to_string(i * 3) + "<Enter>";
+  AssayRun save(std::string(kStart) + "7<Enter>50<Enter>a<Enter>" + readings);
+  EXPECT_EQ(save.run(), 124);
+  ASSERT_EQ(save.state.PointCount, kMaxPoints);
+  const std::string file = save.file("ASSAY.TXT");
+  ASSERT_EQ(file.substr(0, 4), "50\r\n");
+
+  AssayRun load(std::string(kStart) + "10<Enter>");
+  load.dir.write("ASSAY.TXT", file);
+  EXPECT_EQ(load.run(), 124);
+  EXPECT_EQ(load.find("NOT LOADED"), 0);
+  EXPECT_EQ(load.state.PointCount, kMaxPoints);
+  EXPECT_TRUE(load.state.CurveLoaded);
+  EXPECT_EQ(load.state.X[kMaxPoints], 50.0);
+  EXPECT_EQ(load.state.Y[kMaxPoints], 150.0);
+  EXPECT_EQ(load.state.Y[1], 3.0);
+}
+
 }  // namespace
 }  // namespace assay

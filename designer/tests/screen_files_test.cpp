@@ -1,7 +1,10 @@
 // Alt-F1, Alt-F2, Alt-T and Alt-L: prompts, the extension rule, the overwrite
 // question, missing files and failing ones.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -289,6 +292,38 @@ TEST(ScreenFiles, LoadingAFileOfTheWrongSizeIsReported) {
     // Nothing was read, so no field file was made for it.
     EXPECT_FALSE(fs::exists(dir / "ODD.Fld"));
   }
+}
+
+// The text save into a folder whose name has a dot makes its scratch file in
+// that folder, beside the file it becomes, not in the working directory. The
+// folders' watches see every file made in them.
+TEST(ScreenFiles, ASaveMakesItsScratchFileBesideItsTarget) {
+  TempDir dir;
+  dir.mkdir("SUB.D");
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  const int top = inotify_add_watch(watch, dir.path().c_str(), IN_CREATE);
+  const int sub = inotify_add_watch(watch, (dir / "SUB.D").c_str(), IN_CREATE);
+  ASSERT_TRUE(top >= 0 && sub >= 0);
+  RunResult run = run_tessella(dir.path(), script("design<Alt-T>SUB.D\\KEEP<Enter>"));
+  EXPECT_EQ(run.exit_status, 0);
+  std::vector<std::string> made_top, made_sub;
+  alignas(inotify_event) char events[8192];
+  for (ssize_t n; (n = read(watch, events, sizeof events)) > 0;) {
+    for (ssize_t at = 0; at < n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+      if (e->len > 0) (e->wd == sub ? made_sub : made_top).emplace_back(e->name);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+    }
+  }
+  close(watch);
+  auto scratch = [](const std::vector<std::string>& names) {
+    return std::count_if(names.begin(), names.end(),
+                         [](const std::string& name) { return name.starts_with("KEEP.ASC.saving-"); });
+  };
+  EXPECT_EQ(scratch(made_sub), 1);
+  EXPECT_EQ(scratch(made_top), 0);
+  EXPECT_FALSE(read_bytes(dir / "SUB.D" / "KEEP.ASC").empty());
 }
 
 }  // namespace
