@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <new>
 #include <typeinfo>
 
 #include "platform/frontend/headless.h"
@@ -87,8 +88,14 @@ int ProgramSession::finish(int status, const std::string& message) {
   if (!message.empty()) std::fprintf(stderr, "%s: %s\n", name_.c_str(), message.c_str());
   const std::string& screen_out = pc_->settings.screen_out;
   if (!screen_out.empty()) {
-    std::string error = write_screen(pc_->machine, screen_out);
-    if (!error.empty()) std::fprintf(stderr, "%s: PC_SCREEN_OUT: %s\n", name_.c_str(), error.c_str());
+    // A run that ran out of memory still leaves its screen when it can.
+    try {
+      std::string error = write_screen(pc_->machine, screen_out);
+      if (!error.empty()) std::fprintf(stderr, "%s: PC_SCREEN_OUT: %s\n", name_.c_str(), error.c_str());
+    } catch (const std::bad_alloc&) {
+      std::fprintf(stderr, "%s: PC_SCREEN_OUT: cannot write %s: out of memory\n", name_.c_str(),
+                   screen_out.c_str());
+    }
   }
   for (const std::string& error : errors) std::fprintf(stderr, "%s: %s\n", name_.c_str(), error.c_str());
   return status;
@@ -122,6 +129,15 @@ int exit_status_of_current_exception(std::string& message) {
   } catch (const MachineFault& fault) {
     message = "machine fault: " + fault.message;
     return run_status::kMachineFault;
+  } catch (const std::bad_alloc&) {
+    // Saying so must not need much memory itself: the unwinding has given back
+    // what the program held, and the last resort fits a string's own buffer.
+    try {
+      message = "internal error: out of memory (std::bad_alloc)";
+    } catch (const std::bad_alloc&) {
+      message = "out of memory";
+    }
+    return run_status::kInternalError;
   } catch (const std::exception& e) {
     message = "internal error: " + readable_type_name(&typeid(e)) + ": " + e.what();
     return run_status::kInternalError;
@@ -135,16 +151,25 @@ int exit_status_of_current_exception(std::string& message) {
 int run_program(int argc, char** argv, const ProgramInfo& info, const std::function<void(Pc&)>& body) {
   int status = 0;
   if (answer_help_or_version(argc, argv, info.name, status)) return status;
-  std::unique_ptr<ProgramSession> session = ProgramSession::start(argc, argv, info, status);
-  if (!session) return status;
-  std::string message;
   try {
-    body(session->pc());
-    session->pc().runtime.halt(0);
+    std::unique_ptr<ProgramSession> session = ProgramSession::start(argc, argv, info, status);
+    if (!session) return status;
+    std::string message;
+    try {
+      body(session->pc());
+      session->pc().runtime.halt(0);
+    } catch (...) {
+      status = exit_status_of_current_exception(message);
+    }
+    return session->finish(status, message);
   } catch (...) {
+    // The platform itself failed: starting (no memory for the machine), or
+    // shutting down. What was started has been taken down on the way here.
+    std::string message;
     status = exit_status_of_current_exception(message);
+    std::fprintf(stderr, "%s: %s\n", info.name, message.c_str());
+    return status;
   }
-  return session->finish(status, message);
 }
 
 }  // namespace pc

@@ -5,8 +5,12 @@
 // line typed to standard output until an empty one, or ("busy") writes dots
 // without end, never looking for a key, or ("graphics") draws a line in the
 // adapter's graphics mode, and after a key goes back to the text screen
-// (saying so) and reads one more.
+// (saying so) and reads one more, or ("memory") asks for memory a mebibyte at a
+// time until there is none (its test limits the address space; never touched,
+// the memory costs nothing).
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/graphics/graphics.h"
 #include "platform/pc.h"
@@ -34,6 +38,10 @@ int main(int argc, char** argv) {
       pc.console.read_key();
       graphics.close();
       pc.console.write(" Text again.");
+    }
+    if (mode == "memory") {
+      std::vector<std::unique_ptr<char[]>> held;
+      for (int i = 0; i < 1 << 16; ++i) held.emplace_back(new char[1 << 20]);
     }
     if (mode == "poll") {
       while (!pc.console.key_pressed()) {

@@ -41,6 +41,23 @@ TEST(ProgramEnd, AnExceptionEscapingTheProgramIsOneLineAndStatus125) {
   EXPECT_EQ(run.screen.substr(0, 29), "Press a key to end the probe.");
 }
 
+// Running out of memory is an internal error like any other: one line, its
+// status, and the screen file still written once the program's memory is back.
+TEST(ProgramEnd, OutOfMemoryIsOneLineAndStatus125) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than any limit leaves";
+#endif
+  RunOptions options;
+  options.args = {"memory"};
+  options.env = {{"PC_FRONTEND", "headless"}, {"PC_KEYS", "x"}};
+  options.screen_file = "screen.txt";
+  options.address_space_limit = 256ull << 20;
+  RunResult run = run_binary(program_path("platform_probe"), options);
+  EXPECT_EQ(run.exit_status, 125);
+  EXPECT_EQ(run.err, "platform_probe: internal error: out of memory (std::bad_alloc)\n");
+  EXPECT_EQ(run.screen.substr(0, 29), "Press a key to end the probe.");
+}
+
 // A bad setting ends every program before it starts, in one line and status 2,
 // however bad (a number no int holds once crashed the key-name parser).
 TEST(ProgramEnd, BadKeyScriptsEndInOneLineAndStatus2) {
