@@ -13,6 +13,8 @@ bool DosTextLines::next_line(std::string& line) {
     return false;
   }
   line.clear();
+  ++lines_;
+  bool cut = false;
   for (;;) {
     int c = dos_.peek_char(file_);
     if (c < 0) break;  // the last line has no line end
@@ -22,9 +24,13 @@ bool DosTextLines::next_line(std::string& line) {
       break;
     }
     if (c == '\n') break;
-    line += static_cast<char>(c);
+    if (line.size() < kLongestLine)
+      line += static_cast<char>(c);
+    else
+      cut = true;
   }
   error_ = runtime_.io_result();
+  if (cut && cut_notice_) cut_notice_(lines_);
   return error_ == 0;
 }
 

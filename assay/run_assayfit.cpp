@@ -17,6 +17,12 @@ void AssayFitMain(pc::Pc& pc) {
         pc.runtime.clear_io_error();
       },
       pc.dos.stdin_redirected());
+  // On a line of its own, below the question whose answer was cut.
+  standard_input.set_cut_notice([&io](int line_number) {
+    io.line();
+    io.line("STANDARD INPUT LINE " + std::to_string(line_number) + " IS LONGER THAN " +
+            std::to_string(DosTextLines::kLongestLine) + " CHARACTERS: THE REST IS SKIPPED");
+  });
   AssayState state;
   RunAssayFit(state, io, pc.dos);
 }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <map>
 
 #include "platform/testing/run_program_for_test.h"
+#include "platform/testing/table_case.h"
 
 namespace assay {
 namespace {
@@ -151,6 +153,20 @@ TEST(Assayfit, ARefusalInABatchTakesOnlyTheLinesOfTheStepItStandsFor) {
     EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("END OF INPUT"), std::string::npos);
     EXPECT_EQ(run.out.find("BAD INPUT"), std::string::npos) << "a line went to the wrong question";
+  }
+}
+
+// A line of the standard input keeps 255 characters and the rest is skipped, so
+// that no line is held whole however long; passing the limit is said once.
+TEST(Assayfit, ALongLineOfTheStandardInputIsCutAndSaid) {
+  const std::string notice = "STANDARD INPUT LINE 1 IS LONGER THAN 255 CHARACTERS: THE REST IS SKIPPED";
+  for (size_t length : {size_t{255}, size_t{256}, size_t{1} << 20}) {
+    PC_CASE(length);
+    TempDir dir;
+    dir.write("input.txt", std::string(length, '7') + "\r\n");
+    AssayfitRun run = RunAssayfit(dir, "<Enter>7<Enter>1<Enter>a<Enter>", "input.txt");
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_EQ(std::count(run.rows.begin(), run.rows.end(), notice), length > 255 ? 1 : 0);
   }
 }
 

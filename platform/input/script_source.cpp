@@ -35,7 +35,14 @@ std::string_view ScriptSource::window(size_t want) {
         at_end_ = true;
         break;
       }
-      if (capture_ != nullptr) capture_->append(buffer_.data() + end_, static_cast<size_t>(n));
+      if (capture_ != nullptr) {
+        capture_->append(buffer_.data() + end_, static_cast<size_t>(n));
+        if (capture_->size() > kMostCaptured) {
+          error_ = "a key script from a pipe or a device is held in memory, and may be at most 16 MiB";
+          at_end_ = true;
+          break;
+        }
+      }
       end_ += static_cast<size_t>(n);
       file_offset_ += static_cast<uint64_t>(n);
       // A terminal or a pipe gives what it has; enough for the reader is enough.

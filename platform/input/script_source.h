@@ -16,7 +16,10 @@ class ScriptSource {
   // Text held elsewhere, which must outlive the source.
   explicit ScriptSource(std::string_view text) : memory_(text) {}
   // An open file, read from its start with pread (so that several readers can
-  // share one descriptor). With `capture`, every byte read is appended to it.
+  // share one descriptor). With `capture`, every byte read is appended to it:
+  // a pipe's text, which can be read only once, is held that way, at most
+  // kMostCaptured bytes of it; a longer one is an error (see error()), so that
+  // an endless pipe cannot take all memory.
   ScriptSource(int fd, std::string* capture) : fd_(fd), capture_(capture) {}
 
   // The text from the reading place on: at least `want` characters unless the
@@ -29,6 +32,7 @@ class ScriptSource {
   const std::string& error() const { return error_; }
 
   static constexpr size_t kBlock = 64 * 1024;
+  static constexpr size_t kMostCaptured = 16 * 1024 * 1024;
 
  private:
   std::string_view memory_;

@@ -1,8 +1,12 @@
 #include "platform/input/key_script.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <thread>
+
+#include "platform/input/script_source.h"
 #include "platform/testing/table_case.h"
 #include "platform/testing/temp_dir.h"
 
@@ -200,6 +204,32 @@ TEST(KeyScript, AFileIsStreamedAsTheTextReads) {
   ASSERT_EQ(why, "");
   ASSERT_FALSE(error);
   EXPECT_EQ(steps_text(from_pipe.reader()), steps_text(KeyScriptReader(piped)));
+}
+
+// A pipe's text is held to be played, so an endless one is cut off at 16 MiB
+// with an error instead of taking all memory.
+TEST(KeyScript, AnEndlessPipeIsRefusedAtItsLimit) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  std::thread writer([fd = fds[1]] {
+    sigset_t pipe_signal;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+    const std::string lines(60000, 'a');
+    while (::write(fd, lines.data(), lines.size()) > 0) {
+    }
+    ::close(fd);
+  });
+  std::string held;
+  ScriptSource source(fds[0], &held);
+  for (std::string_view w; !(w = source.window(1)).empty();) source.consume(w.size());
+  ::close(fds[0]);
+  writer.join();
+  EXPECT_EQ(source.error(),
+            "a key script from a pipe or a device is held in memory, and may be at most 16 MiB");
+  EXPECT_GT(held.size(), ScriptSource::kMostCaptured);
+  EXPECT_LE(held.size(), ScriptSource::kMostCaptured + ScriptSource::kBlock);
 }
 
 // An error far into a file names its place in the file; a file changed after
