@@ -2,10 +2,13 @@
 // its answers on the standard input.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
+#include "platform/testing/pty_program.h"
 #include "platform/testing/run_program_for_test.h"
 #include "platform/testing/table_case.h"
 
@@ -168,6 +171,48 @@ TEST(Assayfit, ALongLineOfTheStandardInputIsCutAndSaid) {
     EXPECT_EQ(run.status, 3) << run.err;
     EXPECT_EQ(std::count(run.rows.begin(), run.rows.end(), notice), length > 255 ? 1 : 0);
   }
+}
+
+// In a terminal, a printer command that does not end leaves the keyboard to the
+// person: Ctrl-C breaks the printout off, the command is stopped, and the
+// program reports the printer and goes on. The command has nothing of the
+// program's open but its printout and the standard output and error: not the
+// terminal the front-end draws on.
+TEST(Assayfit, CtrlCBreaksOffAPrinterCommandThatDoesNotEnd) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  pc::testing::PtyProgram::Options options;
+  options.working_dir = dir.path();
+  // The command takes the printout and then never ends.
+  options.env = {{"PC_PRINTER", "|cat > printout; exec sleep 600"}};
+  pc::testing::PtyProgram assayfit(program_path("assayfit"), options);
+  ASSERT_TRUE(assayfit.read_until("\x1b[c")) << pc::testing::shown(assayfit.seen());
+  assayfit.type("\x1b[?62;22c");
+  assayfit.type("\r7\r2\ra\r1\r2\r9\ry\r");
+  ASSERT_TRUE(assayfit.read_until("press any key"));
+  assayfit.type("\r");
+  // The printout is in and the command sleeps: the program waits for it.
+  const std::string id = std::to_string(assayfit.pid());
+  fs::path command;
+  for (int i = 0; i < 2000 && command.empty(); ++i) {
+    std::string child = read_file("/proc/" + id + "/task/" + id + "/children");
+    std::error_code ignored;
+    fs::path proc = "/proc/" + child.substr(0, child.find(' '));
+    if (!child.empty() && fs::read_symlink(proc / "exe", ignored).filename() == "sleep") command = proc;
+    if (command.empty()) usleep(5000);
+  }
+  ASSERT_FALSE(command.empty());
+  std::vector<std::string> open;
+  for (const auto& fd : fs::directory_iterator(command / "fd")) open.push_back(fd.path().filename());
+  std::sort(open.begin(), open.end());
+  EXPECT_EQ(open, (std::vector<std::string>{"0", "1", "2"}));
+
+  assayfit.type("\x03");
+  EXPECT_TRUE(assayfit.read_until("HARDCOPY NOT PRINTED: PRINTER WRITE FAULT (DOS ERROR 160)"));
+  assayfit.type("\r12\r");
+  EXPECT_EQ(assayfit.wait(), 0);
+  EXPECT_FALSE(dir.read("printout").empty());
+  EXPECT_FALSE(fs::exists(command)) << "the command still runs";
 }
 
 }  // namespace

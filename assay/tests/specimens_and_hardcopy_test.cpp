@@ -270,8 +270,10 @@ TEST(Hardcopy, APrinterThatFailsIsReportedAndTheProgramGoesOn) {
     const char* printer;
     const char* keys;
   };
+  // A command that never ends is broken off by Ctrl-Break, and reported as failing.
   for (const Case& c :
-       {Case{"no such folder/LPT1.PRN", "9<Enter>y<Enter>"}, Case{"|exit 3", "9<Enter>y<Enter><Enter>"}}) {
+       {Case{"no such folder/LPT1.PRN", "9<Enter>y<Enter>"}, Case{"|exit 3", "9<Enter>y<Enter><Enter>"},
+        Case{"|kill -STOP $$", "9<Enter>y<Enter><Enter><Ctrl-Break>"}}) {
     SCOPED_TRACE(c.printer);
     AssayRun run(std::string(kStart) + c.keys, c.printer);
     SetLinearFit(run.state);

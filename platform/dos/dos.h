@@ -162,8 +162,20 @@ class Dos {
   // A failure is left pending in the run-time's I/O status.
   void write_bytes(DosFile& f, std::string_view bytes);
   [[nodiscard]] bool open_printer();
-  [[nodiscard]] bool write_printer(std::string_view bytes);
-  uint16_t close_printer();  // 0, or the error of the closing
+  [[nodiscard]] bool start_printer_command(const std::string& command);
+  // 0, or the error that stopped the bytes (101 a write error, 160 a printout
+  // the person broke off).
+  [[nodiscard]] uint16_t write_printer(std::string_view bytes);
+  // How the end of a printout waits for its command: serving the keyboard, so
+  // that a person may break off a command that does not end (Ctrl-Break) and a
+  // key script goes on; or quietly, for a while, where no key can be read (a
+  // file closed by its destructor, the end of the run).
+  enum class PrinterEnd { serving_keys, quietly };
+  uint16_t close_printer(PrinterEnd how = PrinterEnd::quietly);  // 0, or the error of the closing
+  // Waits until `ready` says so, as `how` says; false when the printout was
+  // broken off or, quietly, the wait was too long.
+  [[nodiscard]] bool wait_for_printer(PrinterEnd how, const std::function<bool()>& ready);
+  void stop_printer_command();
 
   Machine& machine_;
   Runtime& runtime_;
@@ -179,7 +191,9 @@ class Dos {
   int open_files_ = 0;
   TextFile printer_file_;
   int printer_fd_ = -1;
-  void* printer_pipe_ = nullptr;  // FILE* of the printer command
+  int printer_pid_ = -1;  // the printer command's process (and process group), while it runs
+  bool printer_broken_off_ = false;
+  FarPtr printer_break_handler_{};  // catches Ctrl-Break while a printout waits for its command
 };
 
 }  // namespace pc

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <exception>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_names.h"
@@ -162,7 +163,10 @@ void Dos::close(DosFile& f) {
   if (f.device == FileDevice::std_out) flush_stdout();
   bool failed = f.device == FileDevice::disk && f.fd >= 0 && ::close(f.fd) != 0 && errno != EINTR;
   if (f.device == FileDevice::disk && f.fd >= 0) --open_files_;
-  uint16_t printer_error = f.device == FileDevice::printer ? close_printer() : 0;
+  // A printout closed on the way out of an exception cannot serve the keyboard,
+  // which may end the run by one more.
+  const PrinterEnd how = std::uncaught_exceptions() > 0 ? PrinterEnd::quietly : PrinterEnd::serving_keys;
+  uint16_t printer_error = f.device == FileDevice::printer ? close_printer(how) : 0;
   f.fd = -1;
   f.mode = FileMode::closed;
   f.owner = nullptr;

@@ -42,9 +42,9 @@ void Dos::save(DosFile& f, std::string_view bytes) {
         io_fail(f, rterr::kAccessDenied);
         return;
       }
-      uint16_t error = write_printer(bytes) ? 0 : rterr::kDiskWrite;
+      uint16_t error = write_printer(bytes);
       if (!printing) {
-        uint16_t closing = close_printer();
+        uint16_t closing = close_printer(PrinterEnd::serving_keys);
         if (error == 0) error = closing;
       }
       if (error != 0) {

@@ -205,7 +205,7 @@ void Dos::write_bytes(DosFile& f, std::string_view bytes) {
   switch (f.device) {
     case FileDevice::std_out: write_stdout(bytes); return;
     case FileDevice::printer:
-      if (!write_printer(bytes)) runtime_.set_io_error(rterr::kDiskWrite);
+      if (uint16_t error = write_printer(bytes); error != 0) runtime_.set_io_error(error);
       return;
     case FileDevice::nul: return;
     default: break;

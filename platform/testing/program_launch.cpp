@@ -37,6 +37,9 @@ void ProgramLaunch::exec_in_child() const {
   dup2(in, 0);
   dup2(out, 1);
   dup2(err, 2);
+  // The program gets the three standard descriptors only, as from a shell,
+  // whatever the test runner left open.
+  close_range(3, ~0U, 0);
   setsid();
   if (!working_dir_.empty() && chdir(working_dir_.c_str()) != 0) _exit(126);
   if (remove_working_dir_ && rmdir(working_dir_.c_str()) != 0) _exit(126);

@@ -60,6 +60,9 @@ PtyProgram::PtyProgram(const std::string& program, const Options& options) {
     };
     if (!redirect(options.stdout_file, 1) || !redirect(options.stderr_file, 2)) _exit(126);
     if (!options.working_dir.empty() && chdir(options.working_dir.c_str()) != 0) _exit(126);
+    // The program gets the three standard descriptors only, as from a shell,
+    // whatever the test runner left open.
+    close_range(3, ~0U, 0);
     execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
