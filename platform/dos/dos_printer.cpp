@@ -101,12 +101,8 @@ bool Dos::start_printer_command(const std::string& command) {
 uint16_t Dos::write_printer(std::string_view bytes) {
   if (!open_printer()) return rterr::kAccessDenied;
   if (printer_pid_ < 0) return write_whole(printer_fd_, bytes) == 0 ? 0 : rterr::kDiskWrite;
-  // A command that has ended must fail the write, not kill the program with
-  // SIGPIPE: the signal is held back for the write and taken back if it came.
-  sigset_t pipe_set, old_set;
-  sigemptyset(&pipe_set);
-  sigaddset(&pipe_set, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &pipe_set, &old_set);
+  // A command that has ended must fail the write, not kill the program.
+  SigpipeHeld held;
   uint16_t error = 0;
   size_t done = 0;
   while (done < bytes.size() && error == 0) {
@@ -121,10 +117,6 @@ uint16_t Dos::write_printer(std::string_view bytes) {
       error = rterr::kDiskWrite;
     }
   }
-  timespec zero{};
-  while (sigtimedwait(&pipe_set, nullptr, &zero) == SIGPIPE) {
-  }
-  pthread_sigmask(SIG_SETMASK, &old_set, nullptr);
   return error;
 }
 
