@@ -6,16 +6,6 @@ namespace assay {
 
 namespace {
 
-// ASSAY.TXT is replaced in one step, so that a failing save (a full disk, a
-// read-only file) never destroys the curve saved before and a reader never sees
-// half a curve. 0, or the DOS error that stopped the save.
-uint16_t WriteCurveFile(const std::string& text, pc::Dos& dos, pc::Runtime& rt) {
-  pc::TextFile f(false);
-  dos.assign(f, kCurveFileName);
-  dos.save(f, text);
-  return rt.io_result();
-}
-
 void Report(Dialogue& io, const std::string& problem, const char* consequence) {
   io.line();
   io.line(problem);
@@ -31,7 +21,9 @@ void SaveCurve(const AssayState& s, Dialogue& io, pc::Dos& dos) {
   io.reverse_video();
   io.write("------SAVING TO THE DISK AS: ASSAY.TXT-----");
   io.normal_video();
-  if (uint16_t e = WriteCurveFile(CurveFileText(s), dos, io.runtime()); e != 0)
+  // Replaced in one step, so that a failing save (a full disk, a read-only file)
+  // never destroys the curve saved before and a reader never sees half a curve.
+  if (uint16_t e = dos.save_file(kCurveFileName, CurveFileText(s)); e != 0)
     Report(io, "ASSAY.TXT NOT SAVED: " + DosErrorText(e), "THE DATA POINTS ARE STILL IN MEMORY");
 }
 

@@ -2,8 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "generator/field_table.h"
-#include "generator/generator_names.h"
+#include "generator/commands.h"
 #include "screenlib/screenlib.h"
 
 namespace pc {
@@ -33,18 +32,14 @@ struct DesignerState {
   uint16_t paint_attr = 0;  // its low byte is what PAINT applies
   screenlib::BoundedString colour_code{4, "0010"};
 
-  std::string current_screen_name;  // as typed at the last binary load or save
-  std::string last_file_name;       // as typed there, with the extension added
-  bool field_file_flag = false;
-  // A field file that a load found and could not read; no save replaces it
-  // without asking, since the fields in memory are not its fields.
-  std::string unreadable_field_file;
+  std::string last_file_name;  // as typed at the last binary load or save, with the extension added
   int field_x = 0;
   int field_y = 0;
   std::string text_line;
 
-  generator::FieldTable fields;
-  generator::GeneratorNames names;
+  // The fields, the generator's answers, the current screen name and what is
+  // known of its field file.
+  generator::FieldSession design;
 };
 
 // What every designer command works on: the virtual PC, the library and the state.

@@ -1,6 +1,5 @@
 #include "designer/file_commands.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,7 +40,7 @@ void file_not_found(Designer& d) {
   chirp(d);
   write_at(d, 40, 1, "File Not found");
   d.pc.console.delay(1000);
-  d.state.field_file_flag = false;
+  d.state.design.field_file_flag = false;
 }
 
 // Asks before a file is replaced; an answer other than Y or y keeps it.
@@ -50,7 +49,7 @@ bool may_write(Designer& d, std::string_view name) {
   clear_prompt_area(d);
   write_at(d, 40, 1, "Overwrite Duplicate(Y/N):");
   uint16_t answer = d.lib.GetKey();  // no echo; an extended key is a no
-  d.state.field_file_flag = true;
+  d.state.design.field_file_flag = true;
   return answer == 'Y' || answer == 'y';
 }
 
@@ -74,7 +73,7 @@ void report_file_error(Designer& d, FileAction action, std::string_view name, ui
 void load_screen_command(Designer& d) {
   DesignerState& s = d.state;
   s.last_file_name = cut(prompt_for_name(d, "Load File:"), kScreenNameMax);
-  s.current_screen_name = s.last_file_name;
+  s.design.current_screen_name = s.last_file_name;
   s.last_file_name = add_extension(s.last_file_name, ".Scn", kScreenNameMax);
 
   if (d.lib.FileExist(s.last_file_name)) {
@@ -84,24 +83,23 @@ void load_screen_command(Designer& d) {
     // of the old and the new screen. The work screen is kept on the save page
     // until the load is known to be good.
     save_page(d);
-    d.pc.runtime.clear_io_error();
-    std::optional<int32_t> size = file_size_of(d, s.last_file_name);
-    uint16_t io = d.pc.runtime.io_result();
-    const bool wrong_size = io == 0 && size != static_cast<int32_t>(screenlib::kScreenBytes);
+    const FileSize size = file_size_of(d, s.last_file_name);
+    uint16_t io = size.error;
+    const bool wrong_size = io == 0 && size.bytes != static_cast<int32_t>(screenlib::kScreenBytes);
     if (io == 0 && !wrong_size) {
+      // The library's load leaves its failure pending, as Pascal programs expect.
       d.lib.LOAD_SCN(s.last_file_name);
       io = d.pc.runtime.io_result();
     }
     if (wrong_size) {
-      s.field_file_flag = false;
+      s.design.field_file_flag = false;
       report_file_error(d, file_error_message(FileAction::load, s.last_file_name, "not 4000 bytes"));
     } else if (io != 0) {
-      s.field_file_flag = false;
+      s.design.field_file_flag = false;
       report_file_error(d, FileAction::load, s.last_file_name, io);
     } else {
-      s.field_file_flag = true;
-      generator::LoadFieldFile(d.pc, d.lib, s.fields, s.current_screen_name, s.field_file_flag,
-                               s.unreadable_field_file);
+      s.design.field_file_flag = true;
+      generator::LoadFieldFile(d.pc, d.lib, s.design);
     }
   } else {
     file_not_found(d);
@@ -113,7 +111,7 @@ void save_screen_command(Designer& d) {
   DesignerState& s = d.state;
   s.last_file_name = cut(prompt_for_name(d, "Save File:"), kScreenNameMax);
   if (s.last_file_name.empty()) return;
-  s.current_screen_name = s.last_file_name;
+  s.design.current_screen_name = s.last_file_name;
   s.last_file_name = add_extension(s.last_file_name, ".Scn", kScreenNameMax);
 
   if (may_write(d, s.last_file_name)) {
@@ -126,11 +124,10 @@ void save_screen_command(Designer& d) {
       // The screen file was not written, so its field file is not written either.
       report_file_error(d, FileAction::save, s.last_file_name, io);
     } else {
-      s.field_file_flag = true;
+      s.design.field_file_flag = true;
       // Answering no to replacing an unreadable field file keeps it; the screen
       // file is saved either way.
-      (void)generator::SaveFieldFile(d.pc, d.lib, s.fields, s.current_screen_name, s.field_file_flag,
-                                     s.unreadable_field_file);
+      (void)generator::SaveFieldFile(d.pc, d.lib, s.design);
       load_page(d);
     }
   }
@@ -146,7 +143,7 @@ void load_ascii_command(Designer& d) {
     clear_prompt_area(d);
     write_at(d, 40, 1, "Loading.........");
     d.lib.ShowTxt(name, 15);
-    d.state.field_file_flag = true;
+    d.state.design.field_file_flag = true;
   } else {
     file_not_found(d);
   }
@@ -162,12 +159,10 @@ void save_ascii_command(Designer& d) {
     save_page(d);
     d.pc.console.goto_xy(1, 1);
     d.pc.console.clr_eol();
-    d.pc.runtime.clear_io_error();
-    save_text_screen(d, name);
-    if (uint16_t io = d.pc.runtime.io_result(); io != 0) {
+    if (uint16_t io = save_text_screen(d, name); io != 0) {
       report_file_error(d, FileAction::save, name, io);
     } else {
-      d.state.field_file_flag = true;
+      d.state.design.field_file_flag = true;
       load_page(d);
     }
   }

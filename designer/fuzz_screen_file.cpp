@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::vector<uint8_t>& rows_from = file.size() == screenlib::kScreenBytes ? file : before;
   if (!std::equal(rows_from.begin() + 160, rows_from.end(), screen + 160)) __builtin_trap();
-  if (state->field_file_flag != (file.size() == screenlib::kScreenBytes)) __builtin_trap();
+  if (state->design.field_file_flag != (file.size() == screenlib::kScreenBytes)) __builtin_trap();
   if (pc.dos.open_files() != 0) __builtin_trap();
   return 0;
 }

@@ -13,7 +13,7 @@ void body(pc::Pc& pc) {
   screenlib::ScreenLib lib(pc);
   // The field table alone is about 27 kB; it lives on the heap for the run.
   auto state = std::make_unique<designer::DesignerState>();
-  generator::ClearFieldTable(state->fields);
+  generator::ClearFieldTable(state->design.fields);
   designer::Designer d{pc, lib, *state};
   designer::start_designer(d);
   designer::run_designer(d);

@@ -136,16 +136,15 @@ void text_entry(Designer& d) {
 // Alt-F applies once the screen has a name, that is after a binary load or save.
 void define_field(Designer& d) {
   DesignerState& s = d.state;
-  if (s.current_screen_name.empty() || s.last_file_name.empty()) return;
+  if (s.design.current_screen_name.empty() || s.last_file_name.empty()) return;
   s.field_x = d.pc.console.where_x();
   s.field_y = d.pc.console.where_y();
-  generator::FieldDefinitionCommand(d.pc, d.lib, s.fields, s.field_x, s.field_y);
+  generator::FieldDefinitionCommand(d.pc, d.lib, s.design.fields, s.field_x, s.field_y);
 }
 
 void generate(Designer& d) {
   DesignerState& s = d.state;
-  generator::GeneratorCommand(d.pc, d.lib, s.fields, s.names, s.current_screen_name, s.last_file_name,
-                              s.field_file_flag, s.unreadable_field_file);
+  generator::GeneratorCommand(d.pc, d.lib, s.design, s.last_file_name);
 }
 
 void handle_key(Designer& d, uint16_t key) {
@@ -211,12 +210,12 @@ void start_designer(Designer& d) {
   // very start, so a break pressed on the title cannot end the run either.
   console.set_check_break(false);
   d.lib.PutScreen(title_screen().data());
-  s.current_screen_name.clear();
+  s.design.current_screen_name.clear();
   s.last_file_name.clear();
   s.colour_code.assign("0010");
   d.lib.GetKey();
 
-  s.names = generator::GeneratorNames{};
+  s.design.names = generator::GeneratorNames{};
   s.paint = false;
   s.graphic = false;
   s.style_index = 0;

@@ -6,6 +6,7 @@
 #include "generator/field_file.h"
 #include "generator/file_access.h"
 #include "generator/screen_access.h"
+#include "platform/dos/dos_errors.h"
 #include "platform/pc.h"
 #include "screenlib/screenlib.h"
 
@@ -67,10 +68,10 @@ bool MayReplaceUnreadable(pc::Pc& pc, screenlib::ScreenLib& lib, const std::stri
 
 bool WriteTable(pc::Pc& pc, screenlib::ScreenLib& lib, const FieldTable& table, const std::string& name) {
   const std::vector<std::uint8_t> bytes = EncodeFieldTable(table);
-  const std::string reason = WriteFileReplacing(
-      pc.dos, pc.runtime, name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  if (!reason.empty()) {
-    ReportFileFailure(lib, "Cannot write", name, reason);
+  const std::uint16_t error =
+      pc.dos.save_file(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (error != 0) {
+    ReportFileFailure(lib, "Cannot write", name, pc::dos_error_words(error));
     return false;
   }
   return true;
@@ -96,42 +97,38 @@ std::optional<std::string> FieldFileName(const std::string& screen_name, std::st
 
 void ClearFieldTable(FieldTable& table) { table = FieldTable{}; }
 
-void LoadFieldFile(pc::Pc& pc, screenlib::ScreenLib& lib, FieldTable& table, std::string& current_screen_name,
-                   bool& field_file_flag, std::string& unreadable_field_file) {
-  const std::optional<std::string> name = TakeFieldFileName(lib, current_screen_name);
+void LoadFieldFile(pc::Pc& pc, screenlib::ScreenLib& lib, FieldSession& session) {
+  const std::optional<std::string> name = TakeFieldFileName(lib, session.current_screen_name);
   if (!name) return;
   std::vector<std::uint8_t> bytes;
-  std::uint16_t dos_error = 0;
-  const std::string reason = ReadFileStart(pc.dos, pc.runtime, *name, kFieldFileBytes, bytes, &dos_error);
-  if (reason.empty()) {
-    table = DecodeFieldTable(bytes);
-    unreadable_field_file.clear();
-  } else if (dos_error == pc::rterr::kFileNotFound || dos_error == pc::rterr::kPathNotFound) {
+  const std::uint16_t error = ReadFileStart(pc.dos, pc.runtime, *name, kFieldFileBytes, bytes);
+  if (error == 0 && bytes.size() == kFieldFileBytes) {
+    session.fields = DecodeFieldTable(bytes);
+    session.unreadable_field_file.clear();
+  } else if (error == pc::rterr::kFileNotFound || error == pc::rterr::kPathNotFound) {
     // A screen without a field file takes over the fields in memory, and they
     // are written under its name at once.
-    unreadable_field_file.clear();
-    if (!WriteTable(pc, lib, table, *name)) return;
+    session.unreadable_field_file.clear();
+    if (!WriteTable(pc, lib, session.fields, *name)) return;
   } else {
     // The file is there and cannot be read (too short, or not to be opened):
-    // the table keeps the fields it had, which are not this file's.
-    ReportFileFailure(lib, "Cannot read", *name, reason);
-    unreadable_field_file = *name;
+    // the fields stay as they were, and they are not this file's.
+    ReportFileFailure(lib, "Cannot read", *name, error != 0 ? pc::dos_error_words(error) : "File too short");
+    session.unreadable_field_file = *name;
     return;
   }
-  field_file_flag = true;
+  session.field_file_flag = true;
 }
 
-bool SaveFieldFile(pc::Pc& pc, screenlib::ScreenLib& lib, const FieldTable& table,
-                   std::string& current_screen_name, bool& field_file_flag,
-                   std::string& unreadable_field_file) {
-  if (current_screen_name.empty()) return true;
-  const std::optional<std::string> name = TakeFieldFileName(lib, current_screen_name);
+bool SaveFieldFile(pc::Pc& pc, screenlib::ScreenLib& lib, FieldSession& session) {
+  if (session.current_screen_name.empty()) return true;
+  const std::optional<std::string> name = TakeFieldFileName(lib, session.current_screen_name);
   if (!name) return true;
-  const bool unreadable = SameDosName(*name, unreadable_field_file);
+  const bool unreadable = SameDosName(*name, session.unreadable_field_file);
   if (unreadable && !MayReplaceUnreadable(pc, lib, *name)) return false;
-  if (!WriteTable(pc, lib, table, *name)) return true;
-  if (unreadable) unreadable_field_file.clear();
-  field_file_flag = true;
+  if (!WriteTable(pc, lib, session.fields, *name)) return true;
+  if (unreadable) session.unreadable_field_file.clear();
+  session.field_file_flag = true;
   return true;
 }
 

@@ -1,15 +1,14 @@
 #include "generator/file_access.h"
 
 #include "platform/dos/dos.h"
-#include "platform/dos/dos_errors.h"
 #include "platform/runtime/runtime.h"
 
 namespace generator {
 
-std::string ReadFileStart(pc::Dos& dos, pc::Runtime& runtime, std::string_view name, std::size_t size,
-                          std::vector<std::uint8_t>& bytes, std::uint16_t* dos_error) {
-  if (dos_error != nullptr) *dos_error = 0;
+std::uint16_t ReadFileStart(pc::Dos& dos, pc::Runtime& runtime, std::string_view name, std::size_t size,
+                            std::vector<std::uint8_t>& bytes) {
   runtime.clear_io_error();
+  bytes.clear();
   pc::BlockFile f(false);
   dos.assign(f, name);
   dos.reset(f, 1);
@@ -17,30 +16,13 @@ std::string ReadFileStart(pc::Dos& dos, pc::Runtime& runtime, std::string_view n
   std::size_t moved = 0;
   dos.block_read(f, buffer.data(), size, &moved);
   std::uint16_t code = runtime.io_result();
-  if (code != 0) {
-    if (f.mode != pc::FileMode::closed) dos.close(f);
-    runtime.clear_io_error();
-  } else {
-    dos.close(f);
-    code = runtime.io_result();
-  }
-  if (code != 0) {
-    if (dos_error != nullptr) *dos_error = code;
-    return pc::dos_error_words(code);
-  }
-  if (moved < size) return "File too short";
-  bytes = std::move(buffer);
-  return {};
-}
-
-std::string WriteFileReplacing(pc::Dos& dos, pc::Runtime& runtime, std::string_view name,
-                               std::string_view bytes) {
+  if (f.mode != pc::FileMode::closed) dos.close(f);
+  if (code == 0) code = runtime.io_result();
   runtime.clear_io_error();
-  pc::BlockFile f(false);
-  dos.assign(f, name);
-  dos.save(f, bytes);
-  const std::uint16_t code = runtime.io_result();
-  return code == 0 ? std::string() : pc::dos_error_words(code);
+  if (code != 0) return code;
+  buffer.resize(moved);
+  bytes = std::move(buffer);
+  return 0;
 }
 
 }  // namespace generator

@@ -102,20 +102,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Esc for every report that waits for it.
   pc::KeyWordFrontEnd keys({kEsc, kEsc, kEsc, kEsc});
   pc.machine.set_frontend(&keys);
-  generator::FieldTable table;
-  table[1].VarName = "Before";
-  static const std::vector<uint8_t> before = generator::EncodeFieldTable(table);
-  std::string screen_name = "F";
-  bool flag = false;
-  std::string unreadable;
+  generator::FieldSession session;
+  session.fields[1].VarName = "Before";
+  static const std::vector<uint8_t> before = generator::EncodeFieldTable(session.fields);
+  session.current_screen_name = "F";
   try {
-    generator::LoadFieldFile(pc, lib, table, screen_name, flag, unreadable);
+    generator::LoadFieldFile(pc, lib, session);
   } catch (const pc::ScriptEnd&) {
     __builtin_trap();  // the load asked for more keys than it has any use for
   }
   pc.machine.set_frontend(nullptr);
 
-  const std::vector<uint8_t> loaded = generator::EncodeFieldTable(table);
+  const std::vector<uint8_t> loaded = generator::EncodeFieldTable(session.fields);
+  const bool flag = session.field_file_flag;
+  const std::string& unreadable = session.unreadable_field_file;
   if (file.size() >= generator::kFieldFileBytes) {
     if (!flag || !unreadable.empty()) __builtin_trap();
     if (!std::equal(loaded.begin(), loaded.end(), file.begin())) __builtin_trap();
@@ -126,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   generator::ScreenImage screen{};
   std::copy_n(file.begin(), std::min(file.size(), screen.size()), screen.begin());
-  const std::string unit = generator::GenerateUnit(table, names, screen);
-  if (!texts_hold_line_ends(table, names) && !compiles_as_far_as_checked(unit)) __builtin_trap();
+  const std::string unit = generator::GenerateUnit(session.fields, names, screen);
+  if (!texts_hold_line_ends(session.fields, names) && !compiles_as_far_as_checked(unit)) __builtin_trap();
   return 0;
 }

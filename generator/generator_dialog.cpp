@@ -4,9 +4,9 @@
 
 #include "generator/commands.h"
 #include "generator/dialog_frame.h"
-#include "generator/file_access.h"
 #include "generator/screen_access.h"
 #include "generator/unit_source.h"
+#include "platform/dos/dos_errors.h"
 #include "platform/pc.h"
 #include "screenlib/screenlib.h"
 
@@ -100,12 +100,12 @@ void GenerateUnitFile(pc::Pc& pc, screenlib::ScreenLib& lib, const FieldTable& t
     // The text copy is written here rather than by the library's guarded
     // SAVETXT, so that a failing disk is reported and the design survives.
     const std::string asc_name = TextScreenFileName(last_file_name);
-    const std::string asc_reason = WriteFileReplacing(pc.dos, pc.runtime, asc_name, TextScreenLines(screen));
-    if (!asc_reason.empty()) ReportOverScreen(lib, "Cannot write " + asc_name + ": " + asc_reason);
+    if (std::uint16_t error = pc.dos.save_file(asc_name, TextScreenLines(screen)); error != 0)
+      ReportOverScreen(lib, "Cannot write " + asc_name + ": " + pc::dos_error_words(error));
   }
   const std::string text = generator::GenerateUnit(table, names, screen);
-  const std::string reason = WriteFileReplacing(pc.dos, pc.runtime, file_name, text);
-  if (!reason.empty()) ReportOverScreen(lib, "Cannot write " + file_name + ": " + reason);
+  if (std::uint16_t error = pc.dos.save_file(file_name, text); error != 0)
+    ReportOverScreen(lib, "Cannot write " + file_name + ": " + pc::dos_error_words(error));
 }
 
 }  // namespace
@@ -125,16 +125,14 @@ std::string TextScreenFileName(std::string_view last_file_name) {
   return name;
 }
 
-void GeneratorCommand(pc::Pc& pc, screenlib::ScreenLib& lib, FieldTable& table, GeneratorNames& names,
-                      std::string& current_screen_name, const std::string& last_file_name,
-                      bool& field_file_flag, std::string& unreadable_field_file) {
+void GeneratorCommand(pc::Pc& pc, screenlib::ScreenLib& lib, FieldSession& session,
+                      const std::string& last_file_name) {
   lib.SavePic(1, 1, 80, 25, 3);
   GeneratorDialog(pc.console);
-  names.RecordAnswer.assign("");
-  const std::uint16_t key = AskNames(lib, names);
-  if (key == lib.Confirm && field_file_flag &&
-      SaveFieldFile(pc, lib, table, current_screen_name, field_file_flag, unreadable_field_file)) {
-    GenerateUnitFile(pc, lib, table, names, last_file_name);
+  session.names.RecordAnswer.assign("");
+  const std::uint16_t key = AskNames(lib, session.names);
+  if (key == lib.Confirm && session.field_file_flag && SaveFieldFile(pc, lib, session)) {
+    GenerateUnitFile(pc, lib, session.fields, session.names, last_file_name);
   }
   lib.LoadPic(1, 1, 80, 25, 3);
 }

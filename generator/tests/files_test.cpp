@@ -64,62 +64,57 @@ TEST(FileNames, SourceAndTextScreenNames) {
 
 TEST(FieldFileIo, SaveAndLoadTheWholeTable) {
   GenFixture f;
-  FieldTable table = StockTable();
-  table[2].Picture.chars[25] = 'z';  // beyond the length, kept as it lies
-  std::string name = "ORDERS";
-  bool flag = false;
-  std::string unreadable;
-  EXPECT_TRUE(SaveFieldFile(f.pc, f.lib, table, name, flag, unreadable));
-  EXPECT_EQ(name, "ORDERS.Fld");
-  EXPECT_TRUE(flag);
-  EXPECT_EQ(read_file(f.dir / "ORDERS.Fld"), TableBytes(table));
+  FieldSession saved;
+  saved.fields = StockTable();
+  saved.fields[2].Picture.chars[25] = 'z';  // beyond the length, kept as it lies
+  saved.current_screen_name = "ORDERS";
+  EXPECT_TRUE(SaveFieldFile(f.pc, f.lib, saved));
+  EXPECT_EQ(saved.current_screen_name, "ORDERS.Fld");
+  EXPECT_TRUE(saved.field_file_flag);
+  EXPECT_EQ(read_file(f.dir / "ORDERS.Fld"), TableBytes(saved.fields));
 
-  FieldTable loaded;
-  std::string again = "ORDERS";
-  bool flag2 = false;
-  LoadFieldFile(f.pc, f.lib, loaded, again, flag2, unreadable);
-  EXPECT_EQ(TableBytes(loaded), TableBytes(table));
-  EXPECT_EQ(again, "ORDERS.Fld");
-  EXPECT_TRUE(flag2);
+  FieldSession loaded;
+  loaded.current_screen_name = "ORDERS";
+  LoadFieldFile(f.pc, f.lib, loaded);
+  EXPECT_EQ(TableBytes(loaded.fields), TableBytes(saved.fields));
+  EXPECT_EQ(loaded.current_screen_name, "ORDERS.Fld");
+  EXPECT_TRUE(loaded.field_file_flag);
   EXPECT_FALSE(fs::exists(f.dir / "ORDERS.$Fl"));
 }
 
 TEST(FieldFileIo, LoadWithoutAFileWritesTheFieldsInMemory) {
   GenFixture f;
-  FieldTable table = StockTable();
-  std::string name = "NEW";
-  bool flag = false;
-  std::string unreadable;
-  LoadFieldFile(f.pc, f.lib, table, name, flag, unreadable);
+  FieldSession session;
+  session.fields = StockTable();
+  session.current_screen_name = "NEW";
+  LoadFieldFile(f.pc, f.lib, session);
   EXPECT_EQ(read_file(f.dir / "NEW.Fld"), TableBytes(StockTable()));
-  EXPECT_EQ(TableBytes(table), TableBytes(StockTable()));
-  EXPECT_TRUE(flag);
+  EXPECT_EQ(TableBytes(session.fields), TableBytes(StockTable()));
+  EXPECT_TRUE(session.field_file_flag);
 }
 
 TEST(FieldFileIo, ALongerFileIsReadAndAShortOneRefused) {
   GenFixture f;
   const std::string image = TableBytes(StockTable());
   write_file(f.dir / "LONG.Fld", image + "trailing bytes");
-  FieldTable table;
-  std::string name = "LONG";
-  bool flag = false;
-  std::string unreadable;
-  LoadFieldFile(f.pc, f.lib, table, name, flag, unreadable);
-  EXPECT_EQ(TableBytes(table), image);
+  FieldSession session;
+  session.current_screen_name = "LONG";
+  LoadFieldFile(f.pc, f.lib, session);
+  EXPECT_EQ(TableBytes(session.fields), image);
 
   write_file(f.dir / "SHORT.Fld", image.substr(0, 1000));
   f.put_text(1, 25, "design row 25");
   f.type("<Snap:short.img><Esc>");
-  FieldTable kept = StockTable();
-  kept[3] = MakeField("G", 1, 1, 1, 0, "Third");
-  const std::string before = TableBytes(kept);
-  std::string short_name = "SHORT";
-  bool short_flag = false;
-  LoadFieldFile(f.pc, f.lib, kept, short_name, short_flag, unreadable);
+  FieldSession kept;
+  kept.fields = StockTable();
+  kept.fields[3] = MakeField("G", 1, 1, 1, 0, "Third");
+  const std::string before = TableBytes(kept.fields);
+  kept.current_screen_name = "SHORT";
+  LoadFieldFile(f.pc, f.lib, kept);
   EXPECT_TRUE(f.script_used_up());
-  EXPECT_EQ(TableBytes(kept), before);
-  EXPECT_FALSE(short_flag);
-  EXPECT_EQ(unreadable, "SHORT.Fld");
+  EXPECT_EQ(TableBytes(kept.fields), before);
+  EXPECT_FALSE(kept.field_file_flag);
+  EXPECT_EQ(kept.unreadable_field_file, "SHORT.Fld");
   EXPECT_EQ(RowOf(read_file(f.dir / "short.img"), 25, 8, 37), "Cannot read SHORT.Fld: File too short");
   EXPECT_EQ(f.text(1, 25, 13), "design row 25");
 }
@@ -130,15 +125,14 @@ TEST(FieldFileIo, AFieldFileThatCannotBeOpenedIsNotReplaced) {
   GenFixture f;
   fs::create_directory(f.dir / "ODD.Fld");
   f.type("<Snap:odd.img><Esc>");
-  FieldTable table = StockTable();
-  std::string name = "ODD";
-  bool flag = false;
-  std::string unreadable;
-  LoadFieldFile(f.pc, f.lib, table, name, flag, unreadable);
+  FieldSession session;
+  session.fields = StockTable();
+  session.current_screen_name = "ODD";
+  LoadFieldFile(f.pc, f.lib, session);
   EXPECT_TRUE(f.script_used_up());
   EXPECT_EQ(RowOf(read_file(f.dir / "odd.img"), 25, 8, 34), "Cannot read ODD.Fld: Access denied");
-  EXPECT_EQ(unreadable, "ODD.Fld");
-  EXPECT_FALSE(flag);
+  EXPECT_EQ(session.unreadable_field_file, "ODD.Fld");
+  EXPECT_FALSE(session.field_file_flag);
   EXPECT_TRUE(fs::is_directory(f.dir / "ODD.Fld"));
 }
 
@@ -148,48 +142,48 @@ TEST(FieldFileIo, AnUnreadableFieldFileIsReplacedOnlyWhenTheUserSaysSo) {
   GenFixture f;
   const std::string short_image = TableBytes(StockTable()).substr(0, 1000);
   write_file(f.dir / "OTHER.Fld", short_image);
-  const FieldTable table = StockTable();
-  std::string name = "OTHER.Fld";
-  bool flag = true;
-  std::string unreadable = "OTHER.Fld";
+  FieldSession session;
+  session.fields = StockTable();
+  session.current_screen_name = "OTHER.Fld";
+  session.field_file_flag = true;
+  session.unreadable_field_file = "OTHER.Fld";
 
   f.put_text(40, 1, "status");
   f.type("<Snap:ask.img>n");
-  EXPECT_FALSE(SaveFieldFile(f.pc, f.lib, table, name, flag, unreadable));
+  EXPECT_FALSE(SaveFieldFile(f.pc, f.lib, session));
   EXPECT_EQ(RowOf(read_file(f.dir / "ask.img"), 1, 40, 41), "Replace unreadable OTHER.Fld(Y/N):       ");
   EXPECT_EQ(f.text(40, 1, 6), "      ") << "the question is cleared";
   EXPECT_EQ(read_file(f.dir / "OTHER.Fld"), short_image);
-  EXPECT_EQ(unreadable, "OTHER.Fld");
+  EXPECT_EQ(session.unreadable_field_file, "OTHER.Fld");
 
-  std::string elsewhere = "ELSE";
-  EXPECT_TRUE(SaveFieldFile(f.pc, f.lib, table, elsewhere, flag, unreadable));
-  EXPECT_EQ(read_file(f.dir / "ELSE.Fld"), TableBytes(table));
+  session.current_screen_name = "ELSE";
+  EXPECT_TRUE(SaveFieldFile(f.pc, f.lib, session));
+  EXPECT_EQ(read_file(f.dir / "ELSE.Fld"), TableBytes(session.fields));
 
-  std::string again = "other";  // DOS names are the same in any case
+  session.current_screen_name = "other";  // DOS names are the same in any case
   f.type("Y");
-  EXPECT_TRUE(SaveFieldFile(f.pc, f.lib, table, again, flag, unreadable));
-  EXPECT_EQ(read_file(f.dir / "OTHER.Fld"), TableBytes(table));
-  EXPECT_TRUE(unreadable.empty());
-  EXPECT_TRUE(SaveFieldFile(f.pc, f.lib, table, name, flag, unreadable)) << "asked once only";
+  EXPECT_TRUE(SaveFieldFile(f.pc, f.lib, session));
+  EXPECT_EQ(read_file(f.dir / "OTHER.Fld"), TableBytes(session.fields));
+  EXPECT_TRUE(session.unreadable_field_file.empty());
+  session.current_screen_name = "OTHER.Fld";
+  EXPECT_TRUE(SaveFieldFile(f.pc, f.lib, session)) << "asked once only";
   EXPECT_TRUE(f.script_used_up());
 }
 
 TEST(FieldFileIo, NothingIsWrittenWithoutAUsableName) {
   GenFixture f;
-  FieldTable table = StockTable();
-  std::string empty;
-  bool flag = false;
-  std::string unreadable;
-  EXPECT_TRUE(SaveFieldFile(f.pc, f.lib, table, empty, flag, unreadable));
-  EXPECT_TRUE(empty.empty());
-  EXPECT_FALSE(flag);
+  FieldSession session;
+  session.fields = StockTable();
+  EXPECT_TRUE(SaveFieldFile(f.pc, f.lib, session));
+  EXPECT_TRUE(session.current_screen_name.empty());
+  EXPECT_FALSE(session.field_file_flag);
 
   write_file(f.dir / "ABCDEFGHIJ.Scn", "screen");
   f.type("<Snap:long.img><Esc>");
-  std::string cut = "ABCDEFGHIJ.Scn";
-  EXPECT_TRUE(SaveFieldFile(f.pc, f.lib, table, cut, flag, unreadable));
-  EXPECT_EQ(cut, "ABCDEFGHIJ.Scn");
-  EXPECT_FALSE(flag);
+  session.current_screen_name = "ABCDEFGHIJ.Scn";
+  EXPECT_TRUE(SaveFieldFile(f.pc, f.lib, session));
+  EXPECT_EQ(session.current_screen_name, "ABCDEFGHIJ.Scn");
+  EXPECT_FALSE(session.field_file_flag);
   EXPECT_EQ(read_file(f.dir / "ABCDEFGHIJ.Scn"), "screen");
   EXPECT_EQ(RowOf(read_file(f.dir / "long.img"), 25, 8, 46),
             "Name too long for a field file: ABCDEFGHIJ.Scn");
@@ -200,30 +194,31 @@ TEST(FieldFileIo, AFailedWriteKeepsTheOldFile) {
   GenFixture f;
   write_file(f.dir / "ORDERS.Fld", "old contents");
   f.type("<Esc>");
-  std::string name = "ORDERS";
-  bool flag = false;
-  std::string unreadable;
+  FieldSession session;
+  session.fields = StockTable();
+  session.current_screen_name = "ORDERS";
   {
     pc::testing::FileSizeLimit full(1000);  // the disk takes no more
-    EXPECT_TRUE(SaveFieldFile(f.pc, f.lib, StockTable(), name, flag, unreadable));
+    EXPECT_TRUE(SaveFieldFile(f.pc, f.lib, session));
   }
   EXPECT_TRUE(f.script_used_up());
   EXPECT_EQ(read_file(f.dir / "ORDERS.Fld"), "old contents");
-  EXPECT_FALSE(flag);
+  EXPECT_FALSE(session.field_file_flag);
 }
 
 struct GeneratorRun {
+  GeneratorRun() {
+    session.fields = StockTable();
+    session.current_screen_name = "STOCK";
+    session.field_file_flag = true;
+  }
   GenFixture f;
-  FieldTable table = StockTable();
-  GeneratorNames names;
-  std::string screen_name = "STOCK";
+  FieldSession session;
   std::string last_file = "STOCK.Scn";
-  bool flag = true;
-  std::string unreadable;
 
   void run(const std::string& script) {
     f.type(script);
-    GeneratorCommand(f.pc, f.lib, table, names, screen_name, last_file, flag, unreadable);
+    GeneratorCommand(f.pc, f.lib, session, last_file);
     EXPECT_TRUE(f.script_used_up());
   }
 };
@@ -240,7 +235,7 @@ TEST(GeneratorDialog, WritesTheUnitAndTheFieldFile) {
   g.run(std::string(kStockAnswers) + "W<Snap:dialog.img><F10>");
   EXPECT_EQ(read_file(g.f.dir / "STOCK.Pas"), Golden("STOCK_W.Pas"));
   EXPECT_EQ(read_file(g.f.dir / "STOCK.Fld"), TableBytes(StockTable()));
-  EXPECT_EQ(g.screen_name, "STOCK.Fld");
+  EXPECT_EQ(g.session.current_screen_name, "STOCK.Fld");
   EXPECT_EQ(g.f.screen_bytes(), work_screen);  // the design is back, status row included
 
   const std::string dialog = read_file(g.f.dir / "dialog.img");
@@ -269,7 +264,7 @@ TEST(GeneratorDialog, ScreenTypeTWritesTheTextScreenBesideTheSource) {
 
 TEST(GeneratorDialog, AFailingTextScreenIsReportedAndTheSourceStillWritten) {
   GeneratorRun g;
-  g.names = StockNames("T");
+  g.session.names = StockNames("T");
   g.last_file = "ORDERS.Scn";
   // A link of the user's to a folder that is not there.
   fs::create_symlink("nodir/ORDERS.ASC", g.f.dir / "ORDERS.ASC");
@@ -282,33 +277,33 @@ TEST(GeneratorDialog, AFailingTextScreenIsReportedAndTheSourceStillWritten) {
 TEST(GeneratorDialog, OverwriteQuestionAndTheUnitNameExtension) {
   GeneratorRun g;
   write_file(g.f.dir / "STOCK.Pas", "old");
-  g.names = StockNames("O");
-  g.names.UnitName = "STOCK.Pas";
+  g.session.names = StockNames("O");
+  g.session.names.UnitName = "STOCK.Pas";
   g.run("<F10>n");
   EXPECT_EQ(read_file(g.f.dir / "STOCK.Pas"), "old");
-  EXPECT_EQ(g.names.UnitName.str(), "STOCK.Pas");
+  EXPECT_EQ(g.session.names.UnitName.str(), "STOCK.Pas");
 
   g.run("<F10><Esc>");  // any key but N replaces the file
   EXPECT_EQ(read_file(g.f.dir / "STOCK.Pas"), Golden("STOCK_O.Pas"));
-  EXPECT_EQ(g.names.UnitName.str(), "STOCK");
+  EXPECT_EQ(g.session.names.UnitName.str(), "STOCK");
 }
 
 TEST(GeneratorDialog, RecordAnswerStartsEmptyEachTime) {
   GeneratorRun g;
-  g.names = StockNames("O");
-  g.names.RecordAnswer = "Y";
+  g.session.names = StockNames("O");
+  g.session.names.RecordAnswer = "Y";
   g.run("<F10>");
   EXPECT_EQ(read_file(g.f.dir / "STOCK.Pas"), Golden("STOCK_O.Pas"));
-  EXPECT_TRUE(g.names.RecordAnswer.empty());
+  EXPECT_TRUE(g.session.names.RecordAnswer.empty());
 }
 
 TEST(GeneratorDialog, CancelOrNoScreenFileWritesNothing) {
   GeneratorRun cancelled;
   cancelled.run(std::string(kStockAnswers) + "<Esc>");
-  EXPECT_EQ(cancelled.names.DisplayProcName.str(), "ShowItem");  // answers stay
+  EXPECT_EQ(cancelled.session.names.DisplayProcName.str(), "ShowItem");  // answers stay
   GeneratorRun no_screen;
-  no_screen.flag = false;
-  no_screen.names = StockNames("O");
+  no_screen.session.field_file_flag = false;
+  no_screen.session.names = StockNames("O");
   no_screen.run("<F10>");
   for (GeneratorRun* g : {&cancelled, &no_screen}) {
     EXPECT_EQ(std::distance(fs::directory_iterator(g->f.dir.path()), fs::directory_iterator()), 0);
@@ -319,8 +314,8 @@ TEST(GeneratorDialog, CancelOrNoScreenFileWritesNothing) {
 // fields that are not that screen's; agreeing writes both.
 TEST(GeneratorDialog, NothingIsGeneratedOverAnUnreadableFieldFileUnlessAgreed) {
   GeneratorRun g;
-  g.names = StockNames("O");
-  g.unreadable = "STOCK.Fld";
+  g.session.names = StockNames("O");
+  g.session.unreadable_field_file = "STOCK.Fld";
   write_file(g.f.dir / "STOCK.Fld", "short");
   g.run("<F10><Snap:ask.img>n");
   EXPECT_EQ(RowOf(read_file(g.f.dir / "ask.img"), 1, 40, 34), "Replace unreadable STOCK.Fld(Y/N):");
@@ -330,12 +325,12 @@ TEST(GeneratorDialog, NothingIsGeneratedOverAnUnreadableFieldFileUnlessAgreed) {
   g.run("<F10>y");
   EXPECT_EQ(read_file(g.f.dir / "STOCK.Fld"), TableBytes(StockTable()));
   EXPECT_EQ(read_file(g.f.dir / "STOCK.Pas"), Golden("STOCK_O.Pas"));
-  EXPECT_TRUE(g.unreadable.empty());
+  EXPECT_TRUE(g.session.unreadable_field_file.empty());
 }
 
 TEST(GeneratorDialog, AFailedWriteIsReportedAndKeepsTheOldSource) {
   GeneratorRun g;
-  g.names = StockNames("O");
+  g.session.names = StockNames("O");
   write_file(g.f.dir / "STOCK.Pas", "old");
   fs::permissions(g.f.dir / "STOCK.Pas",
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -350,7 +345,7 @@ TEST(GeneratorDialog, AFailedWriteIsReportedAndKeepsTheOldSource) {
   const std::string error = read_file(g.f.dir / "error.img");
   EXPECT_EQ(RowOf(error, 25, 1, 6), "ERROR:");
   EXPECT_EQ(RowOf(error, 25, 8, 23), "Cannot write STOCK.Pas:");
-  EXPECT_EQ(TableBytes(g.table), TableBytes(StockTable()));
+  EXPECT_EQ(TableBytes(g.session.fields), TableBytes(StockTable()));
 }
 
 }  // namespace

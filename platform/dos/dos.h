@@ -119,6 +119,12 @@ class Dos {
   // A device name writes to the device: "CON" to standard output, "NUL" nowhere,
   // "LPT1" and "PRN" one printout.
   void save(DosFile& f, std::string_view bytes);
+  // A program's save: `bytes` as the whole of the file `name` (save), unguarded.
+  // Returns 0 or the DOS error, and leaves no failure pending (one left by an
+  // earlier operation is dropped first). The programs' file operations all follow
+  // this rule: they return the DOS error, and the caller says it where it
+  // happened, in the words of dos_errors.h.
+  [[nodiscard]] uint16_t save_file(std::string_view name, std::string_view bytes);
 
   // The existence test: opens the file for reading unguarded, closes it, and reads
   // and clears the status. A pending failure of the caller is cleared with it.

@@ -73,4 +73,12 @@ void Dos::save(DosFile& f, std::string_view bytes) {
   io_end(f);
 }
 
+uint16_t Dos::save_file(std::string_view name, std::string_view bytes) {
+  runtime_.clear_io_error();
+  BlockFile f(false);
+  assign(f, name);
+  save(f, bytes);
+  return runtime_.io_result();
+}
+
 }  // namespace pc
