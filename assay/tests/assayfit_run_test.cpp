@@ -202,10 +202,17 @@ TEST(Assayfit, CtrlCBreaksOffAPrinterCommandThatDoesNotEnd) {
     if (command.empty()) usleep(5000);
   }
   ASSERT_FALSE(command.empty());
+  // What the command holds once it has settled (sleep opens its locale files a
+  // moment as it starts); a descriptor it inherited would stay.
+  const std::vector<std::string> standard = {"0", "1", "2"};
   std::vector<std::string> open;
-  for (const auto& fd : fs::directory_iterator(command / "fd")) open.push_back(fd.path().filename());
-  std::sort(open.begin(), open.end());
-  EXPECT_EQ(open, (std::vector<std::string>{"0", "1", "2"}));
+  for (int i = 0; i < 200 && open != standard; ++i) {
+    if (i > 0) usleep(5000);
+    open.clear();
+    for (const auto& fd : fs::directory_iterator(command / "fd")) open.push_back(fd.path().filename());
+    std::sort(open.begin(), open.end());
+  }
+  EXPECT_EQ(open, standard);
 
   assayfit.type("\x03");
   EXPECT_TRUE(assayfit.read_until("HARDCOPY NOT PRINTED: PRINTER WRITE FAULT (DOS ERROR 160)"));
