@@ -32,6 +32,16 @@ endmacro()
 add_library(pc_options INTERFACE)
 target_compile_options(pc_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
                                             -Wno-sign-conversion -Wnon-virtual-dtor)
+# The programs end through C++ exceptions (Halt, Ctrl-Break, a run-time error);
+# emscripten catches none unless asked.
+# Its C++ library lacks the floating-point <charconv>, and its C library the
+# kernel's headers: cmake/web adds what the suite uses of them.
+if(EMSCRIPTEN)
+  target_include_directories(pc_options SYSTEM INTERFACE ${PROJECT_SOURCE_DIR}/cmake/web/include)
+  target_compile_options(pc_options INTERFACE -fexceptions
+                                              "SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/web/charconv_floating.h")
+  target_link_options(pc_options INTERFACE -fexceptions)
+endif()
 if(PC_WARNINGS_AS_ERRORS)
   target_compile_options(pc_options INTERFACE -Werror)
 endif()
@@ -132,6 +142,16 @@ function(pc_stage_headers folder internal out)
     endif()
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder}/${header} ${stage}/${side}/${folder}/${header} SYMBOLIC)
   endforeach()
+endfunction()
+
+# pc_set_tool_options(target): a program the build runs to make a source file. In
+# the browser build it runs under node (CMake's cross-compiling emulator) and
+# reads the host's files.
+function(pc_set_tool_options target)
+  pc_set_options(${target})
+  if(EMSCRIPTEN)
+    target_link_options(${target} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sSINGLE_FILE=1 -sEXIT_RUNTIME=1)
+  endif()
 endfunction()
 
 # pc_add_module(name SOURCES ... LIBS ... LOADER target): a part that pulls in

@@ -6,7 +6,7 @@
 cmake_minimum_required(VERSION 3.22)
 
 set(sources "")
-foreach(top platform screenlib generator designer assay kbdemos xorsprite screenfill sortdir squaredemo e2e bench
+foreach(top platform screenlib generator designer assay kbdemos xorsprite screenfill sortdir squaredemo e2e bench web
             man packaging cmake)
   file(GLOB_RECURSE found ${ROOT}/${top}/*.h ${ROOT}/${top}/*.cpp ${ROOT}/${top}/*.c)
   list(APPEND sources ${found})

@@ -10,9 +10,13 @@
 
 #include "platform/frontend/headless.h"
 #include "platform/frontend/screen_dump.h"
+#include "platform/pc.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/frontend/web/web_frontend.h"
+#else
 #include "platform/frontend/sdl/window_module.h"
 #include "platform/frontend/terminal.h"
-#include "platform/pc.h"
+#endif
 #include "platform/program_help.h"
 
 namespace pc {
@@ -57,10 +61,15 @@ std::unique_ptr<ProgramSession> ProgramSession::start(int argc, char** argv, con
   read.settings.keys = KeyScript{};
   if (read.settings.frontend != FrontEndKind::headless && info.uses_display) {
     std::string error;
+#if defined(__EMSCRIPTEN__)
+    // In the browser build the page is the display, whichever was asked for.
+    session->frontend_ = make_web_frontend(std::move(script), read.settings.adapter, error);
+#else
     if (read.settings.frontend == FrontEndKind::sdl)
       session->frontend_ = open_window_frontend(std::move(script), info.name, read.settings.adapter, error);
     else
       session->frontend_ = make_terminal_frontend(std::move(script), error, read.settings.terminal_graphics);
+#endif
     if (!session->frontend_) {
       std::fprintf(stderr, "%s: %s\n", info.name, error.c_str());
       status = run_status::kNoTerminal;
@@ -142,8 +151,13 @@ int exit_status_of_current_exception(std::string& message) {
     message = "internal error: " + readable_type_name(&typeid(e)) + ": " + e.what();
     return run_status::kInternalError;
   } catch (...) {
-    message =
-        "internal error: an exception of type " + readable_type_name(abi::__cxa_current_exception_type());
+#if defined(__EMSCRIPTEN__)
+    // Emscripten's exceptions cannot tell the type of the one being handled.
+    const std::type_info* type = nullptr;
+#else
+    const std::type_info* type = abi::__cxa_current_exception_type();
+#endif
+    message = "internal error: an exception of type " + readable_type_name(type);
     return run_status::kInternalError;
   }
 }

@@ -1,0 +1,45 @@
+// The page's side of web_page.h, linked into the module with --js-library.
+// Everything goes to Module.pcPage, the object the page (page/pc_page.js)
+// puts there before the program starts: its event queue, its canvas, its
+// speaker.
+mergeInto(LibraryManager.library, {
+  web_page_next_event: function (event) {
+    const e = Module.pcPage.events.shift();
+    if (!e) return 0;
+    HEAP32[event >> 2] = e.type;
+    HEAP32[(event >> 2) + 1] = e.code || 0;
+    HEAP32[(event >> 2) + 2] = e.repeat ? 1 : 0;
+    HEAP32[(event >> 2) + 3] = e.mods || 0;
+    stringToUTF8(e.text || "", event + 16, 64);
+    if (e.type === 5) Module.pcPage.pasteText = e.text;
+    return 1;
+  },
+
+  web_page_paste_text: function (out, capacity) {
+    const bytes = new TextEncoder().encode(Module.pcPage.pasteText || "");
+    if (out) HEAPU8.set(bytes.subarray(0, capacity), out);
+    return bytes.length;
+  },
+
+  web_page_wait__deps: ["$Asyncify"],
+  web_page_wait: function (ms) {
+    return Asyncify.handleSleep((wakeUp) => Module.pcPage.wait(ms, wakeUp));
+  },
+
+  web_page_yield__deps: ["$Asyncify"],
+  web_page_yield: function () {
+    return Asyncify.handleSleep((wakeUp) => Module.pcPage.yieldNow(wakeUp));
+  },
+
+  web_page_show: function (rgba, width, height, x, y, w, h) {
+    Module.pcPage.show(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, x, y, w, h);
+  },
+
+  web_page_toggle_fullscreen: function () {
+    Module.pcPage.toggleFullscreen();
+  },
+
+  web_page_sound: function (hz) {
+    Module.pcPage.sound(hz);
+  },
+});

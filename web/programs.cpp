@@ -1,0 +1,55 @@
+// The browser build's one module: every program of the suite, chosen by name
+// (the first argument; the rest are the program's own). Each program's main()
+// is compiled under a name of its own (web/CMakeLists.txt), unchanged.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+using ProgramMain = int (*)(int, char**);
+
+}  // namespace
+
+// clang-format off
+#define PC_WEB_PROGRAMS(X) \
+  X(tessella) X(assayfit) X(sortdir) X(morekeys) X(shiftkeys) X(noreboot) X(xorsprite) X(xorsprite2) \
+  X(screenfill) X(squaredemo)
+// clang-format on
+#define PC_WEB_DECLARE(name) int pc_web_main_##name(int argc, char** argv);
+PC_WEB_PROGRAMS(PC_WEB_DECLARE)
+
+namespace {
+
+struct Program {
+  const char* name;
+  ProgramMain main;
+};
+#define PC_WEB_ENTRY(name) {#name, pc_web_main_##name},
+constexpr Program kPrograms[] = {PC_WEB_PROGRAMS(PC_WEB_ENTRY)};
+
+// The page (or the node runner) learns how the program ended.
+// clang-format off
+EM_JS(void, program_ended, (int status), {
+  if (Module.onProgramEnd) Module.onProgramEnd(status);
+});
+// clang-format on
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* name = argc >= 2 ? argv[1] : "";
+  for (const Program& p : kPrograms) {
+    if (std::strcmp(p.name, name) != 0) continue;
+    int status = p.main(argc - 1, argv + 1);
+    std::fflush(stdout);
+    program_ended(status);
+    return status;
+  }
+  std::fprintf(stderr, "there is no program named '%s'; the programs:", name);
+  for (const Program& p : kPrograms) std::fprintf(stderr, " %s", p.name);
+  std::fprintf(stderr, "\n");
+  program_ended(2);
+  return 2;
+}
