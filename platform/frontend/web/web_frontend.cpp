@@ -47,7 +47,7 @@ class WebFrontEnd final : public FrontEnd {
     show(m, false);
     if (blocking || key_tests_.found_nothing(m)) {
       show(m, true);
-      web_page_wait(wait_ms(m, blocking));
+      web_page_wait(wait_ms(m, blocking), input_.script_used_up() ? 1 : 0);
       last_yield_ = Host::now();
       take_events(m);
       key_tests_.woke(m);
@@ -68,8 +68,11 @@ class WebFrontEnd final : public FrontEnd {
 
   void sound(uint32_t hz) override { web_page_sound(hz); }
 
+  // The page keeps the last frame once the program is over, when nothing
+  // blinks any more: it shows the cursor and the blinking characters, as a
+  // .png does (both phases are on at machine time 0).
   std::vector<std::string> finish(const Machine& m) override {
-    show(m, true);
+    if (ScreenFrames::Frame frame = frames_.frame(m, 0); frame.changed) show_picture(frame);
     web_page_sound(0);
     return input_.end_of_run_errors();
   }
@@ -82,12 +85,17 @@ class WebFrontEnd final : public FrontEnd {
     if (!now && shown_once_ && at - last_shown_us_ < kFrameUs) return;
     ScreenFrames::Frame frame = frames_.frame(m, at);
     if (!frame.changed) return;
-    if (std::optional<PixelBox> box = canvas_.update(*frame.picture))
-      web_page_show(canvas_.rgba(), canvas_.width(), canvas_.height(), box->x, box->y, box->w, box->h);
+    show_picture(frame);
     if (frame.drawn) {
       last_shown_us_ = at;
       shown_once_ = true;
     }
+  }
+
+  void show_picture(const ScreenFrames::Frame& frame) {
+    if (std::optional<PixelBox> box = canvas_.update(*frame.picture))
+      web_page_show(canvas_.rgba(), canvas_.width(), canvas_.height(), box->x, box->y, box->w, box->h,
+                    frame.phase);
   }
 
   void take_events(Machine& m) {

@@ -35,12 +35,14 @@ int web_page_next_event(WebEvent* event);
 size_t web_page_paste_text(char* out, size_t capacity);
 
 // Waits until an event comes or `ms` milliseconds pass, whichever is first.
-void web_page_wait(int ms);
+// `script_done`: the key script has typed everything (what a test waits for).
+void web_page_wait(int ms, int script_done);
 // Lets the browser draw and handle what has come, then goes on at once.
 void web_page_yield();
 
 // The picture (RGBA, width x height) changed within the rectangle x, y, w, h.
-void web_page_show(const uint8_t* rgba, int width, int height, int x, int y, int w, int h);
+// `phase`: its blink phase, characters on (bit 1) and cursor on (bit 0).
+void web_page_show(const uint8_t* rgba, int width, int height, int x, int y, int w, int h, int phase);
 // Alt+Enter: the page goes full screen, or back.
 void web_page_toggle_fullscreen();
 // The speaker sounds at `hz`, 0 for silence.

@@ -22,8 +22,8 @@ mergeInto(LibraryManager.library, {
   },
 
   web_page_wait__deps: ["$Asyncify"],
-  web_page_wait: function (ms) {
-    return Asyncify.handleSleep((wakeUp) => Module.pcPage.wait(ms, wakeUp));
+  web_page_wait: function (ms, scriptDone) {
+    return Asyncify.handleSleep((wakeUp) => Module.pcPage.wait(ms, scriptDone !== 0, wakeUp));
   },
 
   web_page_yield__deps: ["$Asyncify"],
@@ -31,8 +31,8 @@ mergeInto(LibraryManager.library, {
     return Asyncify.handleSleep((wakeUp) => Module.pcPage.yieldNow(wakeUp));
   },
 
-  web_page_show: function (rgba, width, height, x, y, w, h) {
-    Module.pcPage.show(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, x, y, w, h);
+  web_page_show: function (rgba, width, height, x, y, w, h, phase) {
+    Module.pcPage.show(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, x, y, w, h, phase);
   },
 
   web_page_toggle_fullscreen: function () {

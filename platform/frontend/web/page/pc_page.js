@@ -44,6 +44,7 @@ function runProgram(name) {
   const files = new FilePanel($("files"), drive);
   const page = new PageLink(view, speaker, drive);
   window.pcPage = page; // tests and benchmarks look here
+  page.files = files;
 
   listenToKeys(canvas, page, speaker);
   new TouchBar($("touch-bar"), $("phone-text"), (e) => page.push(e));
@@ -67,6 +68,7 @@ function runProgram(name) {
 
   const env = {};
   if (params.get("adapter")) env.PC_ADAPTER = params.get("adapter");
+  if (params.get("speed")) env.PC_SPEED = params.get("speed");
   if (params.get("keys") !== null) env.PC_KEYS = params.get("keys");
   const args = (params.get("args") || "").split(/\s+/).filter(Boolean);
 
@@ -145,6 +147,13 @@ class PageLink {
     this.paste = (text) => this.push({ type: 5, text });
     this.started = 0;
     this.endStatus = null;
+    // What tests and benchmarks watch: the program waiting for a key, the key
+    // script typed out, pictures shown and the blink phase of the last.
+    this.waiting = false;
+    this.scriptDone = false;
+    this.waits = 0;
+    this.shows = 0;
+    this.phase = 3;
   }
 
   push(event) {
@@ -157,11 +166,15 @@ class PageLink {
   // The program waits for a key: until one comes or `ms` pass. A drive that
   // changed is written back first, and the program goes on only once that is
   // gathered (drive.js says why).
-  wait(ms, wakeUp) {
+  wait(ms, scriptDone, wakeUp) {
     let done = false;
+    this.scriptDone = scriptDone;
+    this.waiting = true;
+    this.waits++;
     const wake = () => {
       if (done) return;
       done = true;
+      this.waiting = false;
       clearTimeout(timer);
       this.wakeForEvent = null;
       this.drive.whenSaved(wakeUp);
@@ -178,7 +191,9 @@ class PageLink {
     this.channel.port2.postMessage(0);
   }
 
-  show(rgba, width, height, x, y, w, h) {
+  show(rgba, width, height, x, y, w, h, phase) {
+    this.phase = phase;
+    this.shows++;
     this.view.show(rgba, width, height, x, y, w, h);
   }
 
