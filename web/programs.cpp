@@ -29,6 +29,17 @@ struct Program {
 #define PC_WEB_ENTRY(name) {#name, pc_web_main_##name},
 constexpr Program kPrograms[] = {PC_WEB_PROGRAMS(PC_WEB_ENTRY)};
 
+// The page is given the host's output a line at a time; what the program
+// left without a line end (sortdir's listing is one run of text) is given now.
+// clang-format off
+EM_JS(void, flush_host_output, (), {
+  for (const fd of [1, 2]) {
+    const stream = FS.streams[fd];
+    if (stream && stream.tty && stream.tty.ops.flush) stream.tty.ops.flush(stream.tty);
+  }
+});
+// clang-format on
+
 // The page (or the node runner) learns how the program ended.
 // clang-format off
 EM_JS(void, program_ended, (int status), {
@@ -44,6 +55,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(p.name, name) != 0) continue;
     int status = p.main(argc - 1, argv + 1);
     std::fflush(stdout);
+    flush_host_output();
     program_ended(status);
     return status;
   }

@@ -8,6 +8,12 @@ const { spawnSync } = require("child_process");
 const { readPng } = require("./png.js");
 const { nativeBinDir } = require("./browser.js");
 
+// The environment without the PC_ settings of the tests' own (PC_WEB_SITE_DIR):
+// a program refuses PC_ names it does not know.
+function hostEnvironment() {
+  return Object.fromEntries(Object.entries(process.env).filter(([name]) => !name.startsWith("PC_")));
+}
+
 // A native program run headless in `dir`: its status, output and, with
 // `picture`, the screen it ends with. Standard input is the keyboard (the
 // key script), as in the page; so is standard output with `outputOnScreen`
@@ -17,7 +23,7 @@ function runNative(program, keys, { dir, args = [], picture = true, env = {}, ou
   const shot = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "pc-shot-")), "end.png");
   const run = spawnSync(path.join(nativeBinDir, program), args, {
     cwd: work,
-    env: { ...process.env, PC_FRONTEND: "headless", PC_KEYS: keys, ...(picture ? { PC_SCREEN_OUT: shot } : {}), ...env },
+    env: { ...hostEnvironment(), PC_FRONTEND: "headless", PC_KEYS: keys, ...(picture ? { PC_SCREEN_OUT: shot } : {}), ...env },
     encoding: "utf8",
     timeout: 60000,
     stdio: ["ignore", outputOnScreen ? "ignore" : "pipe", "pipe"],

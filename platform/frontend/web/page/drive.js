@@ -46,6 +46,11 @@ export class Drive {
         this.dirty = true;
         console.error("the C: drive could not be kept in the browser's storage:", error);
       }
+      // What changed meanwhile (files put on the drive) goes in the next write.
+      if (this.dirty && !error) {
+        this.save();
+        return;
+      }
       const waiting = this.afterSave;
       this.afterSave = [];
       for (const then of waiting) then();

@@ -13,13 +13,13 @@ export class FilePanel {
     this.list = element.querySelector("ul");
     const picker = element.querySelector("input[type=file]");
     picker.addEventListener("change", () => {
-      this.upload(picker.files);
+      this.upload([...picker.files]); // a copy: the list empties with the picker
       picker.value = "";
     });
     document.addEventListener("dragover", (e) => e.preventDefault());
     document.addEventListener("drop", (e) => {
       e.preventDefault();
-      if (e.dataTransfer && e.dataTransfer.files.length) this.upload(e.dataTransfer.files);
+      if (e.dataTransfer && e.dataTransfer.files.length) this.upload([...e.dataTransfer.files]);
     });
   }
 

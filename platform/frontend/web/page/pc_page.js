@@ -45,6 +45,7 @@ function runProgram(name) {
   const page = new PageLink(view, speaker, drive);
   window.pcPage = page; // tests and benchmarks look here
   page.files = files;
+  page.speaker = speaker;
 
   listenToKeys(canvas, page, speaker);
   new TouchBar($("touch-bar"), $("phone-text"), (e) => page.push(e));
