@@ -2,6 +2,7 @@
 # Installs the Debian packages the suite needs to build and test, if missing.
 #   scripts/install-deps.sh                   everything: building, the tests, the fuzz targets
 #   scripts/install-deps.sh --build [PROGRAM] only what building PROGRAM (./suite start) needs
+#   scripts/install-deps.sh --web             only what building the page (./suite web) needs
 # Uses sudo when not root; without either it says what to run. Safe to run again:
 # when nothing is missing it asks dpkg once and does nothing else.
 set -euo pipefail
@@ -13,7 +14,11 @@ packages=(build-essential cmake libgtest-dev libgmock-dev libpng-dev zlib1g-dev 
 # The programs that draw graphics modes show them in a terminal through
 # libchafa (found with pkg-config); without it they are Braille dots.
 graphics=(pkg-config libchafa-dev)
-if [ "${1:-}" = "--build" ]; then
+if [ "${1:-}" = "--web" ]; then
+  # The page is built by emscripten, whose tools run on node, from the same
+  # console fonts.
+  packages=(cmake make console-setup-linux emscripten nodejs)
+elif [ "${1:-}" = "--build" ]; then
   case "${2:-tessella}" in
     assayfit | xorsprite | xorsprite2) packages+=("${graphics[@]}") ;;
   esac
@@ -30,9 +35,25 @@ else
   # window front-end on Xvfb, typed on by xdotool and photographed by
   # ImageMagick's import; scdoc makes the manual pages, lintian checks the
   # Debian package and man shows its pages; strace watches a start's file lookups.
+  # The page (emscripten, on node) is tested in headless Chromium, driven by
+  # puppeteer-core from npm (web/tests/package-lock.json); a unit it downloads
+  # is unzipped and compiled with fpc.
   packages+=("${graphics[@]}" libsdl2-dev ninja-build libvterm-dev fpc tmux clang libclang-rt-dev clang-format
-             xvfb xterm kitty libgl1-mesa-dri fonts-dejavu-core xdotool imagemagick scdoc lintian man-db strace)
+             xvfb xterm kitty libgl1-mesa-dri fonts-dejavu-core xdotool imagemagick scdoc lintian man-db strace
+             emscripten nodejs chromium unzip)
 fi
+# The browser tests' one npm package, as the lock file pins it (the tests
+# only: not for --build or --web).
+install_test_modules() {
+  [ -n "${1:-}" ] && return 0
+  local web_dir
+  web_dir="$(cd "$(dirname "$0")/.." && pwd)/web/tests"
+  if [ ! -f "$web_dir/node_modules/.package-lock.json" ] ||
+     [ "$web_dir/package-lock.json" -nt "$web_dir/node_modules/.package-lock.json" ]; then
+    echo "Installing the browser tests' npm package (web/tests)."
+    npm ci --prefix "$web_dir" --no-audit --no-fund --loglevel=error
+  fi
+}
 # One question to dpkg for all of them: "ii" is an installed package.
 installed=$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${packages[@]}" 2>/dev/null |
             awk '$1 == "ii" { print $2 }' || true)
@@ -40,7 +61,10 @@ missing=()
 for p in "${packages[@]}"; do
   grep -qx -- "$p" <<< "$installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  install_test_modules "${1:-}"
+  exit 0
+fi
 command="apt-get install -y --no-install-recommends ${missing[*]}"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
@@ -57,3 +81,4 @@ echo "Installing ${missing[*]} and what they need (apt's progress follows)."
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -q
 $sudo $command
+install_test_modules "${1:-}"

@@ -13,7 +13,12 @@ const { serveSite } = require("../serve_site.js");
 // compared with (set by ctest; defaults for a run by hand).
 const root = path.resolve(__dirname, "../..");
 const siteDir = process.env.PC_WEB_SITE_DIR || path.join(root, "build/web/site");
-const nativeBinDir = process.env.PC_NATIVE_BIN_DIR || path.join(root, "build/ci/bin");
+const nativeBinDir =
+  process.env.PC_NATIVE_BIN_DIR ||
+  ["build/ci/bin", "build/default/bin", "build/release/bin"]
+    .map((dir) => path.join(root, dir))
+    .find((dir) => fs.existsSync(path.join(dir, "tessella"))) ||
+  path.join(root, "build/ci/bin");
 
 function findChromium() {
   if (process.env.PC_CHROMIUM) return process.env.PC_CHROMIUM;
