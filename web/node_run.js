@@ -17,6 +17,8 @@ if (!site || !program) {
 }
 const env = { PC_FRONTEND: "headless" };
 for (const [name, value] of Object.entries(process.env)) if (name.startsWith("PC_")) env[name] = value;
+// A script from a host file goes in whole: the run's files are not the host's.
+if (env.PC_KEYS && env.PC_KEYS.startsWith("@")) env.PC_KEYS = fs.readFileSync(env.PC_KEYS.slice(1), "utf8");
 const screenOut = env.PC_SCREEN_OUT;
 if (screenOut) env.PC_SCREEN_OUT = "/screen" + path.extname(screenOut);
 

@@ -34,10 +34,10 @@ function runNative(program, keys, { dir, args = [], picture = true, env = {}, ou
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Polls `check` in the page until it is true; fails after `limitMs`.
-async function waitInPage(page, check, what, limitMs = 20000) {
+async function waitInPage(page, check, what, limitMs = 20000, arg = undefined) {
   const end = Date.now() + limitMs;
   for (;;) {
-    if (await page.evaluate(check)) return;
+    if (await page.evaluate(check, arg)) return;
     if (Date.now() > end) throw new Error(`waited ${limitMs} ms for ${what}; page errors: ${page.errors.join("; ")}`);
     await sleep(20);
   }

@@ -32,6 +32,7 @@ class CanvasFrame {
   int width_ = 0;
   int height_ = 0;
   std::vector<uint8_t> rgba_;
+  std::vector<uint8_t> rgb_;  // the same pixels as the picture has them, to compare with
 };
 
 }  // namespace pc

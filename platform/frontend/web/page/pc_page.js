@@ -155,6 +155,7 @@ class PageLink {
     this.waits = 0;
     this.shows = 0;
     this.phase = 3;
+    this.firstShownAt = 0; // since the navigation began, in ms
   }
 
   push(event) {
@@ -193,6 +194,7 @@ class PageLink {
   }
 
   show(rgba, width, height, x, y, w, h, phase) {
+    if (!this.shows) this.firstShownAt = performance.now();
     this.phase = phase;
     this.shows++;
     this.view.show(rgba, width, height, x, y, w, h);
