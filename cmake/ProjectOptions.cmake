@@ -32,15 +32,17 @@ endmacro()
 add_library(pc_options INTERFACE)
 target_compile_options(pc_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
                                             -Wno-sign-conversion -Wnon-virtual-dtor)
-# The programs end through C++ exceptions (Halt, Ctrl-Break, a run-time error);
-# emscripten catches none unless asked.
-# Its C++ library lacks the floating-point <charconv>, and its C library the
-# kernel's headers: cmake/web adds what the suite uses of them.
+# The programs end through C++ exceptions (Halt, Ctrl-Break, a run-time error):
+# in the browser build WebAssembly's own, which cost nothing until one is
+# thrown (emscripten's JavaScript ones cost a round trip through JavaScript for
+# every call that may throw). Its C++ library lacks the floating-point
+# <charconv>, and its C library the kernel's headers: cmake/web adds what the
+# suite uses of them.
 if(EMSCRIPTEN)
   target_include_directories(pc_options SYSTEM INTERFACE ${PROJECT_SOURCE_DIR}/cmake/web/include)
-  target_compile_options(pc_options INTERFACE -fexceptions
+  target_compile_options(pc_options INTERFACE -fwasm-exceptions
                                               "SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/web/charconv_floating.h")
-  target_link_options(pc_options INTERFACE -fexceptions)
+  target_link_options(pc_options INTERFACE -fwasm-exceptions)
 endif()
 if(PC_WARNINGS_AS_ERRORS)
   target_compile_options(pc_options INTERFACE -Werror)

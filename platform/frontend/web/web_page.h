@@ -3,8 +3,9 @@
 #include <cstdint>
 
 // What the page (web_page_library.js) does for the web front-end. The waits
-// give the browser back its event loop: the program's stack is put aside
-// (Asyncify) and taken up again when they end.
+// give the browser back its event loop: the program's WebAssembly stack is
+// suspended until they end (JavaScript Promise Integration, set up in
+// page/module_start.js), so the program's code stays as it is.
 extern "C" {
 
 // One event of the page, oldest first: a key of the keyboard or the touch key
@@ -39,6 +40,8 @@ size_t web_page_paste_text(char* out, size_t capacity);
 void web_page_wait(int ms, int script_done);
 // Lets the browser draw and handle what has come, then goes on at once.
 void web_page_yield();
+// The host's sleep: `ms` milliseconds in which the browser has its event loop.
+void web_page_sleep(double ms);
 
 // The picture (RGBA, width x height) changed within the rectangle x, y, w, h.
 // `phase`: its blink phase, characters on (bit 1) and cursor on (bit 0).

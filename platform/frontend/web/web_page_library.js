@@ -1,7 +1,8 @@
 // The page's side of web_page.h, linked into the module with --js-library.
 // Everything goes to Module.pcPage, the object the page (page/pc_page.js)
 // puts there before the program starts: its event queue, its canvas, its
-// speaker.
+// speaker. The waits return promises; module_start.js makes each a
+// suspending import, so that the program waits for its promise to settle.
 mergeInto(LibraryManager.library, {
   web_page_next_event: function (event) {
     const e = Module.pcPage.events.shift();
@@ -21,14 +22,18 @@ mergeInto(LibraryManager.library, {
     return bytes.length;
   },
 
-  web_page_wait__deps: ["$Asyncify"],
   web_page_wait: function (ms, scriptDone) {
-    return Asyncify.handleSleep((wakeUp) => Module.pcPage.wait(ms, scriptDone !== 0, wakeUp));
+    return new Promise((wakeUp) => Module.pcPage.wait(ms, scriptDone !== 0, wakeUp));
   },
 
-  web_page_yield__deps: ["$Asyncify"],
   web_page_yield: function () {
-    return Asyncify.handleSleep((wakeUp) => Module.pcPage.yieldNow(wakeUp));
+    return new Promise((wakeUp) => Module.pcPage.yieldNow(wakeUp));
+  },
+
+  // The browser's timers count whole milliseconds; a shorter sleep still
+  // gives it the event loop once.
+  web_page_sleep: function (ms) {
+    return new Promise((wakeUp) => setTimeout(wakeUp, ms));
   },
 
   web_page_show: function (rgba, width, height, x, y, w, h, phase) {

@@ -89,6 +89,13 @@ function runProgram(name) {
       page.ended(name, status);
     },
   };
+  // The programs wait for keys in loops; only a browser that can suspend
+  // WebAssembly (module_start.js) lets them do so without holding the page.
+  if (typeof WebAssembly !== "object" || typeof WebAssembly.Suspending !== "function") {
+    page.message("This browser cannot run the programs: it lacks WebAssembly's JavaScript Promise " +
+                 "Integration (Chrome, Edge and the other Chromium browsers have it from version 137).");
+    return;
+  }
   const script = document.createElement("script");
   script.src = "suite.js";
   document.body.append(script);

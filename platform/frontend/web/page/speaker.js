@@ -24,7 +24,7 @@ export class Speaker {
         this.node = new AudioWorkletNode(context, "pc-speaker", { outputChannelCount: [1] });
         this.node.connect(context.destination);
         this.context = context;
-        if (this.hz) this.set(this.hz);
+        if (this.hz) this.play(this.hz); // a tone that began before the audio did
       })
       .catch((error) => console.error("no sound:", error));
     context.resume();
@@ -33,7 +33,10 @@ export class Speaker {
   set(hz) {
     this.hz = hz;
     this.changes.push({ at: performance.now(), hz });
-    if (!this.node) return;
+    if (this.node) this.play(hz);
+  }
+
+  play(hz) {
     const frame = Math.round((this.context.currentTime + kLatencyS) * this.context.sampleRate);
     this.node.port.postMessage({ frame, hz });
   }

@@ -14,6 +14,10 @@ const kKeys = [
   ["Ctrl-Break", ["ControlLeft", "Pause"]], ["Ctrl+Alt+Del", ["ControlLeft", "AltLeft", "Delete"]],
 ];
 
+// How long a chord's modifiers are held before its next key: over two ticks
+// of the PC's timer.
+const kHoldMs = 120;
+
 export class TouchBar {
   // push(event): hands a key event to the PC.
   constructor(element, textField, push) {
@@ -54,9 +58,14 @@ export class TouchBar {
     }
   }
 
-  // Keys pressed in order and let go the other way; then the sticky ones too.
-  chord(codes) {
-    for (const code of codes) this.key("down", code);
+  // Keys pressed in order and let go the other way, then the sticky ones, at
+  // a person's pace: a program that watches the shift keys by the timer's
+  // ticks (shiftkeys) sees each modifier held before the key that follows.
+  async chord(codes) {
+    for (const [i, code] of codes.entries()) {
+      if (i) await new Promise((resolve) => setTimeout(resolve, kHoldMs));
+      this.key("down", code);
+    }
     for (const code of [...codes].reverse()) this.key("up", code);
     this.releaseSticky();
   }
