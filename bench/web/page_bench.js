@@ -9,7 +9,10 @@
 //                 against a page whose own script draws the key on a canvas
 //                 (the floor: no page can do less)
 //   waiting CPU   the browser's processes on the CPU while a program waits for a
-//                 key, against the same browser showing an empty page
+//                 key, against the same browser showing an empty page: where
+//                 nothing blinks (assayfit's graph), and where the cursor blinks
+//                 (tessella), also against a canvas that blinks a cursor at the
+//                 same rate, which no page showing one can undercut
 //   first frame   navigation to the first picture on the canvas
 //   WebAssembly   a headless key-script run of tessella in the page's module,
 //                 against the native program running the same script
@@ -112,36 +115,78 @@ async function browserCpuSeconds(session) {
   return processInfo.reduce((sum, p) => sum + p.cpuTime, 0);
 }
 
-async function waitingCpu(b, program) {
-  const session = await b.browser.target().createCDPSession();
-  const seconds = 4;
-  const pcShare = [], emptyShare = [], extra = [];
-  for (let r = 0; r < rounds; r++) {
-    const got = {};
-    for (const side of r % 2 ? ["empty", "pc"] : ["pc", "empty"]) {
-      const page =
-        side === "pc"
-          ? await b.open(`?program=${program}&keys=${encodeURIComponent(program === "tessella" ? "<Esc>" : "")}`)
-          : await b.browser.newPage();
-      if (side === "pc") await waitUntilIdle(page);
-      else await page.setContent("<!doctype html><title>empty</title>");
-      await sleep(1000); // past the start's own work
-      const before = await browserCpuSeconds(session);
-      const t0 = process.hrtime.bigint();
-      await sleep(seconds * 1000);
-      const used = (await browserCpuSeconds(session)) - before;
-      const wall = Number(process.hrtime.bigint() - t0) / 1e9;
-      got[side] = (100 * used) / wall;
-      await page.close();
-    }
-    pcShare.push(got.pc);
-    emptyShare.push(got.empty);
-    extra.push(got.pc - got.empty);
-  }
-  console.log(`waiting CPU, ${program}: the browser ${median(pcShare).toFixed(3)} % of a core ` +
-              `(rounds ${range(pcShare)}), with an empty page ${median(emptyShare).toFixed(3)} % (${range(emptyShare)}); ` +
-              `the program's part ${median(extra).toFixed(3)} % (${range(extra)}), goal at most 0.1 %`);
+// A canvas whose cursor blinks at the PC's rate (7.5 changes a second), drawn
+// by the page's own script: what any page showing a blinking cursor costs.
+const kBlinkingCanvas = `<!doctype html><body style="margin:0;background:#000">
+<canvas id="c" width="720" height="400"></canvas>
+<script>
+  const context = document.getElementById("c").getContext("2d", { alpha: false });
+  let on = false;
+  setInterval(() => {
+    on = !on;
+    context.fillStyle = on ? "#aaa" : "#000";
+    context.fillRect(9, 30, 9, 2);
+  }, 1000 / 7.5);
+</script></body>`;
+
+// The browser's share of a core over 8 s with the page `open` gives, after a
+// second for its start (the processes' times come in steps of 10 ms).
+async function cpuShare(b, session, open) {
+  const page = await open();
+  await sleep(1000);
+  const before = await browserCpuSeconds(session);
+  const t0 = process.hrtime.bigint();
+  await sleep(8000);
+  const used = (await browserCpuSeconds(session)) - before;
+  const wall = Number(process.hrtime.bigint() - t0) / 1e9;
+  await page.close();
+  return (100 * used) / wall;
 }
+
+// `what` waiting for a key (`query` opens it there), against an empty page and
+// against `peer` (a page that does what the screen must: blink), in turns.
+async function waitingCpu(b, what, query, peer) {
+  const session = await b.browser.target().createCDPSession();
+  const sides = {
+    pc: async () => {
+      const page = await b.open(query);
+      await waitUntilIdle(page);
+      return page;
+    },
+    empty: async () => {
+      const page = await b.browser.newPage();
+      await page.setContent("<!doctype html><title>empty</title>");
+      return page;
+    },
+  };
+  if (peer) {
+    sides.peer = async () => {
+      const page = await b.browser.newPage();
+      await page.setContent(peer);
+      return page;
+    };
+  }
+  const names = Object.keys(sides);
+  const got = Object.fromEntries(names.map((n) => [n, []]));
+  for (let r = 0; r < rounds; r++) {
+    const order = r % 2 ? [...names].reverse() : names;
+    for (const name of order) got[name].push(await cpuShare(b, session, sides[name]));
+  }
+  const extra = got.pc.map((x, i) => x - got.empty[i]);
+  let line = `waiting CPU, ${what}: the browser ${median(got.pc).toFixed(2)} % of a core ` +
+             `(rounds ${range(got.pc)}), with an empty page ${median(got.empty).toFixed(2)} % (${range(got.empty)}); ` +
+             `the program's part ${median(extra).toFixed(2)} % (${range(extra)}), goal at most 0.1 %`;
+  if (peer) {
+    const ratio = got.pc.map((x, i) => x / got.peer[i]);
+    line += `; a canvas blinking a cursor at the same rate ${median(got.peer).toFixed(2)} % (${range(got.peer)}), ` +
+            `ratio ${median(ratio).toFixed(2)} (${range(ratio)})`;
+  }
+  console.log(line);
+}
+
+// Points entered, fitted and drawn: assayfit waits at its graph.
+const kToTheGraph = "<Enter>7<Enter>4<Enter>c<Enter>1<Enter>3<Enter>2<Enter>5<Enter>3<Enter>7<Enter>4<Enter>9<Enter>" +
+                    "1<Enter><Enter>11<Enter>";
 
 // First frame ----------------------------------------------------------------
 
@@ -239,8 +284,10 @@ async function wasmAgainstNative(b) {
     console.log(`${rounds} rounds; load average ${os.loadavg().map((x) => x.toFixed(1)).join(" ")}, ` +
                 `${os.cpus().length} cores; native ${path.relative(root, nativeTessella)}`);
     await keyToFrame(b);
-    await waitingCpu(b, "tessella");
-    await waitingCpu(b, "shiftkeys");
+    // The graph of assayfit waits in a graphics mode: nothing blinks.
+    await waitingCpu(b, "assayfit's graph (nothing blinks)",
+                     "?program=assayfit&keys=" + encodeURIComponent(kToTheGraph));
+    await waitingCpu(b, "tessella (its cursor blinks)", "?program=tessella&keys=%3CEsc%3E", kBlinkingCanvas);
     await firstFrame(b);
     await wasmAgainstNative(b);
     console.log(`load average at the end ${os.loadavg().map((x) => x.toFixed(1)).join(" ")}`);
