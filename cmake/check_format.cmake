@@ -11,6 +11,8 @@ foreach(top platform screenlib generator designer assay kbdemos xorsprite screen
   file(GLOB_RECURSE found ${ROOT}/${top}/*.h ${ROOT}/${top}/*.cpp ${ROOT}/${top}/*.c)
   list(APPEND sources ${found})
 endforeach()
+# The browser tests' npm packages (web/tests/node_modules) are not the suite's.
+list(FILTER sources EXCLUDE REGEX "/node_modules/")
 list(SORT sources)
 execute_process(COMMAND ${CLANG_FORMAT} --dry-run --Werror --style=file ${sources}
                 WORKING_DIRECTORY ${ROOT} RESULT_VARIABLE result ERROR_VARIABLE report)

@@ -46,7 +46,7 @@ ByteSpan differing_bytes(const uint8_t* a, const uint8_t* b, size_t size) {
 
 }  // namespace
 
-std::optional<PixelBox> CanvasFrame::update(const Picture& picture) {
+std::optional<PixelRect> CanvasFrame::update(const Picture& picture) {
   bool resized = picture.width != width_ || picture.height != height_;
   if (resized) {
     width_ = picture.width;
@@ -79,7 +79,7 @@ std::optional<PixelBox> CanvasFrame::update(const Picture& picture) {
     bottom = std::max(bottom, y);
   }
   if (right < 0) return std::nullopt;
-  return PixelBox{left, top, right - left + 1, bottom - top + 1};
+  return PixelRect{left, top, right - left + 1, bottom - top + 1};
 }
 
 }  // namespace pc

@@ -4,16 +4,9 @@
 #include <vector>
 
 #include "platform/frontend/png/picture.h"
+#include "platform/frontend/sdl/picture_fit.h"
 
 namespace pc {
-
-struct PixelBox {
-  int x = 0;
-  int y = 0;
-  int w = 0;
-  int h = 0;
-  friend bool operator==(const PixelBox&, const PixelBox&) = default;
-};
 
 // The canvas's pixels as the page draws them (RGBA, opaque), kept so that only
 // the rectangle that changed is sent: a typed key or a blinking cursor costs a
@@ -22,7 +15,7 @@ class CanvasFrame {
  public:
   // Takes the picture's pixels; the box around those that changed, or nothing
   // when none did. A picture of another size changes the whole canvas.
-  std::optional<PixelBox> update(const Picture& picture);
+  std::optional<PixelRect> update(const Picture& picture);
 
   const uint8_t* rgba() const { return rgba_.data(); }
   int width() const { return width_; }

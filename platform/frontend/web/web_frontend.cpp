@@ -93,7 +93,7 @@ class WebFrontEnd final : public FrontEnd {
   }
 
   void show_picture(const ScreenFrames::Frame& frame) {
-    if (std::optional<PixelBox> box = canvas_.update(*frame.picture))
+    if (std::optional<PixelRect> box = canvas_.update(*frame.picture))
       web_page_show(canvas_.rgba(), canvas_.width(), canvas_.height(), box->x, box->y, box->w, box->h,
                     frame.phase);
   }
