@@ -16,17 +16,22 @@ function hostEnvironment() {
 
 // A native program run headless in `dir`: its status, output and, with
 // `picture`, the screen it ends with. Standard input is the keyboard (the
-// key script), as in the page; so is standard output with `outputOnScreen`
-// (the page's goes to the PC's screen), else it is kept.
+// key script), as in the page. With `outputOnScreen` standard output is a
+// terminal (script(1)'s), so that it goes to the PC's screen as the page's
+// does; else it is kept.
 function runNative(program, keys, { dir, args = [], picture = true, env = {}, outputOnScreen = false } = {}) {
   const work = dir || fs.mkdtempSync(path.join(os.tmpdir(), "pc-native-"));
   const shot = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "pc-shot-")), "end.png");
-  const run = spawnSync(path.join(nativeBinDir, program), args, {
+  const binary = path.join(nativeBinDir, program);
+  const [command, commandArgs] = outputOnScreen
+    ? ["script", ["-qec", [binary, ...args].map((a) => `'${a.replace(/'/g, "'\\''")}'`).join(" "), "/dev/null"]]
+    : [binary, args];
+  const run = spawnSync(command, commandArgs, {
     cwd: work,
     env: { ...hostEnvironment(), PC_FRONTEND: "headless", PC_KEYS: keys, ...(picture ? { PC_SCREEN_OUT: shot } : {}), ...env },
     encoding: "utf8",
     timeout: 60000,
-    stdio: ["ignore", outputOnScreen ? "ignore" : "pipe", "pipe"],
+    stdio: ["ignore", "pipe", "pipe"],
   });
   return { status: run.status, stdout: run.stdout, stderr: run.stderr, dir: work, picture: picture ? readPng(fs.readFileSync(shot)) : null };
 }
