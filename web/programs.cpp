@@ -12,13 +12,11 @@ using ProgramMain = int (*)(int, char**);
 
 }  // namespace
 
-// clang-format off
-#define PC_WEB_PROGRAMS(X) \
-  X(tessella) X(assayfit) X(sortdir) X(morekeys) X(shiftkeys) X(noreboot) X(xorsprite) X(xorsprite2) \
-  X(screenfill) X(squaredemo)
-// clang-format on
-#define PC_WEB_DECLARE(name) int pc_web_main_##name(int argc, char** argv);
-PC_WEB_PROGRAMS(PC_WEB_DECLARE)
+// web_programs.inc, made from programs.txt, names each program as
+// PC_WEB_PROGRAM(name).
+#define PC_WEB_PROGRAM(name) int pc_web_main_##name(int argc, char** argv);
+#include "web_programs.inc"
+#undef PC_WEB_PROGRAM
 
 namespace {
 
@@ -26,8 +24,11 @@ struct Program {
   const char* name;
   ProgramMain main;
 };
-#define PC_WEB_ENTRY(name) {#name, pc_web_main_##name},
-constexpr Program kPrograms[] = {PC_WEB_PROGRAMS(PC_WEB_ENTRY)};
+#define PC_WEB_PROGRAM(name) {#name, pc_web_main_##name},
+constexpr Program kPrograms[] = {
+#include "web_programs.inc"
+};
+#undef PC_WEB_PROGRAM
 
 // The page is given the host's output a line at a time; what the program
 // left without a line end (sortdir's listing is one run of text) is given now.

@@ -9,10 +9,11 @@
 //                 against a page whose own script draws the key on a canvas
 //                 (the floor: no page can do less)
 //   waiting CPU   the browser's processes on the CPU while a program waits for a
-//                 key, against the same browser showing an empty page: where
-//                 nothing blinks (assayfit's graph), and where the cursor blinks
-//                 (tessella), also against a canvas that blinks a cursor at the
-//                 same rate, which no page showing one can undercut
+//                 key, against the same browser showing an empty page, and
+//                 against a page doing only what that wait must: for a key-test
+//                 loop (assayfit's graph, where nothing blinks), waking at every
+//                 tick of the timer; for a key read on a text screen (tessella),
+//                 blinking a cursor at the PC's rate
 //   first frame   navigation to the first picture on the canvas
 //   WebAssembly   a headless key-script run of tessella in the page's module,
 //                 against the native program running the same script
@@ -95,7 +96,7 @@ async function keyToFrame(b) {
       await page.evaluate(() => (window.benchLatencies = []));
       if (name === "pc") await page.focus("#screen");
       else await page.focus("#c");
-      got[name] = median(await keyLatencies(page, 30));
+      got[name] = median(await keyLatencies(page, 60));
     }
     pcMs.push(got.pc);
     floorMs.push(got.floor);
@@ -129,6 +130,14 @@ const kBlinkingCanvas = `<!doctype html><body style="margin:0;background:#000">
   }, 1000 / 7.5);
 </script></body>`;
 
+// A page whose script wakes at every tick of the PC's timer (18.2 a second)
+// and does nothing: what a program that tests for keys in a loop costs where
+// it is woken for each tick it might be counting, as the window wakes it.
+const kTickingPage = `<!doctype html><script>
+  const tick = () => new Promise((resolve) => setTimeout(resolve, 65536000 / 1193182)).then(tick);
+  tick();
+</script>`;
+
 // The browser's share of a core over 8 s with the page `open` gives, after a
 // second for its start (the processes' times come in steps of 10 ms).
 async function cpuShare(b, session, open) {
@@ -144,8 +153,9 @@ async function cpuShare(b, session, open) {
 }
 
 // `what` waiting for a key (`query` opens it there), against an empty page and
-// against `peer` (a page that does what the screen must: blink), in turns.
-async function waitingCpu(b, what, query, peer) {
+// against `peer` (a page that does only what the program's wait must: blink
+// the cursor, or wake for the timer's ticks), in turns.
+async function waitingCpu(b, what, query, peer, peerName) {
   const session = await b.browser.target().createCDPSession();
   const sides = {
     pc: async () => {
@@ -178,7 +188,7 @@ async function waitingCpu(b, what, query, peer) {
              `the program's part ${median(extra).toFixed(2)} % (${range(extra)}), goal at most 0.1 %`;
   if (peer) {
     const ratio = got.pc.map((x, i) => x / got.peer[i]);
-    line += `; a canvas blinking a cursor at the same rate ${median(got.peer).toFixed(2)} % (${range(got.peer)}), ` +
+    line += `; ${peerName} ${median(got.peer).toFixed(2)} % (${range(got.peer)}), ` +
             `ratio ${median(ratio).toFixed(2)} (${range(ratio)})`;
   }
   console.log(line);
@@ -285,9 +295,11 @@ async function wasmAgainstNative(b) {
                 `${os.cpus().length} cores; native ${path.relative(root, nativeTessella)}`);
     await keyToFrame(b);
     // The graph of assayfit waits in a graphics mode: nothing blinks.
-    await waitingCpu(b, "assayfit's graph (nothing blinks)",
-                     "?program=assayfit&keys=" + encodeURIComponent(kToTheGraph));
-    await waitingCpu(b, "tessella (its cursor blinks)", "?program=tessella&keys=%3CEsc%3E", kBlinkingCanvas);
+    await waitingCpu(b, "assayfit's graph (nothing blinks; a key-test loop)",
+                     "?program=assayfit&keys=" + encodeURIComponent(kToTheGraph), kTickingPage,
+                     "a page waking at every timer tick");
+    await waitingCpu(b, "tessella (a key read; its cursor blinks)", "?program=tessella&keys=%3CEsc%3E",
+                     kBlinkingCanvas, "a canvas blinking a cursor at the same rate");
     await firstFrame(b);
     await wasmAgainstNative(b);
     console.log(`load average at the end ${os.loadavg().map((x) => x.toFixed(1)).join(" ")}`);

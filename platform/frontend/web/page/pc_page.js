@@ -3,7 +3,7 @@
 // touch key bar, paste, speaker and the C: drive's files. Module.pcPage is
 // what the module's web front-end calls (web_page_library.js).
 import { keyCodes, modsOf, textOf } from "./key_codes.js";
-import { programs } from "./programs.js";
+import { programs } from "./programs.js"; // made from programs.txt at build time
 import { ScreenView } from "./screen_view.js";
 import { Drive } from "./drive.js";
 import { Speaker } from "./speaker.js";
