@@ -1,6 +1,6 @@
 // tessella in the page: its screens pixel for pixel as the headless .png of
-// the same keys, typed with the browser's key events; a design saved on the
-// C: drive, the page reloaded, the design loaded again.
+// the same keys, typed with the browser's key events, on every adapter; a
+// design saved on the C: drive, the page reloaded, the design loaded again.
 "use strict";
 const { test, before, after } = require("node:test");
 const assert = require("node:assert");
@@ -47,3 +47,15 @@ test("a design saved with Alt-F1 is on the drive after a reload and loads with A
   const expected = runNative("tessella", "<Esc><Alt-F2>DEMO<Enter>", { dir: native.dir }).picture;
   assert.strictEqual(pictureDifference(await screenPicture(page, 720, 400), expected), null);
 });
+
+test("?adapter= shows the title on each adapter's own cells, as headless", async () => {
+  for (const adapter of ["cga", "ega", "mda"]) {
+    const expected = runNative("tessella", "", { env: { PC_ADAPTER: adapter } }).picture;
+    const { width, height } = expected;
+    const page = await browser.open(`?program=tessella&bare=1&scale=1&adapter=${adapter}`, { width, height });
+    await waitUntilIdle(page);
+    assert.strictEqual(pictureDifference(await screenPicture(page, width, height), expected), null, adapter);
+    await page.close();
+  }
+});
+
