@@ -95,11 +95,18 @@ int glyph_height(AdapterKind adapter) {
 
 Picture render_text_screen(const Machine& m, const PcFont& font, BlinkPhase phase) {
   TextLayout t = text_layout(m);
+  Picture pic(t.columns * t.cell_width * t.scale_x, kRows * t.cell_height);
+  redraw_text_rows(m, font, phase, 0, kRows - 1, pic);
+  return pic;
+}
+
+void redraw_text_rows(const Machine& m, const PcFont& font, BlinkPhase phase, int first_row, int last_row,
+                      Picture& pic) {
+  TextLayout t = text_layout(m);
   bool mono = m.adapter().kind == AdapterKind::mda;
   bool blink = (m.bda8(bda::kModeControl) & kModeControlBlink) != 0;
   int cell_px_w = t.cell_width * t.scale_x;
   int cell_px_h = t.cell_height;
-  Picture pic(t.columns * cell_px_w, kRows * cell_px_h);
 
   const Memory& mem = m.memory();
   uint32_t base = uint32_t{m.text_segment()} << 4;
@@ -110,7 +117,7 @@ Picture render_text_screen(const Machine& m, const PcFont& font, BlinkPhase phas
   bool cursor = phase.cursor_on && cursor_lines(m, t, cursor_first, cursor_last);
   int cursor_cell = static_cast<int>(m.crtc().cursor_location()) - static_cast<int>(m.crtc().start_address());
 
-  for (int cell = 0; cell < t.columns * kRows; ++cell) {
+  for (int cell = first_row * t.columns; cell < (last_row + 1) * t.columns; ++cell) {
     uint32_t at = (start + static_cast<uint32_t>(cell) * 2) % wrap;
     uint8_t code = mem.read8(base + at);
     uint8_t attr = mem.read8(base + (at + 1) % wrap);
@@ -141,7 +148,6 @@ Picture render_text_screen(const Machine& m, const PcFont& font, BlinkPhase phas
       }
     }
   }
-  return pic;
 }
 
 Rgb graphics_colour(const GraphicsModeInfo& mode, uint8_t colour) {

@@ -52,6 +52,12 @@ struct BlinkPhase {
 // both widths of an adapter are as wide.
 Picture render_text_screen(const Machine& machine, const PcFont& font, BlinkPhase phase = {});
 
+// Rows `first_row` to `last_row` (0-24) of the text screen drawn anew into
+// `picture`, which render_text_screen made for the same mode: where only those
+// rows changed since, the picture render_text_screen would make now.
+void redraw_text_rows(const Machine& machine, const PcFont& font, BlinkPhase phase, int first_row,
+                      int last_row, Picture& picture);
+
 // How a colour number of a graphics mode shows: mode 6 black and white, modes 4
 // and 5 palette 1 in high intensity, the sixteen-colour modes the PC's 16 colours.
 Rgb graphics_colour(const GraphicsModeInfo& mode, uint8_t colour);

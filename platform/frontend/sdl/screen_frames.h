@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/fonts/pc_font.h"
 #include "platform/frontend/png/picture.h"
@@ -14,7 +15,8 @@ namespace pc {
 // when what it shows has changed: video memory, the mode, the display
 // controller's registers, or a blink phase that the screen shows (a visible
 // cursor, characters with attribute bit 7 while blinking is on). Each phase's
-// picture is kept, so that blinking alone draws nothing.
+// picture is kept, so that blinking alone draws nothing; where only cells of a
+// text screen or its cursor changed, only their rows are drawn again.
 class ScreenFrames {
  public:
   // `font` is the character generator for the adapter's text cells.
@@ -49,6 +51,12 @@ class ScreenFrames {
     bool characters = false;
   };
   static Blinking blinking_of(const Machine& machine);
+  // The shown text page's characters and attributes as the renderer reads them.
+  static std::vector<uint8_t> text_cells(const Machine& machine);
+  // From state_ to `now`, a text screen whose changes redraw_rows can draw.
+  bool rows_can_follow(const Machine& machine, const DisplayState& now) const;
+  // The kept pictures with the rows whose cells or cursor changed drawn again.
+  void redraw_rows(const Machine& machine, const DisplayState& now, const std::vector<uint8_t>& cells);
 
   PcFont font_;
   DisplayState state_{};
@@ -57,6 +65,8 @@ class ScreenFrames {
   // By phase: characters on or off (bit 1), cursor on or off (bit 0).
   std::array<Picture, kPhases> pictures_{};
   std::array<bool, kPhases> drawn_{};
+  std::array<bool, kPhases> redrawn_{};  // drawn again in part since last given
+  std::vector<uint8_t> cells_;           // text_cells at the last state
   int last_given_ = -1;
 };
 

@@ -139,6 +139,33 @@ void put(Machine& m, int column, int row, uint8_t code, uint8_t attr) {
   m.memory().write8(at + 1, attr);
 }
 
+// Cells written and the cursor moved and reshaped, step by step, on each text
+// mode: every picture given, drawn again only in the rows that changed, is the
+// whole picture the renderer makes of that moment.
+TEST(ScreenFrames, PicturesFollowingChangedRowsAreTheWholeScreensPictures) {
+  std::mt19937 chance(7);
+  auto below = [&](int n) { return static_cast<int>(chance() % static_cast<unsigned>(n)); };
+  for (AdapterKind adapter : {AdapterKind::vga, AdapterKind::ega, AdapterKind::mda}) {
+    PC_CASE(static_cast<int>(adapter));
+    Machine m(MachineConfig{adapter});
+    PcFont font = font_for(adapter);
+    ScreenFrames frames(font_for(adapter));
+    for (int step = 0; step < 120; ++step) {
+      PC_CASE(step);
+      for (int n = below(4); n > 0; --n)
+        put(m, below(80), below(25), static_cast<uint8_t>(below(256)), static_cast<uint8_t>(below(256)));
+      if (below(3) == 0) bios_set_cursor(m, below(80), below(25));
+      if (below(8) == 0)
+        bios_set_cursor_shape(m, static_cast<uint8_t>(below(14)), static_cast<uint8_t>(below(14)));
+      // Through the blink phases, a 60th of a second and more at a time.
+      ScreenFrames::Frame frame = frames.frame(m, static_cast<uint64_t>(step) * 41'000);
+      BlinkPhase phase{(frame.phase & 2) != 0, (frame.phase & 1) != 0};
+      Picture whole = render_text_screen(m, font, phase);
+      ASSERT_EQ(frame.picture->rgb, whole.rgb);
+    }
+  }
+}
+
 TEST_F(OffscreenWindow, BlinkingCharactersAndTheCursorTakeTurns) {
   Machine m;
   put(m, 0, 0, 0xDB, 0x8E);  // a blinking yellow block
