@@ -66,6 +66,8 @@ function runProgram(name) {
   });
   $("fullscreen").addEventListener("click", () => page.toggleFullscreen());
   document.addEventListener("fullscreenchange", () => lockKeys());
+  // A page being left or put aside keeps what the program changed on the drive.
+  document.addEventListener("visibilitychange", () => document.visibilityState === "hidden" && drive.save());
 
   const env = {};
   if (params.get("adapter")) env.PC_ADAPTER = params.get("adapter");
