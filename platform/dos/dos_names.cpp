@@ -1,7 +1,9 @@
 #include "platform/dos/dos_names.h"
 
 #include <array>
-#include <set>
+#include <cstdio>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace pc {
 
@@ -45,33 +47,39 @@ std::string valid_upper(std::string_view text, size_t limit) {
   return out;
 }
 
-// GCC 12 takes the copy inside std::string's insert at the front for one that
-// may overlap (-Wrestrict, a false positive of its optimiser); it is sound.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
-std::string make_alias(std::string_view host, int number) {
+// What an alias is made of, taken once from a host name: the valid characters
+// of the part before the last dot, upper-cased, and the first three of the
+// extension. Leading dots belong to the name (".profile"), not to an extension.
+struct AliasParts {
+  std::string stem;  // at most six characters: no alias keeps more
+  std::string ext;   // at most three
+};
+
+AliasParts alias_parts(std::string_view host) {
   std::string_view stem = host;
   std::string_view ext;
-  // Leading dots belong to the name (".profile"), not to an extension.
   size_t first = host.find_first_not_of('.');
   size_t dot = host.rfind('.');
   if (dot != std::string_view::npos && first != std::string_view::npos && dot > first) {
     stem = host.substr(0, dot);
     ext = host.substr(dot + 1);
   }
-  std::string tail = "~" + std::to_string(number);
-  std::string base = valid_upper(stem, 8 - tail.size());
-  if (base.empty()) base = "_";
-  std::string alias = base + tail;
-  std::string e = valid_upper(ext, 3);
-  if (!e.empty()) alias += "." + e;
-  return alias;
+  return {valid_upper(stem, 6), valid_upper(ext, 3)};
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+
+// The alias with `number`: as many characters of the stem as leave room for
+// "~" and the number within eight ("_" when none are left), then the extension.
+std::string make_alias(const AliasParts& parts, int number) {
+  char tail[16];
+  int tail_size = std::snprintf(tail, sizeof tail, "~%d", number);
+  size_t room = tail_size < 8 ? 8 - static_cast<size_t>(tail_size) : 0;
+  std::string_view base = std::string_view(parts.stem).substr(0, room);
+  if (base.empty()) base = "_";
+  char alias[32];
+  int size = std::snprintf(alias, sizeof alias, "%.*s%s%s%s", static_cast<int>(base.size()), base.data(),
+                           tail, parts.ext.empty() ? "" : ".", parts.ext.c_str());
+  return std::string(alias, static_cast<size_t>(size));
+}
 
 }  // namespace
 
@@ -113,7 +121,8 @@ bool match_dos_wildcard(std::string_view pattern, std::string_view name) {
 
 std::vector<std::string> assign_dos_names(const std::vector<std::string>& host_names) {
   std::vector<std::string> names(host_names.size());
-  std::set<std::string> taken;
+  std::unordered_set<std::string> taken;
+  taken.reserve(host_names.size() * 2);
   // Names that fit come first in claiming their own form, so an alias never
   // takes the name of a file that has it by right.
   for (size_t i = 0; i < host_names.size(); ++i) {
@@ -121,12 +130,21 @@ std::vector<std::string> assign_dos_names(const std::vector<std::string>& host_n
     std::string upper = dos_upper(host_names[i]);
     if (taken.insert(upper).second) names[i] = upper;
   }
+  // Each name takes the lowest number whose alias is free. Names with the same
+  // stem and extension try the same aliases in the same order, and what is
+  // taken stays taken, so the next of them starts after the number the last
+  // one took: every alias below it is taken already. That keeps a folder of
+  // many names with one prefix linear, and gives the aliases the search from 1
+  // would give.
+  std::unordered_map<std::string, int> last_number;
   for (size_t i = 0; i < host_names.size(); ++i) {
     if (!names[i].empty()) continue;
-    for (int number = 1;; ++number) {
-      std::string alias = make_alias(host_names[i], number);
+    AliasParts parts = alias_parts(host_names[i]);
+    int& number = last_number[parts.stem + '.' + parts.ext];
+    for (;;) {
+      std::string alias = make_alias(parts, ++number);
       if (taken.insert(alias).second) {
-        names[i] = alias;
+        names[i] = std::move(alias);
         break;
       }
     }
