@@ -31,9 +31,20 @@ DirEntry make_entry(const std::string& host_path, const std::string& host_name, 
 
 }  // namespace
 
+struct PendingSearch {
+  std::string host_dir;
+  int drive = 0;
+  uint8_t attr_mask = 0;
+  std::string fcb;  // the pattern in its 8+3 form
+  // Keeps alive the entries `names` points into.
+  std::shared_ptr<const HostListing> listing;
+  std::vector<const HostEntry*> names;
+};
+
 int Dos::find_first(std::string_view pattern, uint8_t attr_mask, SearchRec& rec) {
   rec.pending.reset();
   rec.next = 0;
+  rec.found = 0;
   size_t cut = pattern.find_last_of("\\/");
   if (cut == std::string_view::npos)
     cut = pattern.size() >= 2 && pattern[1] == ':' ? 1 : std::string_view::npos;
@@ -47,44 +58,53 @@ int Dos::find_first(std::string_view pattern, uint8_t attr_mask, SearchRec& rec)
   if (attr_mask == dosattr::kVolumeId) return doserr::kNoMoreFiles;
 
   ResolvedPath dir = drives_.resolve(dir_part);
-  std::vector<HostEntry> entries;
-  if (dir.error != 0 || !list_host_dir(dir.host_dir, entries)) return doserr::kPathNotFound;
+  std::shared_ptr<const HostListing> listing = dir.error == 0 ? drives_.listing(dir.host_dir) : nullptr;
+  if (!listing) return doserr::kPathNotFound;
 
-  auto found = std::make_shared<std::vector<DirEntry>>();
-  bool exact = !has_wildcards(name_part);
-  std::string typed = dos_upper(name_part);
-  auto consider = [&](const std::string& host_name, const std::string& dos_name) {
-    bool named = match_dos_wildcard(name_part, dos_name) || (exact && dos_upper(host_name) == typed);
-    if (!named) return;
-    std::string host_path = host_name == "." ? dir.host_dir : dir.host_dir + "/" + host_name;
-    DirEntry e = make_entry(host_path, host_name, dos_name);
-    if (!attr_matches(e.attr, attr_mask)) return;
-    found->push_back(std::move(e));
-  };
+  auto search = std::make_shared<PendingSearch>();
+  search->host_dir = dir.host_dir;
+  search->drive = dir.drive;
+  search->attr_mask = attr_mask;
+  search->fcb = dos_fcb_form(name_part);
+  search->listing = listing;
   // A subdirectory lists "." and ".." first; a drive's root has neither.
+  static const HostEntry kDot{".", "."};
+  static const HostEntry kDotDot{"..", ".."};
+  auto consider = [&](const HostEntry& e) {
+    if (match_dos_wildcard(name_part, e.dos)) search->names.push_back(&e);
+  };
   if (dir.host_dir != drives_.root(dir.drive)) {
-    consider(".", ".");
-    consider("..", "..");
+    consider(kDot);
+    consider(kDotDot);
   }
-  for (const HostEntry& e : entries) consider(e.host, e.dos);
-
-  std::string fcb = dos_fcb_form(name_part);
-  for (size_t i = 0; i < found->size(); ++i) {
-    DirEntry& e = (*found)[i];
-    e.fill[0] = static_cast<uint8_t>(dir.drive + 1);
-    for (size_t k = 0; k < 11; ++k) e.fill[1 + k] = static_cast<uint8_t>(fcb[k]);
-    e.fill[12] = attr_mask;
-    e.fill[13] = static_cast<uint8_t>(i + 1);
-    e.fill[14] = static_cast<uint8_t>((i + 1) >> 8);
+  for (const HostEntry& e : listing->entries()) consider(e);
+  // A name without wildcards that is no DOS name of the directory is the
+  // entry that opening it would open: a host name, exactly or in any case.
+  if (search->names.empty() && !has_wildcards(name_part)) {
+    if (const HostEntry* e = listing->find(name_part)) search->names.push_back(e);
   }
-  rec.pending = std::move(found);
+  rec.pending = std::move(search);
   return find_next(rec);
 }
 
 int Dos::find_next(SearchRec& rec) {
-  if (!rec.pending || rec.next >= rec.pending->size()) return doserr::kNoMoreFiles;
-  static_cast<DirEntry&>(rec) = (*rec.pending)[rec.next++];
-  return 0;
+  if (!rec.pending) return doserr::kNoMoreFiles;
+  const PendingSearch& search = *rec.pending;
+  while (rec.next < search.names.size()) {
+    const HostEntry& name = *search.names[rec.next++];
+    std::string host_path = name.host == "." ? search.host_dir : search.host_dir + "/" + name.host;
+    DirEntry e = make_entry(host_path, name.host, name.dos);
+    if (!attr_matches(e.attr, search.attr_mask)) continue;
+    ++rec.found;
+    e.fill[0] = static_cast<uint8_t>(search.drive + 1);
+    for (size_t k = 0; k < 11; ++k) e.fill[1 + k] = static_cast<uint8_t>(search.fcb[k]);
+    e.fill[12] = search.attr_mask;
+    e.fill[13] = static_cast<uint8_t>(rec.found);
+    e.fill[14] = static_cast<uint8_t>(rec.found >> 8);
+    static_cast<DirEntry&>(rec) = std::move(e);
+    return 0;
+  }
+  return doserr::kNoMoreFiles;
 }
 
 }  // namespace pc

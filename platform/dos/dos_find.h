@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace pc {
 
@@ -42,11 +41,17 @@ inline constexpr size_t kDirEntryBytes = 43;
 // little-endian, then the name as a length byte and 12 characters (zero-padded).
 std::array<uint8_t, kDirEntryBytes> encode_dir_entry(const DirEntry& entry);
 
-// A search in progress: the entries still to come, as the host directory listed
-// them when the search began.
+// What a search found when it began: the names that match, in the order the
+// host directory lists them. Their attributes, sizes and times are looked up
+// as find-next reaches them, so a search that stops early (a lister keeping the
+// first 256) costs no look at the rest.
+struct PendingSearch;
+
+// A search in progress: a copy goes on from the same place on its own.
 struct SearchRec : DirEntry {
-  std::shared_ptr<std::vector<DirEntry>> pending;
-  size_t next = 0;
+  std::shared_ptr<const PendingSearch> pending;
+  size_t next = 0;   // the next of the names to look at
+  size_t found = 0;  // entries given so far
 };
 
 // Whether an entry with attribute `attr` is found by a search with `mask`: normal

@@ -1,6 +1,5 @@
 #include "platform/dos/dos_paths.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,19 +35,6 @@ std::vector<std::string> split_host(std::string_view path) {
   return parts;
 }
 
-// Finds one part typed by the user among a directory's entries: its DOS name
-// first, then the host name exactly, then the host name in any case.
-const HostEntry* find_part(const std::vector<HostEntry>& entries, std::string_view part) {
-  std::string upper = dos_upper(part);
-  for (const HostEntry& e : entries)
-    if (e.dos == upper) return &e;
-  for (const HostEntry& e : entries)
-    if (e.host == part) return &e;
-  for (const HostEntry& e : entries)
-    if (dos_upper(e.host) == upper) return &e;
-  return nullptr;
-}
-
 // The host's working directory. One that has been removed is still the
 // working directory: the kernel keeps its name (with " (deleted)" after it),
 // and it stays the current directory, so that names in it are not found
@@ -73,24 +59,6 @@ std::string host_working_dir() {
 }  // namespace
 
 std::string ResolvedPath::host_path() const { return join(host_dir, leaf); }
-
-bool list_host_dir(const std::string& host_dir, std::vector<HostEntry>& entries) {
-  entries.clear();
-  DIR* dir = ::opendir(host_dir.c_str());
-  if (dir == nullptr) return false;
-  std::vector<std::string> names;
-  while (dirent* d = ::readdir(dir)) {
-    std::string_view name = d->d_name;
-    if (name == "." || name == "..") continue;
-    names.emplace_back(name);
-  }
-  ::closedir(dir);
-  std::sort(names.begin(), names.end());
-  std::vector<std::string> dos = assign_dos_names(names);
-  entries.reserve(names.size());
-  for (size_t i = 0; i < names.size(); ++i) entries.push_back({names[i], dos[i]});
-  return true;
-}
 
 DriveMap::DriveMap(const DosConfig& config) : roots_(config.drives) {
   if (roots_[2].empty()) roots_[2].assign(1, '/');
@@ -166,7 +134,6 @@ ResolvedPath DriveMap::resolve(std::string_view path) const {
     return out;
   };
 
-  std::vector<HostEntry> entries;
   for (const std::string& part : typed) {
     if (part.empty() || part == ".") continue;
     if (part == "..") {
@@ -174,11 +141,12 @@ ResolvedPath DriveMap::resolve(std::string_view path) const {
       continue;
     }
     std::string dir = host_of(parts);
-    if (!list_host_dir(dir, entries)) {
+    std::shared_ptr<const HostListing> entries = listing(dir);
+    if (!entries) {
       r.error = 3;
       return r;
     }
-    const HostEntry* e = find_part(entries, part);
+    const HostEntry* e = entries->find(part);
     if (e == nullptr || !is_directory(join(dir, e->host))) {
       r.error = 3;
       return r;
@@ -192,11 +160,12 @@ ResolvedPath DriveMap::resolve(std::string_view path) const {
     if (!r.exists) r.error = 3;
     return r;
   }
-  if (!list_host_dir(r.host_dir, entries)) {
+  std::shared_ptr<const HostListing> entries = listing(r.host_dir);
+  if (!entries) {
     r.error = 3;
     return r;
   }
-  if (const HostEntry* e = find_part(entries, leaf)) {
+  if (const HostEntry* e = entries->find(leaf)) {
     r.leaf = e->host;
     r.dos_leaf = e->dos;
     r.exists = true;
@@ -216,11 +185,10 @@ std::string DriveMap::current_dir(int drive) const {
   if (d < 0 || d >= 26 || !drive_exists(d) || d != current_drive()) return out;
   // Each part is shown by its DOS name, as found in its parent directory.
   std::string dir = roots_[static_cast<size_t>(d)];
-  std::vector<HostEntry> entries;
   for (size_t i = 0; i < cwd_parts_.size(); ++i) {
     std::string name = dos_upper(cwd_parts_[i]);
-    if (list_host_dir(dir, entries)) {
-      for (const HostEntry& e : entries)
+    if (std::shared_ptr<const HostListing> entries = listing(dir)) {
+      for (const HostEntry& e : entries->entries())
         if (e.host == cwd_parts_[i]) name = e.dos;
     }
     if (i > 0) out += "\\";

@@ -7,20 +7,10 @@
 #include <vector>
 
 #include "platform/dos/dos_config.h"
+#include "platform/dos/dos_dir_listing.h"
 #include "platform/files/read_only.h"
 
 namespace pc {
-
-// One entry of a host directory as DOS sees it.
-struct HostEntry {
-  std::string host;  // the host's own name
-  std::string dos;   // NAME.EXT, an alias when the host name does not fit
-};
-
-// The entries of a host directory (without "." and ".."), in the order of their
-// host names so that aliases come out the same on every run. False when the
-// directory cannot be read.
-[[nodiscard]] bool list_host_dir(const std::string& host_dir, std::vector<HostEntry>& entries);
 
 // What a DOS path names on the host.
 struct ResolvedPath {
@@ -58,6 +48,12 @@ class DriveMap {
   // cannot be read.
   std::string current_dir(int drive) const;
 
+  // The entries of a host directory with their DOS names; nullptr when it
+  // cannot be read.
+  std::shared_ptr<const HostListing> listing(const std::string& host_dir) const {
+    return listings_.get(host_dir);
+  }
+
  private:
   std::array<std::string, 26> roots_;
   // Host names of the parts of the current directory of C: under its root.
@@ -65,6 +61,9 @@ class DriveMap {
   // The host could not say where the working directory is (removed, and no
   // name left for it): names relative to it are not found.
   bool cwd_unknown_ = false;
+  // Kept listings only spare reading a directory again; no answer depends on
+  // whether one is kept, so they change under a const lookup.
+  mutable HostListings listings_;
 };
 
 }  // namespace pc

@@ -168,6 +168,15 @@ TEST(SortDirRun, HostDirectoriesAsDosSeesThem) {
   EXPECT_EQ(listing(dir, {"README.TXT"}), "\xc2\xabTXT\xc2\xbbREADME (0K in 1 files)");
 }
 
+TEST(SortDirRun, ANameListsTheOneEntryItOpens) {
+  TempDir dir;
+  for (const char* name : {"readme.txt", "README.TXT", "ReadMe.Txt"}) dir.write(name, "");
+  for (const char* pattern : {"readme.txt", "README.TXT", "readme.t?t"}) {
+    SCOPED_TRACE(pattern);
+    EXPECT_EQ(listing(dir, {pattern}), "\xc2\xabTXT\xc2\xbbREADME (0K in 1 files)");
+  }
+}
+
 TEST(SortDirRun, TooManyFilesListsTheFirst256) {
   TempDir dir;
   dir.mkdir("full");

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/testing/dos_fixture.h"
+#include "platform/testing/table_case.h"
 
 namespace pc {
 namespace {
@@ -83,6 +84,32 @@ TEST(DosFind, NamesMatchInAnyCaseAndByAlias) {
   EXPECT_EQ(fx.dos->find_first("Q:\\*.*", 0x37, rec), doserr::kPathNotFound);
   EXPECT_EQ(fx.dos->find_first("D:..\\SUB\\..\\.\\SUB\\*.DAT", 0, rec), 0);
   EXPECT_EQ(rec.name, "INNER.DAT");
+}
+
+// A name without wildcards finds the one entry that opening it would open:
+// its DOS name first, then a host name exactly, then in any case.
+TEST(DosFind, ANameWithoutWildcardsFindsOneEntry) {
+  DosFixture fx;
+  for (const char* name :
+       {"readme.txt", "README.TXT", "ReadMe.Txt", "Long File Name.text", "long file name.TEXT"})
+    fx.dir.write(name, "");
+  using M = std::map<std::string, int>;
+  const std::pair<const char*, M> cases[] = {
+      {"D:\\readme.txt", {{"README.TXT", 0x20}}},
+      {"D:\\README.TXT", {{"README.TXT", 0x20}}},
+      {"D:\\ReadMe.Txt", {{"README.TXT", 0x20}}},
+      {"D:\\readme.t?t", {{"README.TXT", 0x20}}},
+      {"D:\\readme~2.txt", {{"README~2.TXT", 0x20}}},
+      {"D:\\Long File Name.text", {{"LONGFI~1.TEX", 0x20}}},
+      {"D:\\long file name.TEXT", {{"LONGFI~2.TEX", 0x20}}},
+      {"D:\\LONG FILE NAME.TEXT", {{"LONGFI~1.TEX", 0x20}}},
+      {"D:\\longfi~?.tex", {{"LONGFI~1.TEX", 0x20}, {"LONGFI~2.TEX", 0x20}}},
+      {"D:\\nothing.txt", {}},
+  };
+  for (const auto& [pattern, want] : cases) {
+    PC_CASE(pattern);
+    EXPECT_EQ(search(*fx.dos, pattern, 0x37), want);
+  }
 }
 
 TEST(DosFind, EntryLayoutIs43Bytes) {
