@@ -1,7 +1,9 @@
 #include "platform/dos/dos_names.h"
 
+#include <algorithm>
 #include <array>
-#include <cstdio>
+#include <charconv>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -70,15 +72,21 @@ AliasParts alias_parts(std::string_view host) {
 // The alias with `number`: as many characters of the stem as leave room for
 // "~" and the number within eight ("_" when none are left), then the extension.
 std::string make_alias(const AliasParts& parts, int number) {
-  char tail[16];
-  int tail_size = std::snprintf(tail, sizeof tail, "~%d", number);
-  size_t room = tail_size < 8 ? 8 - static_cast<size_t>(tail_size) : 0;
-  std::string_view base = std::string_view(parts.stem).substr(0, room);
-  if (base.empty()) base = "_";
+  char tail[16] = {'~'};
+  auto tail_size = static_cast<size_t>(std::to_chars(tail + 1, tail + sizeof tail, number).ptr - tail);
+  size_t room = tail_size < 8 ? 8 - tail_size : 0;
   char alias[32];
-  int size = std::snprintf(alias, sizeof alias, "%.*s%s%s%s", static_cast<int>(base.size()), base.data(),
-                           tail, parts.ext.empty() ? "" : ".", parts.ext.c_str());
-  return std::string(alias, static_cast<size_t>(size));
+  size_t size = std::min(room, parts.stem.size());
+  std::memcpy(alias, parts.stem.data(), size);
+  if (size == 0) alias[size++] = '_';
+  std::memcpy(alias + size, tail, tail_size);
+  size += tail_size;
+  if (!parts.ext.empty()) {
+    alias[size++] = '.';
+    std::memcpy(alias + size, parts.ext.data(), parts.ext.size());
+    size += parts.ext.size();
+  }
+  return std::string(alias, size);
 }
 
 }  // namespace
