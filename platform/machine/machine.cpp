@@ -1,5 +1,6 @@
 #include "platform/machine/machine.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "platform/machine/bios/bios_keyboard.h"
@@ -10,6 +11,8 @@ namespace pc {
 namespace {
 // 1193182 Hz / 65536: the BIOS timer tick.
 constexpr double kTicksPerUs = 1193182.0 / 65536.0 / 1e6;
+// The BIOS's tick count wraps to 0 at midnight.
+constexpr uint64_t kTicksPerDay = 0x1800B0;
 // Polling the host for keys costs a system call; in real time a millisecond
 // between looks is far below what a person can notice.
 constexpr uint64_t kRealPumpIntervalUs = 1000;
@@ -170,41 +173,97 @@ void Machine::wait_for_input(bool blocking) {
   if (!clock_.is_virtual()) deliver_ticks_missed_asleep();
 }
 
+bool Machine::bios_keeps_ticks() const {
+  return vectors_.get(vec::kTimer).seg == InterruptVectors::kBiosSegment &&
+         vectors_.get(vec::kUserTick).seg == InterruptVectors::kBiosSegment;
+}
+
 void Machine::deliver_ticks_missed_asleep() {
   // A front-end sleeps through the ticks of a key read that nothing else can
   // see; the count in the data area is brought up to date before the program
   // looks at it. A program's own timer handler keeps getting one tick per call,
   // as it always does, and the front-end wakes for each of its ticks.
-  if (vectors_.get(vec::kTimer).seg != InterruptVectors::kBiosSegment ||
-      vectors_.get(vec::kUserTick).seg != InterruptVectors::kBiosSegment)
+  if (!bios_keeps_ticks() || !interrupts_enabled_ || hardware_depth_ > 0 || !pic_.can_deliver(Pic::kTimerIrq))
     return;
   auto ticks_due = static_cast<uint64_t>(static_cast<double>(clock_.now_us()) * kTicksPerUs);
-  while (ticks_due > ticks_delivered_ && interrupts_enabled_ && hardware_depth_ == 0 &&
-         pic_.can_deliver(Pic::kTimerIrq)) {
-    ++ticks_delivered_;
-    raise_irq(Pic::kTimerIrq, vec::kTimer);
+  if (ticks_due <= ticks_delivered_) return;
+  count_ticks(ticks_due - ticks_delivered_);
+  ticks_delivered_ = ticks_due;
+}
+
+void Machine::count_ticks(uint64_t n) {
+  uint64_t ticks = bda32(bda::kTicks);
+  if (ticks + n < kTicksPerDay) {
+    set_bda32(bda::kTicks, static_cast<uint32_t>(ticks + n));
+    return;
   }
+  // The tick that reaches a day's count starts it again from 0 and marks the
+  // midnight; so does the first one after a count already past it.
+  uint64_t to_midnight = ticks >= kTicksPerDay ? 1 : kTicksPerDay - ticks;
+  set_bda8(bda::kMidnight, 1);
+  set_bda32(bda::kTicks, static_cast<uint32_t>((n - to_midnight) % kTicksPerDay));
+}
+
+uint64_t Machine::next_tick_due_us() const {
+  // The first microsecond at which one more tick is due than were delivered.
+  uint64_t want = ticks_delivered_ + 1;
+  auto due = static_cast<uint64_t>(static_cast<double>(want) / kTicksPerUs);
+  auto ticks_at = [](uint64_t us) { return static_cast<uint64_t>(static_cast<double>(us) * kTicksPerUs); };
+  while (due > 0 && ticks_at(due - 1) >= want) --due;
+  while (ticks_at(due) < want) ++due;
+  return due;
+}
+
+uint64_t Machine::next_interrupt_us() const {
+  if (!interrupts_enabled_ || hardware_depth_ > 0) return UINT64_MAX;
+  if (keyboard_.has_pending() && pic_.can_deliver(Pic::kKeyboardIrq)) return clock_.now_us();
+  return pic_.can_deliver(Pic::kTimerIrq) ? next_tick_due_us() : UINT64_MAX;
 }
 
 void Machine::delay_ms(uint32_t ms) {
   if (clock_.is_virtual()) {
-    for (uint32_t i = 0; i < ms; ++i) {
-      clock_.advance_us(999);
+    // The time passes as if the machine were polled once a millisecond, as a
+    // program looping on the clock would poll it: a tick or a keyboard byte
+    // is delivered at the millisecond it would have been. Between them nothing
+    // can happen (the headless front-end has no host to pump), so the clock
+    // jumps from one to the next. Ticks that only the BIOS handles change
+    // nothing but its count, which is brought up to date in one go; so a wait
+    // of weeks costs no more than the keys typed during it.
+    uint64_t left = ms;
+    while (left > 0) {
+      uint64_t steps = left;
+      uint64_t due = next_interrupt_us();
+      uint64_t now = clock_.now_us();
+      bool only_bios_ticks = bios_keeps_ticks() && !keyboard_.has_pending();
+      if (due != UINT64_MAX && !only_bios_ticks)
+        steps = due <= now + 1000 ? 1 : std::min<uint64_t>(left, (due - now + 999) / 1000);
+      clock_.advance_us(steps * 1000 - 1);
+      left -= steps;
+      if (steps > 1) deliver_ticks_missed_asleep();
       keyboard_byte_this_call_ = false;  // keys keep coming while time passes
       poll_inside_call();
     }
     poll();
     return;
   }
+  // In real time the machine sleeps until the end, or until something is due
+  // that a program could see: the next tick, a keyboard byte (a millisecond
+  // apart, as a keyboard sends them), the frame of what was drawn before the
+  // wait if the frame rate held it back.
   uint64_t end = clock_.now_us() + uint64_t{ms} * 1000;
+  keyboard_byte_this_call_ = false;
+  poll();
+  uint64_t frame = frontend_->frame_interval_us();
+  uint64_t until = frame < end - last_present_us_ ? last_present_us_ + frame : end;
   for (;;) {
-    keyboard_byte_this_call_ = false;
-    poll();
     uint64_t now = clock_.now_us();
     if (now >= end) break;
-    uint64_t step = end - now;
-    if (step > 1000) step = 1000;
-    std::this_thread::sleep_for(std::chrono::microseconds(step));
+    if (until > now) std::this_thread::sleep_for(std::chrono::microseconds(until - now));
+    keyboard_byte_this_call_ = false;
+    poll();
+    uint64_t due = next_interrupt_us();
+    now = clock_.now_us();
+    until = std::min(end, due <= now ? now + 1000 : due);
   }
 }
 
@@ -227,12 +286,7 @@ void Machine::boot() {
 
   // Timer tick: count it in the data area, pass it to the user hook 1C, end it.
   FarPtr timer = vectors_.register_bios("timer", [this](Registers& regs) {
-    uint32_t ticks = bda32(bda::kTicks) + 1;
-    if (ticks >= 0x1800B0) {
-      ticks = 0;
-      set_bda8(bda::kMidnight, 1);
-    }
-    set_bda32(bda::kTicks, ticks);
+    count_ticks(1);
     vectors_.invoke(vec::kUserTick, regs);
     ports_.out(port::kPicCommand, Pic::kEndOfInterrupt);
   });

@@ -166,7 +166,19 @@ class Machine {
   void poll_inside_call();
   void install_ports();
   void deliver_hardware_interrupts();
+  // The timer's vectors are the BIOS's own: a tick then changes nothing but
+  // the count in the data area.
+  bool bios_keeps_ticks() const;
+  // Brings the BIOS's count up to the ticks due, in one go, where only the BIOS
+  // sees them.
   void deliver_ticks_missed_asleep();
+  // What the BIOS's timer handler does to the data area for `n` ticks.
+  void count_ticks(uint64_t n);
+  // The machine time at which the next timer tick is due.
+  uint64_t next_tick_due_us() const;
+  // When the next hardware interrupt could be delivered (now, for a keyboard
+  // byte waiting); UINT64_MAX when none can be (interrupts off, inside one).
+  uint64_t next_interrupt_us() const;
   void raise_irq(int irq, uint8_t vector);
 
   MachineConfig config_;
