@@ -25,6 +25,7 @@ Machine::Machine(const MachineConfig& config)
       clock_(config.clock),
       frontend_(&null_frontend_) {
   install_ports();
+  set_ticks_delivered(0);
   boot();
 }
 
@@ -125,18 +126,17 @@ void Machine::poll_inside_call() {
     last_pump_us_ = now;
     frontend_->pump(*this);
   }
-  deliver_hardware_interrupts();
+  deliver_hardware_interrupts(now);
   if (now - last_present_us_ >= frontend_->frame_interval_us()) {
     last_present_us_ = now;
     frontend_->present(*this);
   }
 }
 
-void Machine::deliver_hardware_interrupts() {
+void Machine::deliver_hardware_interrupts(uint64_t now) {
   if (!interrupts_enabled_ || hardware_depth_ > 0) return;
-  auto ticks_due = static_cast<uint64_t>(static_cast<double>(clock_.now_us()) * kTicksPerUs);
-  if (ticks_due > ticks_delivered_ && pic_.can_deliver(Pic::kTimerIrq)) {
-    ++ticks_delivered_;
+  if (now >= next_tick_us_ && pic_.can_deliver(Pic::kTimerIrq)) {
+    set_ticks_delivered(ticks_delivered_ + 1);
     raise_irq(Pic::kTimerIrq, vec::kTimer);
   }
   if (keyboard_.has_pending() && !keyboard_byte_this_call_ && pic_.can_deliver(Pic::kKeyboardIrq) &&
@@ -183,12 +183,13 @@ void Machine::deliver_ticks_missed_asleep() {
   // see; the count in the data area is brought up to date before the program
   // looks at it. A program's own timer handler keeps getting one tick per call,
   // as it always does, and the front-end wakes for each of its ticks.
-  if (!bios_keeps_ticks() || !interrupts_enabled_ || hardware_depth_ > 0 || !pic_.can_deliver(Pic::kTimerIrq))
+  uint64_t now = clock_.now_us();
+  if (now < next_tick_us_ || !interrupts_enabled_ || hardware_depth_ > 0 ||
+      !pic_.can_deliver(Pic::kTimerIrq) || !bios_keeps_ticks())
     return;
-  auto ticks_due = static_cast<uint64_t>(static_cast<double>(clock_.now_us()) * kTicksPerUs);
-  if (ticks_due <= ticks_delivered_) return;
+  auto ticks_due = static_cast<uint64_t>(static_cast<double>(now) * kTicksPerUs);
   count_ticks(ticks_due - ticks_delivered_);
-  ticks_delivered_ = ticks_due;
+  set_ticks_delivered(ticks_due);
 }
 
 void Machine::count_ticks(uint64_t n) {
@@ -204,20 +205,21 @@ void Machine::count_ticks(uint64_t n) {
   set_bda32(bda::kTicks, static_cast<uint32_t>((n - to_midnight) % kTicksPerDay));
 }
 
-uint64_t Machine::next_tick_due_us() const {
+void Machine::set_ticks_delivered(uint64_t ticks) {
+  ticks_delivered_ = ticks;
   // The first microsecond at which one more tick is due than were delivered.
-  uint64_t want = ticks_delivered_ + 1;
+  uint64_t want = ticks + 1;
   auto due = static_cast<uint64_t>(static_cast<double>(want) / kTicksPerUs);
   auto ticks_at = [](uint64_t us) { return static_cast<uint64_t>(static_cast<double>(us) * kTicksPerUs); };
   while (due > 0 && ticks_at(due - 1) >= want) --due;
   while (ticks_at(due) < want) ++due;
-  return due;
+  next_tick_us_ = due;
 }
 
 uint64_t Machine::next_interrupt_us() const {
   if (!interrupts_enabled_ || hardware_depth_ > 0) return UINT64_MAX;
   if (keyboard_.has_pending() && pic_.can_deliver(Pic::kKeyboardIrq)) return clock_.now_us();
-  return pic_.can_deliver(Pic::kTimerIrq) ? next_tick_due_us() : UINT64_MAX;
+  return pic_.can_deliver(Pic::kTimerIrq) ? next_tick_us_ : UINT64_MAX;
 }
 
 void Machine::delay_ms(uint32_t ms) {

@@ -165,7 +165,7 @@ class Machine {
   };
   void poll_inside_call();
   void install_ports();
-  void deliver_hardware_interrupts();
+  void deliver_hardware_interrupts(uint64_t now);
   // The timer's vectors are the BIOS's own: a tick then changes nothing but
   // the count in the data area.
   bool bios_keeps_ticks() const;
@@ -174,8 +174,8 @@ class Machine {
   void deliver_ticks_missed_asleep();
   // What the BIOS's timer handler does to the data area for `n` ticks.
   void count_ticks(uint64_t n);
-  // The machine time at which the next timer tick is due.
-  uint64_t next_tick_due_us() const;
+  // Counts the ticks delivered, and works out when the next one is due.
+  void set_ticks_delivered(uint64_t ticks);
   // When the next hardware interrupt could be delivered (now, for a keyboard
   // byte waiting); UINT64_MAX when none can be (interrupts off, inside one).
   uint64_t next_interrupt_us() const;
@@ -201,6 +201,7 @@ class Machine {
   bool keyboard_byte_this_call_ = false;
   uint8_t system_control_ = 0;  // last value written to port 0x61
   uint64_t ticks_delivered_ = 0;
+  uint64_t next_tick_us_ = 0;  // the machine time at which one more tick is due
   uint64_t last_pump_us_ = 0;
   uint64_t last_present_us_ = 0;
   bool pumped_once_ = false;

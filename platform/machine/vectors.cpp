@@ -1,22 +1,37 @@
 #include "platform/machine/vectors.h"
 
 #include <cstdio>
+#include <stdexcept>
 
 namespace pc {
 
-FarPtr InterruptVectors::add(uint16_t seg, uint16_t& next_off, std::string name, InterruptHandler handler) {
-  FarPtr at{seg, next_off};
-  next_off = static_cast<uint16_t>(next_off + 0x10);
-  handlers_[at.linear()] = Entry{std::move(name), std::move(handler)};
+FarPtr InterruptVectors::add(Segment& segment, std::string name, InterruptHandler handler) {
+  size_t room = (0x10000 - segment.first_off) / 0x10;
+  if (segment.entries.size() == room)
+    throw std::length_error("no room left for code in segment " + std::to_string(segment.seg));
+  FarPtr at{segment.seg, static_cast<uint16_t>(segment.first_off + 0x10 * segment.entries.size())};
+  segment.entries.push_back(Entry{std::move(name), std::move(handler)});
   return at;
 }
 
 FarPtr InterruptVectors::register_bios(std::string name, InterruptHandler handler) {
-  return add(kBiosSegment, next_bios_off_, std::move(name), std::move(handler));
+  return add(bios_, std::move(name), std::move(handler));
 }
 
 FarPtr InterruptVectors::register_program(std::string name, InterruptHandler handler) {
-  return add(kProgramSegment, next_program_off_, std::move(name), std::move(handler));
+  return add(program_, std::move(name), std::move(handler));
+}
+
+const InterruptVectors::Entry* InterruptVectors::find(FarPtr target) const {
+  // Any segment:offset pair that reaches the code's linear address reaches the code.
+  uint32_t linear = target.linear();
+  for (const Segment* segment : {&bios_, &program_}) {
+    uint32_t first = (uint32_t{segment->seg} << 4) + segment->first_off;
+    if (linear < first || (linear - first) % 0x10 != 0) continue;
+    size_t index = (linear - first) / 0x10;
+    if (index < segment->entries.size()) return &segment->entries[index];
+  }
+  return nullptr;
 }
 
 FarPtr InterruptVectors::get(uint8_t vector) const {
@@ -31,21 +46,18 @@ void InterruptVectors::set(uint8_t vector, FarPtr target) {
 }
 
 void InterruptVectors::call(FarPtr target, Registers& regs) const {
-  auto it = handlers_.find(target.linear());
-  if (it == handlers_.end()) {
+  const Entry* entry = find(target);
+  if (entry == nullptr) {
     char text[80];
     std::snprintf(text, sizeof text, "jump to %04X:%04X, where no code is loaded", target.seg, target.off);
     throw MachineFault{text};
   }
-  // Copy the callable: a handler may replace vectors (and so the map is not touched),
-  // but keep the call independent of the entry all the same.
-  InterruptHandler handler = it->second.handler;
-  handler(regs);
+  entry->handler(regs);
 }
 
 std::string InterruptVectors::name_of(FarPtr target) const {
-  auto it = handlers_.find(target.linear());
-  return it == handlers_.end() ? std::string{} : it->second.name;
+  const Entry* entry = find(target);
+  return entry == nullptr ? std::string{} : entry->name;
 }
 
 }  // namespace pc

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
-#include <map>
 #include <string>
 
 #include "platform/machine/far_ptr.h"
@@ -43,7 +43,7 @@ class InterruptVectors {
   void call(FarPtr target, Registers& regs) const;
   void invoke(uint8_t vector, Registers& regs) const { call(get(vector), regs); }
 
-  bool is_registered(FarPtr target) const { return handlers_.count(target.linear()) != 0; }
+  bool is_registered(FarPtr target) const { return find(target) != nullptr; }
   std::string name_of(FarPtr target) const;
 
   static constexpr uint16_t kBiosSegment = 0xF000;
@@ -54,12 +54,20 @@ class InterruptVectors {
     std::string name;
     InterruptHandler handler;
   };
-  FarPtr add(uint16_t seg, uint16_t& next_off, std::string name, InterruptHandler handler);
+  // The code registered in one segment, 16 bytes apart from `first_off` on, in
+  // the order it was registered. A deque keeps every entry where it is while a
+  // handler registers more, so a call runs the handler in place.
+  struct Segment {
+    uint16_t seg;
+    uint16_t first_off;
+    std::deque<Entry> entries;
+  };
+  static FarPtr add(Segment& segment, std::string name, InterruptHandler handler);
+  const Entry* find(FarPtr target) const;
 
   Memory& memory_;
-  std::map<uint32_t, Entry> handlers_;
-  uint16_t next_bios_off_ = 0x1000;
-  uint16_t next_program_off_ = 0x0100;
+  Segment bios_{kBiosSegment, 0x1000, {}};
+  Segment program_{kProgramSegment, 0x0100, {}};
 };
 
 // The code at a far address that nobody registered: the virtual CPU would run off
