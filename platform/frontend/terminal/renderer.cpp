@@ -52,19 +52,6 @@ std::string csi_count(int n, char final_byte) {
 // Shades, box lines and blocks: the glyphs a font draws to their cell's edges.
 bool reaches_cell_edges(uint8_t code) { return code >= 0xB0 && code <= 0xDF; }
 
-// The lowest of the first `rows` rows with something on it, or the cursor's.
-int last_used_row(const ScreenFrame& frame, int rows) {
-  int last = frame.cursor_visible ? frame.cursor_row : 0;
-  for (int row = rows - 1; row > last; --row) {
-    for (int col = 0; col < ScreenFrame::kCols; ++col) {
-      bool used = frame.graphics ? frame.dots[static_cast<size_t>(row * ScreenFrame::kCols + col)] != 0
-                                 : !blank_cell(frame.ch(row, col), cell_style(frame, frame.attr(row, col)));
-      if (used) return row;
-    }
-  }
-  return last;
-}
-
 }  // namespace
 
 uint32_t pc_colour_rgb(uint8_t colour) { return kPcRgb[colour & 15]; }
@@ -95,6 +82,29 @@ CellStyle cell_style(const ScreenFrame& frame, uint8_t a) {
     s.bg = (a >> 4) & 0x0F;
   }
   return s;
+}
+
+void TerminalRenderer::choose_styles() {
+  ScreenFrame frame;
+  frame.blink_enabled = shadow_blink_;
+  frame.monochrome = shadow_mono_;
+  for (int a = 0; a < 256; ++a) {
+    CellStyle s = cell_style(frame, static_cast<uint8_t>(a));
+    styles_[static_cast<size_t>(a)] = s;
+    blank_looks_empty_[static_cast<size_t>(a)] = blank_cell(' ', s);
+  }
+}
+
+bool TerminalRenderer::row_used(const ScreenFrame& frame, int row) const {
+  for (int col = 0; col < ScreenFrame::kCols; ++col) {
+    if (frame.graphics) {
+      if (frame.dots[static_cast<size_t>(row * ScreenFrame::kCols + col)] != 0) return true;
+      continue;
+    }
+    uint8_t ch = frame.ch(row, col);
+    if ((ch != 0 && ch != ' ' && ch != 255) || !blank_looks_empty_[frame.attr(row, col)]) return true;
+  }
+  return false;
 }
 
 void TerminalRenderer::set_terminal_size(int cols, int rows) {
@@ -140,20 +150,29 @@ void TerminalRenderer::render(const ScreenFrame& pc_frame, std::string& out) {
     shadow_valid_ = false;
     shadow_blink_ = frame.blink_enabled;
     shadow_mono_ = frame.monochrome;
+    choose_styles();
   }
 
   std::string body;
   bool scrollable = shadow_valid_ && !frame.graphics && shows_whole_screen();
+  // Rows that are as the shadow had them keep their mark of being used,
+  // unless the shadow was lost or moved.
+  bool every_row = !shadow_valid_ || frame.graphics;
   if (!shadow_valid_ && !cleared_) erase_screen(frame, body);
+  rows_written_ = 0;
   if (frame.graphics) {
     render_dots(frame, body);
   } else {
-    if (scrollable) scroll_where_cheaper(frame, body);
+    if (scrollable && scroll_where_cheaper(frame, body)) every_row = true;
     render_cells(frame, body);
   }
   render_cursor(frame, body);
 
-  last_used_row_ = last_used_row(frame, view_rows_);
+  last_used_row_ = frame.cursor_visible ? frame.cursor_row : 0;
+  for (int row = 0; row < view_rows_; ++row) {
+    if (every_row || (rows_written_ >> row & 1)) row_used_[static_cast<size_t>(row)] = row_used(frame, row);
+    if (row_used_[static_cast<size_t>(row)]) last_used_row_ = std::max(last_used_row_, row);
+  }
 
   if (body.empty()) return;
   bool wrap = synchronized_ && body.size() >= kSyncThreshold;
@@ -178,7 +197,7 @@ void TerminalRenderer::erase_screen(const ScreenFrame& frame, std::string& body)
     for (int col = 0; col < ScreenFrame::kCols; ++col) {
       uint8_t a = frame.attr(row, col);
       if (frame.ch(row, col) != ' ') continue;
-      CellStyle style = cell_style(frame, a);
+      CellStyle style = style_of(a);
       // An erased cell takes the background and no blink or underline.
       if (style.blink || style.underline) continue;
       if (++blanks[a] > commonest) {
@@ -192,7 +211,7 @@ void TerminalRenderer::erase_screen(const ScreenFrame& frame, std::string& body)
     return;
   }
   auto attr = static_cast<uint8_t>(commonest_attr);
-  set_style(cell_style(frame, attr), body);
+  set_style(style_of(attr), body);
   body += "\x1b[2J";
   shadow_.fill(static_cast<uint16_t>(' ' | (attr << 8)));
   shadow_valid_ = true;
@@ -247,6 +266,7 @@ void TerminalRenderer::render_cells(const ScreenFrame& frame, std::string& body)
     if (shadow_valid_ &&
         std::memcmp(shadow_.data() + at(0), frame.cells.data() + at(0) * 2, ScreenFrame::kCols * 2) == 0)
       continue;
+    rows_written_ |= 1u << row;
     // What changed lies between the first and the last cell that differ; the
     // passes below look only there (and a cell beyond each end, for ink).
     int first = 0;
@@ -287,9 +307,9 @@ void TerminalRenderer::render_cells(const ScreenFrame& frame, std::string& body)
 
 bool TerminalRenderer::erase_blanks(const ScreenFrame& frame, int row, int& col,
                                     const std::array<bool, ScreenFrame::kCols>& wanted, std::string& body) {
-  CellStyle style = cell_style(frame, frame.attr(row, col));
+  CellStyle style = style_of(frame.attr(row, col));
   auto erasable = [&](int c) {
-    return cp437_glyph(frame.ch(row, c)) == U' ' && cell_style(frame, frame.attr(row, c)) == style;
+    return cp437_glyph(frame.ch(row, c)) == U' ' && style_of(frame.attr(row, c)) == style;
   };
   // An erased cell takes the background and no blink or underline.
   if (style.blink || style.underline || !erasable(col)) return false;
@@ -327,9 +347,9 @@ bool TerminalRenderer::erase_blanks(const ScreenFrame& frame, int row, int& col,
   return true;
 }
 
-void TerminalRenderer::scroll_where_cheaper(const ScreenFrame& frame, std::string& body) {
+bool TerminalRenderer::scroll_where_cheaper(const ScreenFrame& frame, std::string& body) {
   std::optional<RowShift> shift = likeliest_row_shift(shadow_, frame, view_rows_);
-  if (!shift) return;
+  if (!shift) return false;
   // A band above blank rows at the foot of the screen (a teletype's output
   // above its last line) may as well reach the last row, where one line
   // operation moves it.
@@ -356,6 +376,7 @@ void TerminalRenderer::scroll_where_cheaper(const ScreenFrame& frame, std::strin
     }
   }
   if (chosen) scroll_rows(frame, *chosen, body);
+  return chosen != nullptr;
 }
 
 void TerminalRenderer::scroll_rows(const ScreenFrame& frame, const RowShift& shift, std::string& body) {
@@ -369,7 +390,7 @@ void TerminalRenderer::scroll_rows(const ScreenFrame& frame, const RowShift& shi
   for (int row = incoming; row < incoming + k; ++row) {
     for (int col = 0; col < ScreenFrame::kCols; ++col) {
       uint8_t a = frame.attr(row, col);
-      CellStyle style = cell_style(frame, a);
+      CellStyle style = style_of(a);
       // An erased cell takes the background and no blink or underline.
       if (frame.ch(row, col) != ' ' || style.blink || style.underline) continue;
       if (++blanks[a] > commonest) {
@@ -378,7 +399,7 @@ void TerminalRenderer::scroll_rows(const ScreenFrame& frame, const RowShift& shi
       }
     }
   }
-  set_style(cell_style(frame, fill), body);
+  set_style(style_of(fill), body);
 
   // Deleting lines at one edge of the band and inserting as many at the other
   // moves the band's rows and puts every row below it back where it was, the
@@ -441,7 +462,7 @@ void TerminalRenderer::render_dots(const ScreenFrame& frame, std::string& body) 
 }
 
 void TerminalRenderer::put_cell(const ScreenFrame& frame, int row, int col, std::string& out) {
-  set_style(cell_style(frame, frame.attr(row, col)), out);
+  set_style(style_of(frame.attr(row, col)), out);
   uint8_t ch = frame.ch(row, col);
   append_utf8(out, cp437_glyph(ch));
   shadow_[static_cast<size_t>(row * ScreenFrame::kCols + col)] =
@@ -506,7 +527,7 @@ void TerminalRenderer::go_to(const ScreenFrame& frame, int row, int col, std::st
   if (cursor_known_ && sgr_known_ && cur_row_ == row && cur_col_ < col) {
     size_t rewrite = 0;
     for (int c = cur_col_; c < col && rewrite != SIZE_MAX; ++c) {
-      if (cell_style(frame, frame.attr(row, c)) != sgr_)
+      if (style_of(frame.attr(row, c)) != sgr_)
         rewrite = SIZE_MAX;
       else
         rewrite += glyph_bytes(frame.ch(row, c));
@@ -626,7 +647,14 @@ void TerminalRenderer::render_last_picture(const ScreenFrame& frame, std::string
   // history, which would put the view or the notice above the picture.
   out += "\x1b[H";
   int width = std::min(term_cols_, ScreenFrame::kCols);
-  int last = last_used_row(frame, ScreenFrame::kRows);
+  if (frame.blink_enabled != shadow_blink_ || frame.monochrome != shadow_mono_) {
+    shadow_blink_ = frame.blink_enabled;
+    shadow_mono_ = frame.monochrome;
+    choose_styles();
+  }
+  int last = frame.cursor_visible ? frame.cursor_row : 0;
+  for (int row = last + 1; row < ScreenFrame::kRows; ++row)
+    if (row_used(frame, row)) last = row;
   for (int row = 0; row <= last; ++row) {
     for (int col = 0; col < width; ++col) {
       auto i = static_cast<size_t>(row * ScreenFrame::kCols + col);
@@ -634,7 +662,7 @@ void TerminalRenderer::render_last_picture(const ScreenFrame& frame, std::string
         set_style(kDots, out);
         append_utf8(out, frame.dots[i] == 0 ? U' ' : static_cast<char32_t>(0x2800 + frame.dots[i]));
       } else {
-        set_style(cell_style(frame, frame.attr(row, col)), out);
+        set_style(style_of(frame.attr(row, col)), out);
         append_utf8(out, cp437_glyph(frame.ch(row, col)));
       }
     }

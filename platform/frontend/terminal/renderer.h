@@ -41,7 +41,7 @@ uint8_t pc_colour_ansi(uint8_t colour);
 // and the cursor place (when cursor_known_) are the terminal's current ones.
 class TerminalRenderer {
  public:
-  explicit TerminalRenderer(ColourDepth depth) : depth_(depth) {}
+  explicit TerminalRenderer(ColourDepth depth) : depth_(depth) { choose_styles(); }
 
   void set_synchronized(bool on) { synchronized_ = on; }
   // A change of size forgets everything: the terminal may have moved the text.
@@ -83,7 +83,8 @@ class TerminalRenderer {
   // A band of rows the program scrolled is moved by the terminal (deleting and
   // inserting lines) where that and the cells still to write after it cost
   // fewer bytes than writing the cells without it.
-  void scroll_where_cheaper(const ScreenFrame& frame, std::string& body);
+  // True when it moved rows.
+  bool scroll_where_cheaper(const ScreenFrame& frame, std::string& body);
   // Moves the band's rows on the terminal and in the shadow; the rows that
   // come in are blank in the colours of their commonest blank.
   void scroll_rows(const ScreenFrame& frame, const RowShift& shift, std::string& body);
@@ -103,6 +104,13 @@ class TerminalRenderer {
   void set_style(CellStyle style, std::string& out);
   void put_cell(const ScreenFrame& frame, int row, int col, std::string& out);
   void render_cursor(const ScreenFrame& frame, std::string& out);
+
+  // The styles of the 256 attributes under the shadow's blink and monochrome
+  // settings, and which of them leave a blank cell looking empty.
+  void choose_styles();
+  const CellStyle& style_of(uint8_t attribute) const { return styles_[attribute]; }
+  // Whether a row of the view has something on it.
+  bool row_used(const ScreenFrame& frame, int row) const;
 
   ColourDepth depth_;
   bool synchronized_ = false;
@@ -130,6 +138,13 @@ class TerminalRenderer {
   int shown_shape_ = -1;    // DECSCUSR number last sent
   int shown_visible_ = -1;  // 0 hidden, 1 shown
   int last_used_row_ = 0;   // the lowest row with something on it, or the cursor's
+
+  std::array<CellStyle, 256> styles_{};
+  std::array<bool, 256> blank_looks_empty_{};
+  // Per row of the shadow, whether it has something on it; a row keeps its
+  // mark while the frames leave it as it was.
+  std::array<bool, ScreenFrame::kRows> row_used_{};
+  uint32_t rows_written_ = 0;  // the rows render_cells looked at in this frame, a bit each
 };
 
 }  // namespace pc

@@ -254,6 +254,10 @@ TEST(TerminalRenderer, IncrementalUpdatesEndLikeAFullRedraw) {
       incremental.render(f, out);
       emu.feed(out);
       expect_shows(emu, f, depth, "step " + std::to_string(step));
+      // The prompt goes where a renderer that drew this frame alone puts it.
+      TerminalRenderer alone(depth);
+      alone.render(f, out);
+      EXPECT_EQ(incremental.exit_sequence(), alone.exit_sequence()) << "step " << step;
       if (HasFailure()) return;
     }
     TerminalRenderer full(depth);
@@ -514,6 +518,19 @@ TEST(TerminalRenderer, ScrollsTheRowsAProgramScrolledWhereThatIsShorter) {
   }
 }
 
+// Rows a scroll moves keep what they hold: lines pushed down into blank rows
+// put the prompt below them.
+TEST(TerminalRenderer, APromptBelowRowsAScrollMoved) {
+  TerminalRenderer r(ColourDepth::ansi16);
+  r.set_terminal_size(80, 30);
+  std::string out;
+  r.render(listing(0, 19, 100, 0x07), out);
+  out.clear();
+  r.render(listing(0, 24, 95, 0x07), out);
+  ASSERT_TRUE(sends_line_moves(out)) << shown(out);
+  EXPECT_EQ(r.exit_sequence(), "\x1b[0m\x1b[26;1H");
+}
+
 TEST(TerminalRenderer, CursorShapeAndVisibility) {
   struct Case {
     uint8_t start, end, height;
@@ -700,26 +717,40 @@ TEST(TerminalRenderer, FortyColumnCellsTakeTwoColumns) {
   EXPECT_EQ(f.cursor_col, 2);
 }
 
+// Each frame comes after one with text further down, which must stop counting
+// once it is gone; a blank that shows (underlined, or on a background) counts.
 TEST(TerminalRenderer, PromptFollowsThePicture) {
   struct Case {
     const char* what;
     int rows;
-    int last_text_row;
+    bool monochrome;
+    int last_row;
+    uint8_t ch, attr;
     const char* expected;
   };
   const Case cases[] = {
-      {"two lines of text", 30, 1, "\x1b[0m\x1b[3;1H"},
-      {"full screen, taller terminal", 30, 24, "\x1b[0m\x1b[26;1H"},
-      {"full screen, 25-row terminal", 25, 24, "\x1b[0m\x1b[25;1H\r\n"},
+      {"two lines of text", 30, false, 1, 'x', 0x07, "\x1b[0m\x1b[3;1H"},
+      {"full screen, taller terminal", 30, false, 24, 'x', 0x07, "\x1b[0m\x1b[26;1H"},
+      {"full screen, 25-row terminal", 25, false, 24, 'x', 0x07, "\x1b[0m\x1b[25;1H\r\n"},
+      {"a blank last row on a blue background", 30, false, 24, ' ', 0x17, "\x1b[0m\x1b[26;1H"},
+      {"an underlined blank last row on MDA", 30, true, 24, ' ', 0x01, "\x1b[0m\x1b[26;1H"},
+      {"a plain blank last row on MDA", 30, true, 24, ' ', 0x07, "\x1b[0m\x1b[3;1H"},
   };
   for (const Case& c : cases) {
-    PC_CASE(c.what, c.rows, c.last_text_row);
+    PC_CASE(c.what, c.rows, c.last_row, testing::Hex(c.attr));
     TerminalRenderer r(ColourDepth::ansi16);
     r.set_terminal_size(80, c.rows);
-    ScreenFrame f = blank_frame();
-    f.cells[(c.last_text_row * 80) * 2] = 'x';
-    f.cursor_row = 1;
+    ScreenFrame before = blank_frame();
+    before.monochrome = c.monochrome;
+    before.cells[(20 * 80) * 2] = 'y';
+    before.cursor_row = 1;
     std::string out;
+    r.render(before, out);
+    ScreenFrame f = blank_frame();
+    f.monochrome = c.monochrome;
+    f.cells[(c.last_row * 80) * 2] = c.ch;
+    f.cells[(c.last_row * 80) * 2 + 1] = c.attr;
+    f.cursor_row = 1;
     r.render(f, out);
     EXPECT_EQ(r.exit_sequence(), c.expected);
   }
