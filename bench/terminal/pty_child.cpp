@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "platform/testing/pty_program.h"
-
 namespace bench {
 
 using Clock = std::chrono::steady_clock;
@@ -38,14 +36,40 @@ PtyChild::PtyChild(const std::vector<std::string>& argv, const std::string& dir,
 }
 
 PtyChild::~PtyChild() {
-  kill(pid_, SIGKILL);
-  int status = 0;
-  waitpid(pid_, &status, 0);
+  if (!reaped_) {
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
   close(master_);
 }
 
+std::string PtyChild::read_some(int timeout_ms, bool& ended) {
+  ended = false;
+  pollfd p{master_, POLLIN, 0};
+  if (poll(&p, 1, timeout_ms) <= 0) return {};
+  char buf[8192];
+  ssize_t n = read(master_, buf, sizeof buf);
+  if (n <= 0) {
+    ended = true;
+    return {};
+  }
+  std::string got(buf, static_cast<size_t>(n));
+  std::string scan = tail_ + got;
+  for (size_t at = scan.find("\x1b[c"); at != std::string::npos; at = scan.find("\x1b[c", at + 1))
+    if (at + 3 > tail_.size()) type(kDeviceAttributes);
+  tail_ = scan.substr(scan.size() > 2 ? scan.size() - 2 : 0);
+  return got;
+}
+
 bool PtyChild::read_until(std::string_view text, std::chrono::milliseconds limit) {
-  if (!pc::testing::read_pty_until(master_, seen_, text, limit)) return false;
+  auto deadline = Clock::now() + limit;
+  while (seen_.find(text) == std::string::npos) {
+    if (Clock::now() > deadline) return false;
+    bool ended = false;
+    seen_ += read_some(50, ended);
+    if (ended) return false;
+  }
   seen_.clear();
   return true;
 }
@@ -55,10 +79,9 @@ void PtyChild::drain(std::chrono::microseconds span) {
   for (;;) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) return;
-    pollfd p{master_, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
-    char buf[8192];
-    if (read(master_, buf, sizeof buf) <= 0) return;
+    bool ended = false;
+    read_some(static_cast<int>(left), ended);
+    if (ended) return;
   }
 }
 
@@ -68,12 +91,24 @@ void PtyChild::type(std::string_view bytes) {
 }
 
 std::string PtyChild::next_output(std::chrono::milliseconds limit, Clock::time_point& when) {
-  pollfd p{master_, POLLIN, 0};
-  if (poll(&p, 1, static_cast<int>(limit.count())) <= 0) return {};
-  when = Clock::now();
-  char buf[8192];
-  ssize_t n = read(master_, buf, sizeof buf);
-  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+  bool ended = false;
+  std::string got = read_some(static_cast<int>(limit.count()), ended);
+  if (!got.empty()) when = Clock::now();
+  return got;
+}
+
+bool PtyChild::wait_for_end(std::chrono::milliseconds limit) {
+  auto deadline = Clock::now() + limit;
+  while (Clock::now() < deadline) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      reaped_ = true;
+      return true;
+    }
+    bool ended = false;
+    read_some(10, ended);
+  }
+  return false;
 }
 
 }  // namespace bench

@@ -1,6 +1,8 @@
 #pragma once
 // A program on a pseudo-terminal of its own, the benchmark playing the
-// terminal: what the benchmarks of waiting and of key-to-frame time run.
+// terminal: what the benchmarks of waiting and of key-to-frame time run. Like
+// every terminal it answers the primary device attributes question (CSI c),
+// as xterm does, whenever it reads; it answers nothing else.
 #include <sys/types.h>
 
 #include <chrono>
@@ -29,13 +31,25 @@ class PtyChild {
   std::string next_output(std::chrono::milliseconds limit, std::chrono::steady_clock::time_point& when);
 
   pid_t pid() const { return pid_; }
+  // Reads on until the program has ended; false after `limit`.
+  bool wait_for_end(std::chrono::milliseconds limit);
+
   // What came since the last text read_until found.
   const std::string& seen() const { return seen_; }
 
+  // xterm's answer to CSI c.
+  static constexpr std::string_view kDeviceAttributes = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
+
  private:
+  // What the program wrote within `timeout_ms` (empty: nothing, or it ended;
+  // `ended` says which), its questions answered.
+  std::string read_some(int timeout_ms, bool& ended);
+
   int master_ = -1;
   pid_t pid_ = -1;
+  bool reaped_ = false;
   std::string seen_;
+  std::string tail_;  // the last bytes read, for a question split between reads
 };
 
 }  // namespace bench
