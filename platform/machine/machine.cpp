@@ -120,6 +120,10 @@ void Machine::poll() {
 
 void Machine::poll_inside_call() {
   clock_.advance_us(1);
+  // A hardware interrupt's handler reading its ports is not the program's
+  // call: nothing can be delivered inside it, and the front-end is pumped and
+  // shown at the program's next call.
+  if (hardware_depth_ > 0) return;
   uint64_t now = clock_.now_us();
   if (clock_.is_virtual() || !pumped_once_ || now - last_pump_us_ >= kRealPumpIntervalUs) {
     pumped_once_ = true;

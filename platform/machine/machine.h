@@ -120,9 +120,11 @@ class Machine {
   void set_host_end_handler(std::function<void(int)> handler) { host_end_ = std::move(handler); }
 
   // BIOS data area.
-  uint8_t bda8(uint16_t off) const { return memory_.read8(bda::kBase + off); }
-  uint16_t bda16(uint16_t off) const { return memory_.read16(bda::kBase + off); }
-  uint32_t bda32(uint16_t off) const { return memory_.read32(bda::kBase + off); }
+  uint8_t bda8(uint16_t off) const { return memory_.data()[bda::kBase + off]; }
+  uint16_t bda16(uint16_t off) const { return memory_.low16(bda::kBase + off); }
+  uint32_t bda32(uint16_t off) const {
+    return memory_.low16(bda::kBase + off) | (uint32_t{memory_.low16(bda::kBase + off + 2)} << 16);
+  }
   void set_bda8(uint16_t off, uint8_t v) { memory_.write8(bda::kBase + off, v); }
   void set_bda16(uint16_t off, uint16_t v) { memory_.write16(bda::kBase + off, v); }
   void set_bda32(uint16_t off, uint32_t v) { memory_.write32(bda::kBase + off, v); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -43,8 +44,9 @@ class Memory {
   ~Memory() = default;
 
   uint8_t read8(uint32_t linear) const {
-    linear %= kSize;
-    if (device_ && linear - device_begin_ < device_size_) return device_->read(linear - device_begin_);
+    // Addresses past the end wrap, as segment FFFF's do; most are inside.
+    if (linear >= kSize) linear %= kSize;
+    if (linear - device_begin_ < device_size_) return device_->read(linear - device_begin_);
     return bytes_[linear];
   }
   uint16_t read16(uint32_t linear) const {
@@ -52,7 +54,7 @@ class Memory {
   }
   uint32_t read32(uint32_t linear) const { return read16(linear) | (uint32_t{read16(linear + 2)} << 16); }
   void write8(uint32_t linear, uint8_t value) {
-    linear %= kSize;
+    if (linear >= kSize) linear %= kSize;
     if (watch_ && linear >= watch_begin_ && linear < watch_end_) watch_(linear);
     if (device_ && linear - device_begin_ < device_size_)
       device_->write(linear - device_begin_, value);
@@ -93,11 +95,18 @@ class Memory {
   // mapped device's range shows the plain bytes beneath it, not the device.
   const uint8_t* data() const { return bytes_.data(); }
 
+  // Reads of low memory (the vector table, the BIOS data area), which is plain
+  // memory always: devices are mapped only in the display's range.
+  uint16_t low16(uint32_t linear) const {
+    return static_cast<uint16_t>(bytes_[linear] | (bytes_[linear + 1] << 8));
+  }
+
   // Hands reads and writes of [begin, begin + size) to `device` (nullptr gives the
   // range back to plain memory). Reads through the range are the device's: they
   // may change its state (the planes' latches), as the hardware's reads do, so a
   // front-end reads such a device directly instead.
   void map_device(uint32_t begin, uint32_t size, MappedDevice* device) {
+    assert(device == nullptr || begin >= kVideoBegin);
     device_begin_ = begin;
     device_size_ = device ? size : 0;
     device_ = device;

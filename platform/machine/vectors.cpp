@@ -10,7 +10,7 @@ FarPtr InterruptVectors::add(Segment& segment, std::string name, InterruptHandle
   if (segment.entries.size() == room)
     throw std::length_error("no room left for code in segment " + std::to_string(segment.seg));
   FarPtr at{segment.seg, static_cast<uint16_t>(segment.first_off + 0x10 * segment.entries.size())};
-  segment.entries.push_back(Entry{std::move(name), std::move(handler)});
+  segment.entries.push_back(std::make_unique<const Entry>(Entry{std::move(name), std::move(handler)}));
   return at;
 }
 
@@ -26,17 +26,15 @@ const InterruptVectors::Entry* InterruptVectors::find(FarPtr target) const {
   // Any segment:offset pair that reaches the code's linear address reaches the code.
   uint32_t linear = target.linear();
   for (const Segment* segment : {&bios_, &program_}) {
-    uint32_t first = (uint32_t{segment->seg} << 4) + segment->first_off;
-    if (linear < first || (linear - first) % 0x10 != 0) continue;
-    size_t index = (linear - first) / 0x10;
-    if (index < segment->entries.size()) return &segment->entries[index];
+    uint32_t at = linear - segment->first_linear();
+    if (at % 0x10 == 0 && at / 0x10 < segment->entries.size()) return segment->entries[at / 0x10].get();
   }
   return nullptr;
 }
 
 FarPtr InterruptVectors::get(uint8_t vector) const {
   uint32_t at = uint32_t{vector} * 4;
-  return FarPtr{memory_.read16(at + 2), memory_.read16(at)};
+  return FarPtr{memory_.low16(at + 2), memory_.low16(at)};
 }
 
 void InterruptVectors::set(uint8_t vector, FarPtr target) {

@@ -1,8 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/machine/far_ptr.h"
 #include "platform/machine/memory.h"
@@ -55,12 +56,13 @@ class InterruptVectors {
     InterruptHandler handler;
   };
   // The code registered in one segment, 16 bytes apart from `first_off` on, in
-  // the order it was registered. A deque keeps every entry where it is while a
-  // handler registers more, so a call runs the handler in place.
+  // the order it was registered. Each entry stays where it is while a handler
+  // registers more, so a call runs the handler in place.
   struct Segment {
     uint16_t seg;
     uint16_t first_off;
-    std::deque<Entry> entries;
+    std::vector<std::unique_ptr<const Entry>> entries;
+    uint32_t first_linear() const { return (uint32_t{seg} << 4) + first_off; }
   };
   static FarPtr add(Segment& segment, std::string name, InterruptHandler handler);
   const Entry* find(FarPtr target) const;
