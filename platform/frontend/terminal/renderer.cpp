@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -23,12 +24,31 @@ constexpr std::array<uint32_t, 16> kPcRgb = {
 // ANSI numbers colours red-first, the PC blue-first.
 constexpr std::array<uint8_t, 8> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void append_number(std::string& out, int n) { out += std::to_string(n); }
-
-size_t glyph_bytes(uint8_t code) {
-  char32_t g = cp437_glyph(code);
-  return g < 0x80 ? 1 : g < 0x800 ? 2 : g < 0x10000 ? 3 : 4;
+void append_number(std::string& out, int n) {
+  char digits[12];
+  out.append(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits));
 }
+
+// Per code: the bytes of its glyph in UTF-8, and whether the glyph is a blank
+// (what an erase leaves).
+struct GlyphFacts {
+  std::array<uint8_t, 256> bytes{};
+  std::array<bool, 256> blank{};
+};
+const GlyphFacts& glyph_facts() {
+  static const GlyphFacts facts = [] {
+    GlyphFacts f;
+    for (int code = 0; code < 256; ++code) {
+      char32_t g = cp437_glyph(static_cast<uint8_t>(code));
+      f.bytes[static_cast<size_t>(code)] = g < 0x80 ? 1 : g < 0x800 ? 2 : g < 0x10000 ? 3 : 4;
+      f.blank[static_cast<size_t>(code)] = g == U' ';
+    }
+    return f;
+  }();
+  return facts;
+}
+
+size_t glyph_bytes(uint8_t code) { return glyph_facts().bytes[code]; }
 
 // Lit dots in bright white on black, the graphics adapter's power-on colours.
 constexpr CellStyle kDots{15, 0, false, false};
@@ -42,17 +62,50 @@ bool blank_cell(uint8_t ch, CellStyle s) {
   return (ch == 0 || ch == ' ' || ch == 255) && s.bg == 0 && !s.underline;
 }
 
-std::string csi_count(int n, char final_byte) {
-  std::string s = "\x1b[";
-  if (n != 1) append_number(s, n);
-  s += final_byte;
+ShortSequence csi_count(int n, char final_byte) {
+  ShortSequence s("\x1b[");
+  if (n != 1) s.add_number(n);
+  s.add(final_byte);
   return s;
+}
+
+// Where a row of the shadow (character | attribute << 8 a cell) and the same
+// row of a frame's bytes first and last differ, looked at four cells at a
+// time; kCols and -1 when they do not.
+constexpr int kCellsAWord = 4;
+static_assert(ScreenFrame::kCols % kCellsAWord == 0 && std::endian::native == std::endian::little);
+uint64_t word_difference(const uint16_t* shown, const uint8_t* cells, int col) {
+  uint64_t a = 0;
+  uint64_t b = 0;
+  std::memcpy(&a, shown + col, sizeof a);
+  std::memcpy(&b, cells + col * 2, sizeof b);
+  return a ^ b;
+}
+int first_difference(const uint16_t* shown, const uint8_t* cells) {
+  for (int col = 0; col < ScreenFrame::kCols; col += kCellsAWord)
+    if (uint64_t x = word_difference(shown, cells, col)) return col + std::countr_zero(x) / 16;
+  return ScreenFrame::kCols;
+}
+int last_difference(const uint16_t* shown, const uint8_t* cells) {
+  for (int col = ScreenFrame::kCols - kCellsAWord; col >= 0; col -= kCellsAWord)
+    if (uint64_t x = word_difference(shown, cells, col)) return col + (63 - std::countl_zero(x)) / 16;
+  return -1;
 }
 
 // Shades, box lines and blocks: the glyphs a font draws to their cell's edges.
 bool reaches_cell_edges(uint8_t code) { return code >= 0xB0 && code <= 0xDF; }
 
 }  // namespace
+
+void ShortSequence::add(std::string_view text) {
+  std::copy(text.begin(), text.end(), bytes_.begin() + size_);
+  size_ = static_cast<uint8_t>(size_ + text.size());
+}
+
+void ShortSequence::add_number(int n) {
+  char* end = std::to_chars(bytes_.data() + size_, bytes_.data() + bytes_.size(), n).ptr;
+  size_ = static_cast<uint8_t>(end - bytes_.data());
+}
 
 uint32_t pc_colour_rgb(uint8_t colour) { return kPcRgb[colour & 15]; }
 uint8_t pc_colour_ansi(uint8_t colour) { return kPcToAnsi[colour & 7]; }
@@ -163,8 +216,12 @@ void TerminalRenderer::render(const ScreenFrame& pc_frame, std::string& out) {
   if (frame.graphics) {
     render_dots(frame, body);
   } else {
-    if (scrollable && scroll_where_cheaper(frame, body)) every_row = true;
-    render_cells(frame, body);
+    uint32_t differing = differing_rows(frame);
+    if (scrollable && differing != 0 && scroll_where_cheaper(frame, differing, body)) {
+      every_row = true;
+      differing = differing_rows(frame);
+    }
+    render_cells(frame, differing, body);
   }
   render_cursor(frame, body);
 
@@ -251,7 +308,22 @@ const ScreenFrame& TerminalRenderer::view_of(const ScreenFrame& frame) {
   return view;
 }
 
-void TerminalRenderer::render_cells(const ScreenFrame& frame, std::string& body) {
+uint32_t TerminalRenderer::differing_rows(const ScreenFrame& frame) const {
+  uint32_t rows = 0;
+  // Most rows of most frames are as they were: one comparison of the row's
+  // bytes (the shadow holds them in the frame's order, character then
+  // attribute) tells.
+  static_assert(std::endian::native == std::endian::little);
+  for (int row = 0; row < view_rows_; ++row) {
+    auto at = static_cast<size_t>(row * ScreenFrame::kCols);
+    if (!shadow_valid_ ||
+        std::memcmp(shadow_.data() + at, frame.cells.data() + at * 2, ScreenFrame::kCols * 2) != 0)
+      rows |= 1u << row;
+  }
+  return rows;
+}
+
+void TerminalRenderer::render_cells(const ScreenFrame& frame, uint32_t differing, std::string& body) {
   std::array<bool, ScreenFrame::kCols> changed{};
   std::array<bool, ScreenFrame::kCols> wanted{};
   for (int row = 0; row < view_rows_; ++row) {
@@ -259,22 +331,16 @@ void TerminalRenderer::render_cells(const ScreenFrame& frame, std::string& body)
     auto cell_at = [&](int col) {
       return static_cast<uint16_t>(frame.ch(row, col) | (frame.attr(row, col) << 8));
     };
-    // Most rows of most frames are as they were: one comparison of the row's
-    // bytes (the shadow holds them in the frame's order, character then
-    // attribute) tells.
-    static_assert(std::endian::native == std::endian::little);
-    if (shadow_valid_ &&
-        std::memcmp(shadow_.data() + at(0), frame.cells.data() + at(0) * 2, ScreenFrame::kCols * 2) == 0)
-      continue;
+    if ((differing >> row & 1) == 0) continue;
     rows_written_ |= 1u << row;
     // What changed lies between the first and the last cell that differ; the
     // passes below look only there (and a cell beyond each end, for ink).
     int first = 0;
     int last = ScreenFrame::kCols - 1;
     if (shadow_valid_) {
-      while (first < ScreenFrame::kCols && shadow_[at(first)] == cell_at(first)) ++first;
+      first = first_difference(shadow_.data() + at(0), frame.cells.data() + at(0) * 2);
       if (first == ScreenFrame::kCols) continue;
-      while (shadow_[at(last)] == cell_at(last)) --last;
+      last = last_difference(shadow_.data() + at(0), frame.cells.data() + at(0) * 2);
     }
     for (int col = first; col <= last; ++col)
       changed[col] = !shadow_valid_ || shadow_[at(col)] != cell_at(col);
@@ -308,9 +374,8 @@ void TerminalRenderer::render_cells(const ScreenFrame& frame, std::string& body)
 bool TerminalRenderer::erase_blanks(const ScreenFrame& frame, int row, int& col,
                                     const std::array<bool, ScreenFrame::kCols>& wanted, std::string& body) {
   CellStyle style = style_of(frame.attr(row, col));
-  auto erasable = [&](int c) {
-    return cp437_glyph(frame.ch(row, c)) == U' ' && style_of(frame.attr(row, c)) == style;
-  };
+  const std::array<bool, 256>& blank = glyph_facts().blank;
+  auto erasable = [&](int c) { return blank[frame.ch(row, c)] && style_of(frame.attr(row, c)) == style; };
   // An erased cell takes the background and no blink or underline.
   if (style.blink || style.underline || !erasable(col)) return false;
   int end = col;
@@ -327,7 +392,7 @@ bool TerminalRenderer::erase_blanks(const ScreenFrame& frame, int row, int& col,
   // beyond the picture too.
   bool to_end = end == ScreenFrame::kCols && term_cols_ == ScreenFrame::kCols;
   int count = last_wanted - col + 1;
-  std::string erase = to_end ? "\x1b[K" : csi_count(count, 'X');
+  ShortSequence erase = to_end ? ShortSequence("\x1b[K") : csi_count(count, 'X');
   size_t write_cost = static_cast<size_t>(count);
   size_t erase_cost = erase.size();
   if (next < ScreenFrame::kCols) {
@@ -338,7 +403,7 @@ bool TerminalRenderer::erase_blanks(const ScreenFrame& frame, int row, int& col,
 
   move_to(row, col, body);
   set_style(style, body);
-  body += erase;
+  body += erase.view();
   int erased_end = to_end ? end : last_wanted + 1;
   for (int c = col; c < erased_end; ++c)
     shadow_[static_cast<size_t>(row * ScreenFrame::kCols + c)] =
@@ -347,8 +412,8 @@ bool TerminalRenderer::erase_blanks(const ScreenFrame& frame, int row, int& col,
   return true;
 }
 
-bool TerminalRenderer::scroll_where_cheaper(const ScreenFrame& frame, std::string& body) {
-  std::optional<RowShift> shift = likeliest_row_shift(shadow_, frame, view_rows_);
+bool TerminalRenderer::scroll_where_cheaper(const ScreenFrame& frame, uint32_t differing, std::string& body) {
+  std::optional<RowShift> shift = likeliest_row_shift(shadow_, frame, view_rows_, differing);
   if (!shift) return false;
   // A band above blank rows at the foot of the screen (a teletype's output
   // above its last line) may as well reach the last row, where one line
@@ -361,7 +426,7 @@ bool TerminalRenderer::scroll_where_cheaper(const ScreenFrame& frame, std::strin
     TerminalRenderer trial = *this;
     std::string out;
     if (scroll) trial.scroll_rows(frame, *scroll, out);
-    trial.render_cells(frame, out);
+    trial.render_cells(frame, scroll ? trial.differing_rows(frame) : differing, out);
     trial.render_cursor(frame, out);
     return out.size();
   };
@@ -410,18 +475,18 @@ void TerminalRenderer::scroll_rows(const ScreenFrame& frame, const RowShift& shi
   const bool to_last_row = shift.bottom == term_rows_ - 1;
   if (shift.by > 0) {
     move_to(shift.top, 0, body);
-    body += csi_count(k, 'M');
+    body += csi_count(k, 'M').view();
     if (!to_last_row) {
       move_to(incoming, 0, body);
-      body += csi_count(k, 'L');
+      body += csi_count(k, 'L').view();
     }
   } else {
     if (!to_last_row) {
       move_to(shift.bottom - k + 1, 0, body);
-      body += csi_count(k, 'M');
+      body += csi_count(k, 'M').view();
     }
     move_to(shift.top, 0, body);
-    body += csi_count(k, 'L');
+    body += csi_count(k, 'L').view();
   }
 
   auto row_at = [&](int row) { return shadow_.begin() + row * ScreenFrame::kCols; };
@@ -473,47 +538,57 @@ void TerminalRenderer::put_cell(const ScreenFrame& frame, int row, int col, std:
   cursor_known_ = true;
 }
 
-std::string TerminalRenderer::best_move(int row, int col) const {
+ShortSequence TerminalRenderer::best_move(int row, int col) const {
   return best_move_from(cur_row_, cur_col_, cursor_known_, row, col);
 }
 
 namespace {
 // The shortest move along a row from one column to another.
-std::string along_row(int from, int to) {
+ShortSequence along_row(int from, int to) {
+  ShortSequence best("\x1b[");
   if (from == to) return {};
-  std::string best = "\x1b[" + std::to_string(to + 1) + "G";
-  auto consider = [&](std::string s) {
-    if (s.size() < best.size()) best = std::move(s);
+  best.add_number(to + 1);
+  best.add('G');
+  auto consider = [&](const ShortSequence& s) {
+    if (s.size() < best.size()) best = s;
   };
-  if (to == 0) consider("\r");
+  if (to == 0) consider(ShortSequence("\r"));
   if (to > from) consider(csi_count(to - from, 'C'));
-  if (to < from) consider(to == from - 1 ? std::string("\b") : csi_count(from - to, 'D'));
+  if (to < from) consider(to == from - 1 ? ShortSequence("\b") : csi_count(from - to, 'D'));
   return best;
 }
 }  // namespace
 
-std::string TerminalRenderer::best_move_from(int cur_row, int cur_col, bool known, int row, int col) {
+ShortSequence TerminalRenderer::best_move_from(int cur_row, int cur_col, bool known, int row, int col) {
   if (known && row == cur_row && col == cur_col) return {};
-  std::string best = "\x1b[";
-  append_number(best, row + 1);
-  if (col > 0) {
-    best += ';';
-    append_number(best, col + 1);
+  ShortSequence best("\x1b[");
+  if (row == 0 && col == 0) {
+    best.add('H');
+  } else {
+    best.add_number(row + 1);
+    if (col > 0) {
+      best.add(';');
+      best.add_number(col + 1);
+    }
+    best.add('H');
   }
-  best += 'H';
-  if (row == 0 && col == 0) best = "\x1b[H";
   if (!known) return best;
   // Relative moves from where the cursor is; ties go to the first candidate.
-  auto consider = [&](std::string s) {
-    if (s.size() < best.size()) best = std::move(s);
+  auto consider = [&](const ShortSequence& s) {
+    if (s.size() < best.size()) best = s;
   };
   if (row == cur_row) {
     consider(along_row(cur_col, col));
   } else if (row > cur_row && row - cur_row <= 2) {
     // Output processing is off, so a line feed moves down and keeps the column.
-    std::string down(static_cast<size_t>(row - cur_row), '\n');
-    consider(down + along_row(cur_col, col));
-    consider("\r" + down + along_row(0, col));
+    std::string_view down = std::string_view("\n\n").substr(0, static_cast<size_t>(row - cur_row));
+    ShortSequence straight(down);
+    straight.add(along_row(cur_col, col).view());
+    consider(straight);
+    ShortSequence from_start("\r");
+    from_start.add(down);
+    from_start.add(along_row(0, col).view());
+    consider(from_start);
   } else if (col == cur_col) {
     consider(row > cur_row ? csi_count(row - cur_row, 'B') : csi_count(cur_row - row, 'A'));
   }
@@ -540,7 +615,7 @@ void TerminalRenderer::go_to(const ScreenFrame& frame, int row, int col, std::st
 }
 
 void TerminalRenderer::move_to(int row, int col, std::string& out) {
-  out += best_move(row, col);
+  out += best_move(row, col).view();
   cur_row_ = row;
   cur_col_ = col;
   cursor_known_ = true;
@@ -548,10 +623,12 @@ void TerminalRenderer::move_to(int row, int col, std::string& out) {
 
 void TerminalRenderer::set_style(CellStyle s, std::string& out) {
   if (sgr_known_ && s == sgr_) return;
-  std::string params;
+  out += "\x1b[";
+  bool first = true;
   auto add = [&](int n) {
-    if (!params.empty()) params += ';';
-    append_number(params, n);
+    if (!first) out += ';';
+    first = false;
+    append_number(out, n);
   };
   auto colour = [&](bool background, uint8_t c) {
     if (depth_ == ColourDepth::truecolor) {
@@ -578,8 +655,6 @@ void TerminalRenderer::set_style(CellStyle s, std::string& out) {
     if (s.fg != sgr_.fg) colour(false, s.fg);
     if (s.bg != sgr_.bg) colour(true, s.bg);
   }
-  out += "\x1b[";
-  out += params;
   out += 'm';
   sgr_ = s;
   sgr_known_ = true;

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/frontend/terminal/row_shift.h"
 #include "platform/frontend/terminal/screen_frame.h"
@@ -9,6 +10,23 @@
 namespace pc {
 
 enum class ColourDepth : uint8_t { ansi16, truecolor };
+
+// A short control sequence, built without the heap: the renderer weighs many
+// cursor moves for each one it sends.
+class ShortSequence {
+ public:
+  ShortSequence() = default;
+  explicit ShortSequence(std::string_view text) { add(text); }
+  void add(char c) { bytes_[size_++] = c; }
+  void add(std::string_view text);
+  void add_number(int n);
+  size_t size() const { return size_; }
+  std::string_view view() const { return {bytes_.data(), size_}; }
+
+ private:
+  std::array<char, 30> bytes_{};
+  uint8_t size_ = 0;
+};
 
 // How one cell looks on the terminal.
 struct CellStyle {
@@ -83,12 +101,16 @@ class TerminalRenderer {
   // A band of rows the program scrolled is moved by the terminal (deleting and
   // inserting lines) where that and the cells still to write after it cost
   // fewer bytes than writing the cells without it.
-  // True when it moved rows.
-  bool scroll_where_cheaper(const ScreenFrame& frame, std::string& body);
+  // True when it moved rows. `differing` as for render_cells.
+  bool scroll_where_cheaper(const ScreenFrame& frame, uint32_t differing, std::string& body);
   // Moves the band's rows on the terminal and in the shadow; the rows that
   // come in are blank in the colours of their commonest blank.
   void scroll_rows(const ScreenFrame& frame, const RowShift& shift, std::string& body);
-  void render_cells(const ScreenFrame& frame, std::string& body);
+  // The rows of the view that differ from the shadow, a bit each (row 0 the
+  // lowest); all of them while the shadow is not valid.
+  uint32_t differing_rows(const ScreenFrame& frame) const;
+  // Writes the cells that differ in the rows `differing` names.
+  void render_cells(const ScreenFrame& frame, uint32_t differing, std::string& body);
   void render_dots(const ScreenFrame& frame, std::string& body);
   // A run of blank cells of one style from `col` on, when erasing it (to the
   // row's end, or by a count) costs less than writing the cells of it that
@@ -99,8 +121,8 @@ class TerminalRenderer {
   // is shorter, else by the shortest move.
   void go_to(const ScreenFrame& frame, int row, int col, std::string& out);
   void move_to(int row, int col, std::string& out);
-  std::string best_move(int row, int col) const;
-  static std::string best_move_from(int cur_row, int cur_col, bool known, int row, int col);
+  ShortSequence best_move(int row, int col) const;
+  static ShortSequence best_move_from(int cur_row, int cur_col, bool known, int row, int col);
   void set_style(CellStyle style, std::string& out);
   void put_cell(const ScreenFrame& frame, int row, int col, std::string& out);
   void render_cursor(const ScreenFrame& frame, std::string& out);

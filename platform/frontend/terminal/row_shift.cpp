@@ -17,7 +17,7 @@ bool erased_looks_so(uint8_t ch) { return ch == ' ' || ch == 0 || ch == 255; }
 }  // namespace
 
 std::optional<RowShift> likeliest_row_shift(const std::array<uint16_t, ScreenFrame::kCells>& shown,
-                                            const ScreenFrame& frame, int rows) {
+                                            const ScreenFrame& frame, int rows, uint32_t differing_rows) {
   // The shadow holds the cells in the frame's byte order (little-endian), so a
   // row of one compares with a row of the other as bytes.
   static_assert(std::endian::native == std::endian::little);
@@ -36,7 +36,7 @@ std::optional<RowShift> likeliest_row_shift(const std::array<uint16_t, ScreenFra
     return static_cast<uint16_t>(frame.cells[i * 2] | frame.cells[i * 2 + 1] << 8);
   };
   for (int row = 0; row < rows; ++row) {
-    if (same_row(row, row)) continue;
+    if ((differing_rows >> row & 1) == 0) continue;
     for (int col = 0; col < kCols; ++col) {
       auto i = static_cast<size_t>(row * kCols + col);
       differ[static_cast<size_t>(row)] += shown[i] != cell_at(i);

@@ -22,7 +22,9 @@ struct RowShift {
 // terminal shows (`shown`, character | attribute << 8 a cell) into the frame,
 // by a rough count of the cells that would be written with and without it;
 // none when no shift saves anything. The caller checks the saving in bytes.
+// `differing` has a bit for each row that differs from the one shown (row 0
+// the lowest), which the caller has found already.
 std::optional<RowShift> likeliest_row_shift(const std::array<uint16_t, ScreenFrame::kCells>& shown,
-                                            const ScreenFrame& frame, int rows);
+                                            const ScreenFrame& frame, int rows, uint32_t differing);
 
 }  // namespace pc

@@ -45,30 +45,39 @@ ScreenStamp screen_stamp(const Machine& m) {
 
 ScreenFrame capture_frame(const Machine& m) {
   ScreenFrame f;
+  capture_frame(m, f);
+  return f;
+}
+
+void capture_frame(const Machine& m, ScreenFrame& f) {
+  bool had_dots = f.graphics;
   f.mode = m.video_mode();
   f.graphics = m.graphics_mode();
   f.monochrome = f.mode == 7;
   f.blink_enabled = (m.bda8(bda::kModeControl) & 0x20) != 0;
+  f.cursor_row = 0;
+  f.cursor_col = 0;
   if (f.graphics) {
+    f.dots.fill(0);
     capture_dots(m, f);
     f.cursor_visible = false;
-    return f;
+    f.cursor_start = 6;
+    f.cursor_end = 7;
+    f.char_height = 8;
+    return;
   }
+  if (had_dots) f.dots.fill(0);
   const Crtc& crtc = m.crtc();
   int columns = f.mode <= 1 ? 40 : ScreenFrame::kCols;
   uint32_t base = (uint32_t{m.text_segment()} << 4);
   uint32_t size = text_memory_bytes(m.adapter().kind);
   uint32_t start = uint32_t{crtc.start_address()} * 2;
   const uint8_t* bytes = m.memory().data();
-  for (int row = 0; row < ScreenFrame::kRows; ++row) {
-    uint32_t row_at = start + static_cast<uint32_t>(row * columns * 2);
-    if (columns == ScreenFrame::kCols && row_at + ScreenFrame::kCols * 2 <= size) {
-      // The usual case, a row that does not wrap round the end of the memory,
-      // is a copy; text memory is plain memory, never a mapped device.
-      std::memcpy(f.cells.data() + row * ScreenFrame::kCols * 2, bytes + base + row_at,
-                  ScreenFrame::kCols * 2);
-      continue;
-    }
+  // The usual case, a screen that does not wrap round the end of the memory,
+  // is one copy; text memory is plain memory, never a mapped device.
+  bool in_one_piece = columns == ScreenFrame::kCols && start + ScreenFrame::kCells * 2 <= size;
+  if (in_one_piece) std::memcpy(f.cells.data(), bytes + base + start, ScreenFrame::kCells * 2);
+  for (int row = 0; row < ScreenFrame::kRows && !in_one_piece; ++row) {
     for (int col = 0; col < ScreenFrame::kCols; ++col) {
       int pc_col = columns == 40 ? col / 2 : col;
       uint32_t at = (start + static_cast<uint32_t>((row * columns + pc_col) * 2)) % size;
@@ -92,7 +101,6 @@ ScreenFrame capture_frame(const Machine& m) {
   }
   uint16_t height = m.bda16(bda::kCharHeight);
   f.char_height = static_cast<uint8_t>(height >= 1 && height <= 32 ? height : 8);
-  return f;
 }
 
 }  // namespace pc

@@ -54,5 +54,8 @@ ScreenStamp screen_stamp(const Machine& machine);
 // Text modes 0 and 1 have 40 columns: each of their cells takes two of the
 // frame's, the character and a blank in its colours.
 ScreenFrame capture_frame(const Machine& machine);
+// The same into a frame kept from one capture to the next, every field of it
+// set anew: a front-end capturing at each change spares building a frame.
+void capture_frame(const Machine& machine, ScreenFrame& frame);
 
 }  // namespace pc

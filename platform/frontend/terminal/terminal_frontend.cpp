@@ -167,7 +167,8 @@ class TerminalFrontEnd final : public FrontEnd {
     if (!picture_shown_ && !now && shown_once_ && at - shown_us_ < kFrameUs) return;
     std::string out;
     if (picture_shown_) leave_picture(out);
-    renderer_.render(capture_frame(m), out);
+    capture_frame(m, frame_);
+    renderer_.render(frame_, out);
     update_restore();
     if (!out.empty()) tty_->write_all(out);
     shown_stamp_ = stamp;
@@ -488,6 +489,7 @@ class TerminalFrontEnd final : public FrontEnd {
 
   std::unique_ptr<Tty> tty_;
   TerminalRenderer renderer_;
+  ScreenFrame frame_;  // the last frame captured, kept for the next capture
   GraphicsView graphics_;
   TerminalGraphics graphics_setting_;
   TerminalCapabilities capabilities_;
