@@ -1,7 +1,9 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 namespace pc {
 
@@ -26,35 +28,53 @@ inline constexpr uint8_t kKeyboardAcknowledge = 0x80;
 }  // namespace port
 
 // The I/O port space as registered handlers. An unregistered port reads 0xFF and
-// ignores writes, like an empty ISA bus.
+// ignores writes, like an empty ISA bus. The PC's devices all answer below
+// 400h, where a port finds its handler in a table; others in a map.
 class Ports {
  public:
   using Reader = std::function<uint8_t()>;
   using Writer = std::function<void(uint8_t)>;
 
-  void on_read(uint16_t port, Reader reader) { readers_[port] = std::move(reader); }
-  void on_write(uint16_t port, Writer writer) { writers_[port] = std::move(writer); }
+  void on_read(uint16_t port, Reader reader);
+  void on_write(uint16_t port, Writer writer);
 
   uint8_t in(uint16_t port) {
-    ++read_counts_[port];
-    auto it = readers_.find(port);
-    return it == readers_.end() ? uint8_t{0xFF} : it->second();
+    if (port < kTablePorts) {
+      uint8_t slot = read_slot_[port];
+      if (slot == 0) return note_unanswered_read(port);
+      Read& read = reads_[slot - 1u];
+      ++read.count;
+      return read.reader();
+    }
+    return note_unanswered_read(port);
   }
   void out(uint16_t port, uint8_t value) const {
-    auto it = writers_.find(port);
-    if (it != writers_.end()) it->second(value);
+    if (port < kTablePorts) {
+      if (uint8_t slot = write_slot_[port]) writers_[slot - 1u](value);
+    }
   }
 
   // How often each port was read: lets tests see who polls what.
-  uint64_t read_count(uint16_t port) const {
-    auto it = read_counts_.find(port);
-    return it == read_counts_.end() ? 0 : it->second;
-  }
+  uint64_t read_count(uint16_t port) const;
+
+  static constexpr uint16_t kTablePorts = 0x400;
 
  private:
-  std::unordered_map<uint16_t, uint64_t> read_counts_;
-  std::unordered_map<uint16_t, Reader> readers_;
-  std::unordered_map<uint16_t, Writer> writers_;
+  struct Read {
+    Reader reader;
+    uint64_t count = 0;
+  };
+  uint8_t note_unanswered_read(uint16_t port) {
+    ++unanswered_reads_[port];
+    return 0xFF;
+  }
+
+  // Per port, 1 + the index of its handler, or 0 for none.
+  std::array<uint8_t, kTablePorts> read_slot_{};
+  std::array<uint8_t, kTablePorts> write_slot_{};
+  std::vector<Read> reads_;
+  std::vector<Writer> writers_;
+  std::unordered_map<uint16_t, uint64_t> unanswered_reads_;
 };
 
 }  // namespace pc
