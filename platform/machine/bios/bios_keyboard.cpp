@@ -424,8 +424,10 @@ void bios_keyboard_service(Machine& m, Registers& regs) {
     case 0x11:
       for (;;) {
         if (empty()) {
+          // A key the front-end hands over comes in at once; anything else
+          // that is due (a tick) at the program's next call.
           m.wait_for_input(false);
-          m.poll();
+          if (m.keyboard().has_pending()) m.poll();
         }
         if (empty()) {
           regs.set_flag(Registers::kZero, true);
