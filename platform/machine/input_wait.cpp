@@ -12,7 +12,8 @@ constexpr double kTickUs = 65536.0 * 1e6 / Speaker::kPitHz;
 }  // namespace
 
 bool KeyTestWatch::found_nothing(const Machine& m) {
-  uint64_t now = m.clock().now_us();
+  // A key test is a call into the platform: the time of its poll is its time.
+  uint64_t now = m.poll_time_us();
   uint64_t activity = m.activity();
   bool quick = empty_tests_ > 0 && now - last_test_us_ <= kMostUsBetweenTests;
   if (activity != activity_ || !quick) {

@@ -20,7 +20,7 @@ class KeyTestWatch {
   // A key is on its way: the program has something to do.
   void reset() { empty_tests_ = 0; }
 
-  static constexpr int kEmptyTestsToWait = 16;
+  static constexpr int kEmptyTestsToWait = 12;
   // A loop that only looks for keys takes a few microseconds a round; one that
   // takes longer between two looks is doing something else as well, and a
   // program computing between its key tests must never be put to sleep.

@@ -24,6 +24,7 @@ Machine::Machine(const MachineConfig& config)
       vectors_(memory_),
       clock_(config.clock),
       frontend_(&null_frontend_) {
+  plan_next_present();
   install_ports();
   set_ticks_delivered(0);
   boot();
@@ -31,7 +32,10 @@ Machine::Machine(const MachineConfig& config)
 
 Machine::~Machine() = default;
 
-void Machine::set_frontend(FrontEnd* frontend) { frontend_ = frontend ? frontend : &null_frontend_; }
+void Machine::set_frontend(FrontEnd* frontend) {
+  frontend_ = frontend ? frontend : &null_frontend_;
+  plan_next_present();
+}
 
 void Machine::install_ports() {
   ports_.on_write(port::kPicCommand, [this](uint8_t v) {
@@ -125,20 +129,27 @@ void Machine::poll_inside_call() {
   // shown at the program's next call.
   if (hardware_depth_ > 0) return;
   uint64_t now = clock_.now_us();
-  if (clock_.is_virtual() || !pumped_once_ || now - last_pump_us_ >= kRealPumpIntervalUs) {
-    pumped_once_ = true;
-    last_pump_us_ = now;
+  poll_time_us_ = now;
+  if (clock_.is_virtual() || now >= next_pump_us_) {
+    next_pump_us_ = now + kRealPumpIntervalUs;
     frontend_->pump(*this);
   }
   deliver_hardware_interrupts(now);
-  if (now - last_present_us_ >= frontend_->frame_interval_us()) {
+  if (now >= next_present_us_) {
     last_present_us_ = now;
+    plan_next_present();
     frontend_->present(*this);
   }
 }
 
+void Machine::plan_next_present() {
+  uint64_t interval = frontend_->frame_interval_us();
+  next_present_us_ = interval < UINT64_MAX - last_present_us_ ? last_present_us_ + interval : UINT64_MAX;
+}
+
 void Machine::deliver_hardware_interrupts(uint64_t now) {
-  if (!interrupts_enabled_ || hardware_depth_ > 0) return;
+  if (!interrupts_enabled_ || hardware_depth_ > 0 || (now < next_tick_us_ && !keyboard_.has_pending()))
+    return;
   if (now >= next_tick_us_ && pic_.can_deliver(Pic::kTimerIrq)) {
     set_ticks_delivered(ticks_delivered_ + 1);
     raise_irq(Pic::kTimerIrq, vec::kTimer);

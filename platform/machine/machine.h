@@ -95,6 +95,9 @@ class Machine {
 
   // A call into the platform that does nothing else: delivers what is due.
   void poll();
+  // The machine time of the last poll: within a call into the platform, the
+  // time of that call (the clock read once for it in real time).
+  uint64_t poll_time_us() const { return clock_.is_virtual() ? clock_.now_us() : poll_time_us_; }
   // A key service found nothing to read; see FrontEnd::input_wanted. A blocking
   // wait lets the next keyboard byte in, as time passes for the waiting program.
   void wait_for_input(bool blocking);
@@ -168,6 +171,7 @@ class Machine {
   void poll_inside_call();
   void install_ports();
   void deliver_hardware_interrupts(uint64_t now);
+  void plan_next_present();
   // The timer's vectors are the BIOS's own: a tick then changes nothing but
   // the count in the data area.
   bool bios_keeps_ticks() const;
@@ -204,9 +208,10 @@ class Machine {
   uint8_t system_control_ = 0;  // last value written to port 0x61
   uint64_t ticks_delivered_ = 0;
   uint64_t next_tick_us_ = 0;  // the machine time at which one more tick is due
-  uint64_t last_pump_us_ = 0;
+  uint64_t next_pump_us_ = 0;  // real time: the front-end is pumped at most once a millisecond
+  uint64_t poll_time_us_ = 0;
   uint64_t last_present_us_ = 0;
-  bool pumped_once_ = false;
+  uint64_t next_present_us_ = 0;  // the front-end's frame interval after the last present
   uint64_t snow_writes_ = 0;
   bool display_enabled_ = true;
   uint64_t work_done_ = 0;

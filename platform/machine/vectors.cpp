@@ -25,11 +25,12 @@ FarPtr InterruptVectors::register_program(std::string name, InterruptHandler han
 const InterruptVectors::Entry* InterruptVectors::find(FarPtr target) const {
   // Any segment:offset pair that reaches the code's linear address reaches the code.
   uint32_t linear = target.linear();
-  for (const Segment* segment : {&bios_, &program_}) {
-    uint32_t at = linear - segment->first_linear();
-    if (at % 0x10 == 0 && at / 0x10 < segment->entries.size()) return segment->entries[at / 0x10].get();
-  }
-  return nullptr;
+  auto in = [linear](const Segment& segment) -> const Entry* {
+    uint32_t at = linear - segment.first_linear();
+    return at % 0x10 == 0 && at / 0x10 < segment.entries.size() ? segment.entries[at / 0x10].get() : nullptr;
+  };
+  const Entry* entry = in(bios_);
+  return entry != nullptr ? entry : in(program_);
 }
 
 FarPtr InterruptVectors::get(uint8_t vector) const {
