@@ -149,6 +149,20 @@ void TerminalRenderer::choose_styles() {
 }
 
 bool TerminalRenderer::row_used(const ScreenFrame& frame, int row) const {
+  if (!frame.graphics) {
+    // A blank row is most often one cell over and over: looked at four cells
+    // at a time against its first.
+    const uint8_t* cells = frame.cells.data() + row * ScreenFrame::kCols * 2;
+    uint64_t first = 0x0001000100010001ull * (cells[0] | uint64_t{cells[1]} << 8);
+    bool all_first = true;
+    for (int col = 0; col < ScreenFrame::kCols && all_first; col += kCellsAWord) {
+      uint64_t four = 0;
+      std::memcpy(&four, cells + col * 2, sizeof four);
+      all_first = four == first;
+    }
+    if (all_first)
+      return (cells[0] != 0 && cells[0] != ' ' && cells[0] != 255) || !blank_looks_empty_[cells[1]];
+  }
   for (int col = 0; col < ScreenFrame::kCols; ++col) {
     if (frame.graphics) {
       if (frame.dots[static_cast<size_t>(row * ScreenFrame::kCols + col)] != 0) return true;
@@ -360,7 +374,7 @@ void TerminalRenderer::render_cells(const ScreenFrame& frame, uint32_t differing
 
     for (int col = from; col <= to; ++col) {
       if (!wanted[col]) continue;
-      if (erase_blanks(frame, row, col, wanted, body)) continue;
+      if (erase_blanks(frame, row, col, to, wanted, body)) continue;
       go_to(frame, row, col, body);
       put_cell(frame, row, col, body);
     }
@@ -371,7 +385,7 @@ void TerminalRenderer::render_cells(const ScreenFrame& frame, uint32_t differing
   shadow_valid_ = true;
 }
 
-bool TerminalRenderer::erase_blanks(const ScreenFrame& frame, int row, int& col,
+bool TerminalRenderer::erase_blanks(const ScreenFrame& frame, int row, int& col, int last_col,
                                     const std::array<bool, ScreenFrame::kCols>& wanted, std::string& body) {
   CellStyle style = style_of(frame.attr(row, col));
   const std::array<bool, 256>& blank = glyph_facts().blank;
@@ -380,26 +394,33 @@ bool TerminalRenderer::erase_blanks(const ScreenFrame& frame, int row, int& col,
   if (style.blink || style.underline || !erasable(col)) return false;
   int end = col;
   int last_wanted = col;
-  while (end < ScreenFrame::kCols && erasable(end)) {
+  while (end <= last_col && erasable(end)) {
     if (wanted[end]) last_wanted = end;
     ++end;
   }
   int next = last_wanted + 1;  // the next cell after the run that wants writing
-  while (next < ScreenFrame::kCols && !wanted[next]) ++next;
+  while (next <= last_col && !wanted[next]) ++next;
+  if (next > last_col) next = ScreenFrame::kCols;
 
   // Writing the blanks leaves the cursor after them; an erase leaves it where
-  // it was. Erasing to the row's end would colour a wider terminal's columns
-  // beyond the picture too.
-  bool to_end = end == ScreenFrame::kCols && term_cols_ == ScreenFrame::kCols;
+  // it was. Every erase takes three bytes at least, so a short run is written
+  // before the rest of the row is looked at.
   int count = last_wanted - col + 1;
-  ShortSequence erase = to_end ? ShortSequence("\x1b[K") : csi_count(count, 'X');
   size_t write_cost = static_cast<size_t>(count);
-  size_t erase_cost = erase.size();
+  size_t move_after_erase = 0;
   if (next < ScreenFrame::kCols) {
     write_cost += best_move_from(row, std::min(last_wanted + 1, term_cols_ - 1), true, row, next).size();
-    erase_cost += best_move_from(row, col, true, row, next).size();
+    move_after_erase = best_move_from(row, col, true, row, next).size();
   }
-  if (erase_cost >= write_cost) return false;
+  if (3 + move_after_erase >= write_cost) return false;
+  if (end > last_col) {
+    while (end < ScreenFrame::kCols && erasable(end)) ++end;
+  }
+  // Erasing to the row's end would colour a wider terminal's columns beyond
+  // the picture too.
+  bool to_end = end == ScreenFrame::kCols && term_cols_ == ScreenFrame::kCols;
+  ShortSequence erase = to_end ? ShortSequence("\x1b[K") : csi_count(count, 'X');
+  if (erase.size() + move_after_erase >= write_cost) return false;
 
   move_to(row, col, body);
   set_style(style, body);

@@ -114,8 +114,9 @@ class TerminalRenderer {
   void render_dots(const ScreenFrame& frame, std::string& body);
   // A run of blank cells of one style from `col` on, when erasing it (to the
   // row's end, or by a count) costs less than writing the cells of it that
-  // want writing; on true `col` is the last cell it took care of.
-  bool erase_blanks(const ScreenFrame& frame, int row, int& col,
+  // want writing; on true `col` is the last cell it took care of. No cell
+  // after `last_col` wants writing.
+  bool erase_blanks(const ScreenFrame& frame, int row, int& col, int last_col,
                     const std::array<bool, ScreenFrame::kCols>& wanted, std::string& body);
   // The cursor to (row, col): by writing the cells in between again where that
   // is shorter, else by the shortest move.

@@ -14,6 +14,24 @@ constexpr int kScrollCells = 12;
 
 bool erased_looks_so(uint8_t ch) { return ch == ' ' || ch == 0 || ch == 255; }
 
+// How many cells of a row of the shadow and of the frame's bytes differ,
+// four cells (eight bytes) at a time: a 16-bit lane v is not 0 exactly when
+// ((v & 7FFF) + 7FFF) | v has its top bit set.
+int cells_that_differ(const uint16_t* shown, const uint8_t* cells) {
+  static_assert(kCols % 4 == 0);
+  constexpr uint64_t kLow = 0x7FFF7FFF7FFF7FFFull;
+  int count = 0;
+  for (int col = 0; col < kCols; col += 4) {
+    uint64_t a = 0;
+    uint64_t b = 0;
+    std::memcpy(&a, shown + col, sizeof a);
+    std::memcpy(&b, cells + col * 2, sizeof b);
+    uint64_t x = a ^ b;
+    count += std::popcount((((x & kLow) + kLow) | x) & ~kLow);
+  }
+  return count;
+}
+
 }  // namespace
 
 std::optional<RowShift> likeliest_row_shift(const std::array<uint16_t, ScreenFrame::kCells>& shown,
@@ -32,15 +50,10 @@ std::optional<RowShift> likeliest_row_shift(const std::array<uint16_t, ScreenFra
   // row (a rough count: colours of blanks aside).
   std::array<int, ScreenFrame::kRows> differ{};
   int differing = 0;
-  auto cell_at = [&](size_t i) {
-    return static_cast<uint16_t>(frame.cells[i * 2] | frame.cells[i * 2 + 1] << 8);
-  };
   for (int row = 0; row < rows; ++row) {
     if ((differing_rows >> row & 1) == 0) continue;
-    for (int col = 0; col < kCols; ++col) {
-      auto i = static_cast<size_t>(row * kCols + col);
-      differ[static_cast<size_t>(row)] += shown[i] != cell_at(i);
-    }
+    differ[static_cast<size_t>(row)] =
+        cells_that_differ(shown.data() + row * kCols, frame.cells.data() + row * kCols * 2);
     differing += differ[static_cast<size_t>(row)];
   }
   if (differing <= kScrollCells) return std::nullopt;

@@ -472,7 +472,9 @@ class TerminalFrontEnd final : public FrontEnd {
   }
 
   void update_restore() {
-    std::string restore;
+    // Made anew after every frame, in a string kept for it.
+    std::string& restore = restore_scratch_;
+    restore.clear();
     if (kitty_) restore += "\x1b[<u";
     if (fallback_modes_) restore += "\x1b[?9001l\x1b[>4m";
     if (fallback_modes_ && keypad_application_) restore += "\x1b>";
@@ -482,7 +484,7 @@ class TerminalFrontEnd final : public FrontEnd {
     restore += "\x1b[0 q\x1b[?25h";
     if (modifier_note_) restore += std::string("\x1b[23;0t") + kModifierLine + "\r\n";
     if (restore != restore_) {
-      restore_ = restore;
+      restore_.swap(restore);
       tty_->set_restore(restore_);
     }
   }
@@ -490,6 +492,7 @@ class TerminalFrontEnd final : public FrontEnd {
   std::unique_ptr<Tty> tty_;
   TerminalRenderer renderer_;
   ScreenFrame frame_;  // the last frame captured, kept for the next capture
+  std::string restore_scratch_;
   GraphicsView graphics_;
   TerminalGraphics graphics_setting_;
   TerminalCapabilities capabilities_;
