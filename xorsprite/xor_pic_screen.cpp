@@ -23,6 +23,30 @@ struct Placement {
   uint8_t last_mask;
 };
 
+// Rows of a picture two bytes wide (9 to 16 pixels, as the demonstration's
+// 14), with `Drawn` of its bytes on the screen and the spill drawn or not: the
+// row's shifted bytes as one word, every row the same straight run of code.
+template <int Drawn, bool Spill, typename Screen>
+void draw_two_byte_rows(Screen screen, const uint8_t* source, size_t row_bytes, const Placement p) {
+  const unsigned shift = static_cast<unsigned>(p.shift);
+  const unsigned last_mask = p.last_mask;
+  int Y = p.Y;
+  int row_address = p.row_address;
+  for (int H = p.H; H > 0; --H, source += row_bytes) {
+    if (Y < p.bottom) {
+      uint32_t at = ((Y & 1) ? kOddBank : 0) + static_cast<uint32_t>(row_address);
+      unsigned word = (unsigned{source[0]} << 8 | (source[1] & last_mask)) << shift;
+      screen.xor_byte(at, static_cast<uint8_t>(word >> 16));
+      if constexpr (Drawn == 2) screen.xor_byte(at + 1, static_cast<uint8_t>(word >> 8));
+      if constexpr (Spill) {
+        if (static_cast<uint8_t>(word) != 0) screen.xor_byte(at + 2, static_cast<uint8_t>(word));
+      }
+    }
+    --Y;
+    if (Y & 1) row_address -= 80;
+  }
+}
+
 // The rows, each source byte shifted once into a 16-bit value: its high byte with
 // the carry of the one before goes to the screen byte, its low byte is carried on,
 // and the carry left at the end goes into the byte after. Everything the loop
@@ -42,6 +66,12 @@ void draw_rows(Screen screen, const uint8_t* source, size_t row_bytes, const Pla
   const int room = p.limit - p.row_address;
   const int drawn = std::min(bytes, room);
   const bool spill = drawn == bytes && bytes < room;
+  if (bytes == 2 && full == 1) {
+    if (drawn <= 0) return;  // the rows start past their limit: nothing of them is drawn
+    if (drawn == 1) return draw_two_byte_rows<1, false>(screen, source, row_bytes, p);
+    if (spill) return draw_two_byte_rows<2, true>(screen, source, row_bytes, p);
+    return draw_two_byte_rows<2, false>(screen, source, row_bytes, p);
+  }
   int Y = p.Y;
   int row_address = p.row_address;
   for (int H = p.H; H > 0; --H, source += row_bytes) {
