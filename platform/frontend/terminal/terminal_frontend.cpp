@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "platform/frontend/screen_dump.h"
@@ -364,17 +365,24 @@ class TerminalFrontEnd final : public FrontEnd {
   }
 
   void update_graphics_terminal() {
+    // Until a graphics mode is first shown the pictures' module has not been
+    // looked for (a text program never needs it), and counts as there.
     TerminalGraphics how =
-        ChafaPictures::available()
+        pictures_module_.value_or(true)
             ? choose_terminal_graphics(capabilities_, graphics_setting_, term_cols_, term_rows_)
             : TerminalGraphics::braille;
     graphics_.set_terminal(term_cols_, term_rows_, cell_size(capabilities_, term_cols_, term_rows_), how);
   }
 
   // The graphics modes show as pictures, unless the text renderer's Braille
-  // dots are asked for.
-  bool shows_picture(const Machine& m) const {
-    return m.graphics_mode() && graphics_.how() != TerminalGraphics::braille;
+  // dots are asked for, or the pictures' module is not there.
+  bool shows_picture(const Machine& m) {
+    if (!m.graphics_mode()) return false;
+    if (!pictures_module_) {
+      pictures_module_ = ChafaPictures::available();
+      update_graphics_terminal();
+    }
+    return graphics_.how() != TerminalGraphics::braille;
   }
 
   // The picture on the terminal is not yet the one in video memory (it waits
@@ -496,8 +504,9 @@ class TerminalFrontEnd final : public FrontEnd {
   GraphicsView graphics_;
   TerminalGraphics graphics_setting_;
   TerminalCapabilities capabilities_;
-  bool picture_shown_ = false;       // a graphics mode is on the screen as a picture
-  uint64_t picture_generation_ = 0;  // video memory's write count when it was drawn
+  std::optional<bool> pictures_module_;  // whether the pictures' module is there, once looked for
+  bool picture_shown_ = false;           // a graphics mode is on the screen as a picture
+  uint64_t picture_generation_ = 0;      // video memory's write count when it was drawn
   int term_cols_ = ScreenFrame::kCols;
   int term_rows_ = ScreenFrame::kRows;
   Clock::time_point started_{};
