@@ -1,22 +1,27 @@
 // What a person feels of a program waiting for them in a terminal, against the
-// least a program can do (echo_peer.c: raw mode, blocked in read, each byte
-// written back at once), every program on a pseudo-terminal of its own:
+// least a program can do (echo_peer.c: raw mode, blocked in read, each letter
+// drawn and each Backspace erased as the programs do), every program on a
+// pseudo-terminal of its own that answers the terminal's first question as
+// xterm does:
 //
 // - key to frame: a key byte written, the time until the frame that shows it
 //   arrives, over a few hundred keys 30 to 90 ms apart (so they fall at random
 //   phases of the timer and the frame cap), for tessella's work screen (a
 //   blocking key read) and the stock example's getfield (a key-test loop: a
 //   unit written by the generator, compiled with fpc); each key is a letter or
-//   a Backspace, in turn, so what is typed stays in place.
+//   a Backspace, in turn, so what is typed stays in place. The three run side
+//   by side and take each key in a random order, key by key, so that a change
+//   of the machine's load falls on all of them; each round starts them afresh.
 // - waiting: time on the CPU and wake-ups a second, from /proc, over a few
 //   seconds of a program waiting for a key: the same two, shiftkeys and
 //   squaredemo, the peer, and a C program that wakes at each timer tick and
 //   does nothing (tick_peer.c), the least a key-test loop can cost when it
-//   must look at every tick the program might count.
+//   must look at every tick the program might count; and screenfill during its
+//   pause of a second and a half. These take turns, in an order that rotates
+//   from round to round.
 //
-// The programs take turns: each round runs every one once, in an order that
-// rotates from round to round. Medians, the 90th percentile and the ratio to
-// the peer with its range over the rounds.
+// Medians, the 90th percentile and the ratio to the peer with its range over
+// the rounds.
 //
 //   terminal_wait_bench <bin dir> [keys] [rounds] [seconds waiting]
 #include <algorithm>
@@ -43,9 +48,10 @@ struct Program {
   std::vector<std::string> argv;
   std::string dir;
   std::vector<std::string> env;
-  std::string ready;    // shown once the program waits for a key
-  std::string to_wait;  // typed then, to reach the screen measured
-  std::string letter;   // typed on that screen; Backspace takes it back
+  std::string ready;        // shown once the program waits for a key
+  std::string to_wait;      // typed then, to reach the screen measured
+  std::string letter;       // typed on that screen; Backspace takes it back
+  double most_seconds = 0;  // the longest its wait lasts (0: until a key)
 };
 
 double median(std::vector<double> v) {
@@ -76,21 +82,30 @@ bool start(const Program& p, std::unique_ptr<bench::PtyChild>& child) {
   return true;
 }
 
-// Key-to-frame times in milliseconds; a key that brings no output within a
-// second counts as a second.
-std::vector<double> key_to_frame(const Program& p, int keys, std::mt19937& random) {
-  std::unique_ptr<bench::PtyChild> child;
-  if (!start(p, child)) return {};
+// Key-to-frame times in milliseconds of `keys` keys, each typed into every
+// program in a random order; a key that brings no output within a second
+// counts as a second. Empty for a program that never got ready.
+std::vector<std::vector<double>> key_to_frame(const std::vector<const Program*>& programs, int keys,
+                                              std::mt19937& random) {
+  std::vector<std::unique_ptr<bench::PtyChild>> children(programs.size());
+  std::vector<std::vector<double>> ms(programs.size());
+  for (size_t i = 0; i < programs.size(); ++i)
+    if (!start(*programs[i], children[i])) return ms;
   std::uniform_int_distribution<int> gap_us(30'000, 90'000);
-  std::vector<double> ms;
-  for (int i = 0; i < keys; ++i) {
-    child->drain(std::chrono::microseconds(gap_us(random)));
-    child->type(i % 2 == 0 ? p.letter : std::string("\x7f"));
-    auto sent = Clock::now();
-    Clock::time_point arrived;
-    std::string out = child->next_output(milliseconds(1000), arrived);
-    if (out.empty()) arrived = sent + milliseconds(1000);
-    ms.push_back(std::chrono::duration<double, std::milli>(arrived - sent).count());
+  std::vector<size_t> order(programs.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  for (int k = 0; k < keys; ++k) {
+    std::shuffle(order.begin(), order.end(), random);
+    for (size_t i : order) {
+      bench::PtyChild& child = *children[i];
+      child.drain(std::chrono::microseconds(gap_us(random)));
+      child.type(k % 2 == 0 ? programs[i]->letter : std::string("\x7f"));
+      auto sent = Clock::now();
+      Clock::time_point arrived;
+      std::string out = child.next_output(milliseconds(1000), arrived);
+      if (out.empty()) arrived = sent + milliseconds(1000);
+      ms[i].push_back(std::chrono::duration<double, std::milli>(arrived - sent).count());
+    }
   }
   return ms;
 }
@@ -103,7 +118,12 @@ struct Waiting {
 Waiting waiting(const Program& p, double seconds) {
   std::unique_ptr<bench::PtyChild> child;
   if (!start(p, child)) return {};
-  child->drain(milliseconds(500));
+  if (p.most_seconds > 0) {
+    // start() has waited 0.3 s of it already; a margin at the end.
+    seconds = std::min(seconds, p.most_seconds - 0.5);
+  } else {
+    child->drain(milliseconds(500));
+  }
   bench::ProcUsage a = bench::proc_usage(child->pid());
   auto t0 = Clock::now();
   child->drain(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double>(seconds)));
@@ -147,6 +167,7 @@ int main(int argc, char** argv) {
                          "1"};
   const Program shiftkeys{"shiftkeys", {bin + "/shiftkeys"}, "", {}, "Hit <Ctrl><Break> to quit.", "", ""};
   const Program squaredemo{"squaredemo", {bin + "/squaredemo"}, "", {}, "Press any key", "", ""};
+  const Program screenfill{"screenfill", {bin + "/screenfill"}, "", {}, "**********", "", "", 1.5};
 
   std::mt19937 random(14);
   std::printf("key byte to changed frame, %d keys in %d rounds\n", keys, rounds);
@@ -155,14 +176,10 @@ int main(int argc, char** argv) {
     std::vector<std::vector<double>> all(programs.size());
     std::vector<std::vector<double>> ratios(programs.size());
     for (int r = 0; r < rounds; ++r) {
-      std::vector<double> medians(programs.size());
-      for (size_t k = 0; k < programs.size(); ++k) {
-        size_t i = (k + static_cast<size_t>(r)) % programs.size();
-        std::vector<double> ms = key_to_frame(*programs[i], std::max(2, keys / rounds), random);
-        medians[i] = median(ms);
-        all[i].insert(all[i].end(), ms.begin(), ms.end());
-      }
-      for (size_t i = 1; i < programs.size(); ++i) ratios[i].push_back(medians[i] / medians[0]);
+      std::vector<std::vector<double>> ms = key_to_frame(programs, std::max(2, keys / rounds), random);
+      for (size_t i = 0; i < programs.size(); ++i) all[i].insert(all[i].end(), ms[i].begin(), ms[i].end());
+      for (size_t i = 1; i < programs.size(); ++i)
+        if (!ms[i].empty() && !ms[0].empty()) ratios[i].push_back(median(ms[i]) / median(ms[0]));
     }
     for (size_t i = 0; i < programs.size(); ++i) {
       std::printf("  %-10s median %6.3f ms  p90 %6.3f ms  slowest %7.3f ms  (%zu keys)\n",
@@ -179,8 +196,8 @@ int main(int argc, char** argv) {
   std::printf("\nwaiting for a key, %.1f s a round, %d rounds (%% of a core, wake-ups a second)\n", seconds,
               rounds);
   {
-    const std::vector<const Program*> programs{&peer,     &tick_peer, &tessella,
-                                               &getfield, &shiftkeys, &squaredemo};
+    const std::vector<const Program*> programs{&peer,      &tick_peer,  &tessella,  &getfield,
+                                               &shiftkeys, &squaredemo, &screenfill};
     std::vector<std::vector<double>> cpu(programs.size());
     std::vector<std::vector<double>> wakeups(programs.size());
     for (int r = 0; r < rounds; ++r) {
