@@ -268,6 +268,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   pid_t server = x->server_pid();
+  double load[1] = {0};
+  if (::getloadavg(load, 1) == 1) std::printf("load average %.1f at the start\n", load[0]);
   std::vector<double> window_all, terminal_all, frame_ratios, idle_ratios, window_cpu, terminal_cpu,
       server_cpu;
   for (int round = 0; round < rounds; ++round) {
@@ -303,9 +305,12 @@ int main(int argc, char** argv) {
   std::printf("  terminal  median %6.2f  95th %6.2f  max %6.2f  (%zu changes)\n", median(terminal_all),
               percentile(terminal_all, 0.95), percentile(terminal_all, 1.0), terminal_all.size());
   print_ratios("  frame time", frame_ratios);
+  std::printf("  goal: a change within one frame at 60 Hz (16.7 ms)\n");
   std::printf("\nCPU while waiting for a key (%% of a core, median of rounds):\n");
   std::printf("  window %.3f (and the X server %.3f), terminal %.3f\n", median(window_cpu),
               median(server_cpu), median(terminal_cpu));
   print_ratios("  idle CPU", idle_ratios);
+  std::printf("  goal: under 1 %% of a core\n");
+  if (::getloadavg(load, 1) == 1) std::printf("load average %.1f at the end\n", load[0]);
   return 0;
 }
