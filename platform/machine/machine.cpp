@@ -265,22 +265,29 @@ void Machine::delay_ms(uint32_t ms) {
   }
   // In real time the machine sleeps until the end, or until something is due
   // that a program could see: the next tick, a keyboard byte (a millisecond
-  // apart, as a keyboard sends them), the frame of what was drawn before the
-  // wait if the frame rate held it back.
-  uint64_t end = clock_.now_us() + uint64_t{ms} * 1000;
+  // apart, as a keyboard sends them). What the program drew before the wait is
+  // shown at once, as far as the front-end's frame rate lets it, and a frame
+  // later again for what that held back.
+  uint64_t start = clock_.now_us();
+  uint64_t end = start + uint64_t{ms} * 1000;
   keyboard_byte_this_call_ = false;
   poll();
+  last_present_us_ = clock_.now_us();
+  plan_next_present();
+  frontend_->present(*this);
+  // Front-ends show at most 60 frames a second: until a 60th of a second has
+  // passed, the machine looks again at the front-end's frame interval.
+  constexpr uint64_t kHeldFrameUs = 16'667;
   uint64_t frame = frontend_->frame_interval_us();
-  uint64_t until = frame < end - last_present_us_ ? last_present_us_ + frame : end;
   for (;;) {
     uint64_t now = clock_.now_us();
     if (now >= end) break;
-    if (until > now) std::this_thread::sleep_for(std::chrono::microseconds(until - now));
+    uint64_t due = next_interrupt_us();
+    uint64_t until = std::min(end, due <= now ? now + 1000 : due);
+    if (now - start < kHeldFrameUs && frame < until - now) until = now + frame;
+    std::this_thread::sleep_for(std::chrono::microseconds(until - now));
     keyboard_byte_this_call_ = false;
     poll();
-    uint64_t due = next_interrupt_us();
-    now = clock_.now_us();
-    until = std::min(end, due <= now ? now + 1000 : due);
   }
 }
 
