@@ -24,52 +24,35 @@
 
 #include "bench/terminal/pty_child.h"
 #include "bench/terminal/stock_program.h"
+#include "bench/terminal/typed_program.h"
 #include "platform/testing/temp_dir.h"
 
 namespace {
 
 using std::chrono::milliseconds;
 
-struct Program {
-  std::string name;
-  std::vector<std::string> argv;
-  std::string dir;
-  std::vector<std::string> env;
-  std::string ready;   // shown once the program waits for a key
-  std::string start;   // typed then, to reach the screen measured
-  std::string letter;  // typed on that screen; Backspace takes it back
-  std::string end;     // the program's own way out
-};
+using Program = bench::TypedProgram;
 
 // The instructions of one run with `keys` keys; 0 when it failed.
 unsigned long long count(const Program& p, int keys, const std::string& out_file) {
   std::filesystem::remove(out_file);
-  std::vector<std::string> argv = {"/usr/bin/valgrind", "--tool=callgrind",
-                                   "--callgrind-out-file=" + out_file};
-  argv.insert(argv.end(), p.argv.begin(), p.argv.end());
-  {
-    bench::PtyChild child(argv, p.dir, p.env);
-    if (!child.read_until(p.ready, milliseconds(60'000))) {
-      std::fprintf(stderr, "%s: never showed \"%s\"\n", p.name.c_str(), p.ready.c_str());
-      return 0;
-    }
-    child.drain(milliseconds(1000));
-    if (!p.start.empty()) {
-      child.type(p.start);
-      child.drain(milliseconds(1000));
-    }
-    for (int i = 0; i < keys; ++i) {
-      child.type(i % 2 == 0 ? p.letter : std::string("\x7f"));
-      std::chrono::steady_clock::time_point when;
-      child.next_output(milliseconds(5000), when);
-      child.drain(milliseconds(40));
-    }
-    child.type(p.end);
-    if (!child.wait_for_end(milliseconds(60'000))) {
-      std::fprintf(stderr, "%s: did not end\n", p.name.c_str());
-      return 0;
-    }
+  std::unique_ptr<bench::PtyChild> started =
+      bench::start_typed(p, {"/usr/bin/valgrind", "--tool=callgrind", "--callgrind-out-file=" + out_file},
+                         milliseconds(60'000), milliseconds(1000));
+  if (!started) return 0;
+  bench::PtyChild& child = *started;
+  for (int i = 0; i < keys; ++i) {
+    child.type(i % 2 == 0 ? p.letter : std::string("\x7f"));
+    std::chrono::steady_clock::time_point when;
+    child.next_output(milliseconds(5000), when);
+    child.drain(milliseconds(40));
   }
+  child.type(p.end);
+  if (!child.wait_for_end(milliseconds(60'000))) {
+    std::fprintf(stderr, "%s: did not end\n", p.name.c_str());
+    return 0;
+  }
+  started.reset();  // callgrind has written its file
   std::ifstream in(out_file);
   for (std::string line; std::getline(in, line);)
     if (line.rfind("summary: ", 0) == 0) return std::stoull(line.substr(9));

@@ -37,22 +37,14 @@
 #include "bench/terminal/proc_usage.h"
 #include "bench/terminal/pty_child.h"
 #include "bench/terminal/stock_program.h"
+#include "bench/terminal/typed_program.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-struct Program {
-  std::string name;
-  std::vector<std::string> argv;
-  std::string dir;
-  std::vector<std::string> env;
-  std::string ready;        // shown once the program waits for a key
-  std::string to_wait;      // typed then, to reach the screen measured
-  std::string letter;       // typed on that screen; Backspace takes it back
-  double most_seconds = 0;  // the longest its wait lasts (0: until a key)
-};
+using Program = bench::TypedProgram;
 
 double median(std::vector<double> v) {
   if (v.empty()) return 0;
@@ -68,18 +60,8 @@ double percentile(std::vector<double> v, double p) {
 
 // Started and brought to the screen where it waits for a key; false if it never got there.
 bool start(const Program& p, std::unique_ptr<bench::PtyChild>& child) {
-  child = std::make_unique<bench::PtyChild>(p.argv, p.dir, p.env);
-  if (!child->read_until(p.ready, milliseconds(10'000))) {
-    std::fprintf(stderr, "%s: never showed \"%s\" (%zu bytes came)\n", p.name.c_str(), p.ready.c_str(),
-                 child->seen().size());
-    return false;
-  }
-  child->drain(milliseconds(300));
-  if (!p.to_wait.empty()) {
-    child->type(p.to_wait);
-    child->drain(milliseconds(500));
-  }
-  return true;
+  child = bench::start_typed(p, {}, milliseconds(10'000), milliseconds(500));
+  return child != nullptr;
 }
 
 // Key-to-frame times in milliseconds of `keys` keys, each typed into every
@@ -159,15 +141,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the stock example cannot be built: %s\n", error.c_str());
     return 1;
   }
-  const Program peer{"C echo", {bin + "/terminal_echo_peer"}, "", {}, "ready", "", "x"};
-  const Program tick_peer{"C at ticks", {bin + "/terminal_tick_peer"}, "", {}, "ready", "", ""};
-  const Program tessella{"tessella", {bin + "/tessella"}, stock.dir(), {}, "Press any key to start", "\x1b",
-                         "x"};
-  const Program getfield{"getfield", {stock.program()}, stock.dir(), stock.environment(), "Unit price", "",
-                         "1"};
-  const Program shiftkeys{"shiftkeys", {bin + "/shiftkeys"}, "", {}, "Hit <Ctrl><Break> to quit.", "", ""};
-  const Program squaredemo{"squaredemo", {bin + "/squaredemo"}, "", {}, "Press any key", "", ""};
-  const Program screenfill{"screenfill", {bin + "/screenfill"}, "", {}, "**********", "", "", 1.5};
+  const Program peer{"C echo", {bin + "/terminal_echo_peer"}, "", {}, "ready", "", "x", "", 0};
+  const Program tick_peer{"C at ticks", {bin + "/terminal_tick_peer"}, "", {}, "ready", "", "", "", 0};
+  const Program tessella{
+      "tessella", {bin + "/tessella"}, stock.dir(), {}, "Press any key to start", "\x1b", "x", "", 0};
+  const Program getfield{
+      "getfield", {stock.program()}, stock.dir(), stock.environment(), "Unit price", "", "1", "", 0};
+  const Program shiftkeys{
+      "shiftkeys", {bin + "/shiftkeys"}, "", {}, "Hit <Ctrl><Break> to quit.", "", "", "", 0};
+  const Program squaredemo{"squaredemo", {bin + "/squaredemo"}, "", {}, "Press any key", "", "", "", 0};
+  const Program screenfill{"screenfill", {bin + "/screenfill"}, "", {}, "**********", "", "", "", 1.5};
 
   std::mt19937 random(14);
   std::printf("key byte to changed frame, %d keys in %d rounds\n", keys, rounds);
