@@ -33,11 +33,6 @@ const InterruptVectors::Entry* InterruptVectors::find(FarPtr target) const {
   return entry != nullptr ? entry : in(program_);
 }
 
-FarPtr InterruptVectors::get(uint8_t vector) const {
-  uint32_t at = uint32_t{vector} * 4;
-  return FarPtr{memory_.low16(at + 2), memory_.low16(at)};
-}
-
 void InterruptVectors::set(uint8_t vector, FarPtr target) {
   uint32_t at = uint32_t{vector} * 4;
   memory_.write16(at, target.off);

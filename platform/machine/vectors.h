@@ -36,7 +36,10 @@ class InterruptVectors {
   FarPtr register_bios(std::string name, InterruptHandler handler);
   FarPtr register_program(std::string name, InterruptHandler handler);
 
-  FarPtr get(uint8_t vector) const;
+  FarPtr get(uint8_t vector) const {
+    uint32_t at = uint32_t{vector} * 4;
+    return FarPtr{memory_.low16(at + 2), memory_.low16(at)};
+  }
   void set(uint8_t vector, FarPtr target);
 
   // Transfers control to the code at `target` (a far call with an interrupt frame).

@@ -13,6 +13,8 @@ constexpr GraphicsModeInfo kModes[] = {
 }  // namespace
 
 const GraphicsModeInfo* graphics_mode_info(uint8_t mode) {
+  // Text modes (0-3 and 7), asked about at every look of a front-end, are no graphics mode.
+  if (mode <= 3 || mode == 7) return nullptr;
   for (const GraphicsModeInfo& m : kModes) {
     if (m.mode == mode) return &m;
   }

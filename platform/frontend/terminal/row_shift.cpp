@@ -27,7 +27,9 @@ int cells_that_differ(const uint16_t* shown, const uint8_t* cells) {
     std::memcpy(&a, shown + col, sizeof a);
     std::memcpy(&b, cells + col * 2, sizeof b);
     uint64_t x = a ^ b;
-    count += std::popcount((((x & kLow) + kLow) | x) & ~kLow);
+    // The four top bits, one a lane, moved to the lanes' bottoms and summed by a multiply.
+    uint64_t tops = ((((x & kLow) + kLow) | x) & ~kLow) >> 15;
+    count += static_cast<int>((tops * 0x0001000100010001ull) >> 48);
   }
   return count;
 }
