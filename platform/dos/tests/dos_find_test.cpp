@@ -1,7 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <map>
 
@@ -109,6 +111,35 @@ TEST(DosFind, ANameWithoutWildcardsFindsOneEntry) {
   for (const auto& [pattern, want] : cases) {
     PC_CASE(pattern);
     EXPECT_EQ(search(*fx.dos, pattern, 0x37), want);
+  }
+}
+
+// A file's modification time as find-first gives it: hours, minutes and
+// seconds halved in the low word, the date in the high word.
+TEST(DosFind, TimesArePackedAsDosPacksThem) {
+  struct Case {
+    int hour, minute, second;
+    uint16_t packed;
+  };
+  const Case cases[] = {{12, 34, 56, 0x645C}, {23, 59, 59, 0xBF7D}, {0, 0, 1, 0x0000}};
+  for (const Case& c : cases) {
+    PC_CASE(c.hour, c.minute, c.second);
+    DosFixture fx;
+    fx.dir.write("T.TXT", "");
+    struct tm local {};
+    local.tm_year = 2024 - 1900;
+    local.tm_mon = 2;
+    local.tm_mday = 15;
+    local.tm_hour = c.hour;
+    local.tm_min = c.minute;
+    local.tm_sec = c.second;
+    local.tm_isdst = -1;
+    const timespec times[2] = {{::mktime(&local), 0}, {::mktime(&local), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (fx.dir / "T.TXT").c_str(), times, 0), 0);
+    SearchRec rec;
+    ASSERT_EQ(fx.dos->find_first("D:\\T.TXT", 0, rec), 0);
+    EXPECT_EQ(rec.time & 0xFFFF, c.packed);
+    EXPECT_EQ(rec.time >> 16, (2024 - 1980) << 9 | 3 << 5 | 15);
   }
 }
 
