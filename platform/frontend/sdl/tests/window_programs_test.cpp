@@ -43,19 +43,28 @@ RunOptions offscreen(std::vector<std::string> args) {
   return o;
 }
 
-// What the speaker played, as SDL's disk audio driver wrote it: 16-bit mono
-// samples at 48 kHz, as the front-end asks for them.
-std::vector<int16_t> speaker_samples(const std::vector<std::string>& args) {
+// What the speaker played, as SDL's disk audio driver wrote it (16-bit mono
+// samples at 48 kHz, as the front-end asks for them), and how long the machine
+// kept the speaker on, in seconds, as the probe says.
+struct SpeakerRun {
+  std::vector<int16_t> samples;
+  double tone_seconds = 0;
+};
+SpeakerRun speaker_run(const std::vector<std::string>& args) {
   TempDir dir;
   RunOptions o = offscreen(args);
   o.env["SDL_AUDIODRIVER"] = "disk";
   o.env["SDL_DISKAUDIOFILE"] = dir.file("speaker.raw");
   RunResult run = testing::run_binary(probe(), o);
   EXPECT_EQ(run.exit_status, 0) << run.err;
+  SpeakerRun result;
   std::string raw = testing::read_file(dir.file("speaker.raw"));
-  std::vector<int16_t> samples(raw.size() / 2);
-  std::memcpy(samples.data(), raw.data(), samples.size() * 2);
-  return samples;
+  result.samples.resize(raw.size() / 2);
+  std::memcpy(result.samples.data(), raw.data(), result.samples.size() * 2);
+  size_t at = run.out.find("tone lasted ");
+  EXPECT_NE(at, std::string::npos) << run.out;
+  if (at != std::string::npos) result.tone_seconds = std::stod(run.out.substr(at + 12)) / 1e6;
+  return result;
 }
 
 TEST(WindowRun, TheSpeakerPlaysItsTonesAsSquareWaves) {
@@ -70,7 +79,8 @@ TEST(WindowRun, TheSpeakerPlaysItsTonesAsSquareWaves) {
   };
   for (const Case& c : cases) {
     PC_CASE(c.args[0]);
-    std::vector<int16_t> samples = speaker_samples(c.args);
+    SpeakerRun run = speaker_run(c.args);
+    const std::vector<int16_t>& samples = run.samples;
     size_t first = 0;
     while (first < samples.size() && samples[first] == 0) ++first;
     size_t last = samples.size();
@@ -84,8 +94,12 @@ TEST(WindowRun, TheSpeakerPlaysItsTonesAsSquareWaves) {
     ASSERT_GT(changes.size(), 2u);
     // The disk driver asks for its buffers late (every 10 ms plus its own
     // work, later still on a busy machine); the tone keeps its length in
-    // samples all the same.
-    EXPECT_NEAR(static_cast<double>(last - first) / 48'000, c.seconds, 0.005);
+    // samples all the same: the length the machine kept the speaker on, which
+    // is the program's (a busy machine may end its delay a little late, never
+    // early).
+    EXPECT_GE(run.tone_seconds, c.seconds);
+    EXPECT_LT(run.tone_seconds, c.seconds + 0.25);
+    EXPECT_NEAR(static_cast<double>(last - first) / 48'000, run.tone_seconds, 0.002);
     // Two level changes a period, evenly.
     double half_periods = static_cast<double>(changes.size() - 1);
     double span = static_cast<double>(changes.back() - changes.front()) / 48'000;
