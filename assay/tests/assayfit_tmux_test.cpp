@@ -32,8 +32,10 @@ class AssayfitPane : public ::testing::Test {
 
   std::string tmux(const std::string& args) const { return "tmux -L " + socket_ + " " + args; }
   std::string screen() const { return shell_output(tmux("capture-pane -p")); }
+  // Up to 30 s: a machine running the suite under the sanitizers on two
+  // cores can take seconds for a screen; a passing step takes milliseconds.
   bool wait_for(const std::string& text) const {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 600; ++i) {
       if (screen().find(text) != std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

@@ -48,8 +48,10 @@ class TmuxPane : public ::testing::Test {
   }
   std::string screen() const { return shell_output(tmux("capture-pane -p")); }
   // Waits (up to a generous limit) for the pane to show `text`.
+  // Up to 30 s: a machine running the suite under the sanitizers on two
+  // cores can take seconds for a screen; a passing step takes milliseconds.
   bool wait_for(const std::string& text) const {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 600; ++i) {
       if (screen().find(text) != std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -62,7 +64,7 @@ class TmuxPane : public ::testing::Test {
     std::string s = screen();
     // The picture stays above what the shell writes next.
     for (const std::string& text : shown) EXPECT_LT(s.find(text), s.find(rc)) << s;
-    for (int i = 0; i < 100 && !fs::exists(dir_ / "after"); ++i)
+    for (int i = 0; i < 600 && !fs::exists(dir_ / "after"); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(pc::testing::read_file(dir_ / "before"), pc::testing::read_file(dir_ / "after"))
         << "stty settings differ";
@@ -102,7 +104,7 @@ TEST_F(TmuxPane, LoneModifiersNotReportedAreToldOutsideTheProgramsScreen) {
   start(pc::testing::program_path("shiftkeys"));
   ASSERT_TRUE(wait_for("Hit <Ctrl><Break> to quit.")) << screen();
   std::string title;
-  for (int i = 0; i < 200 && title.find("alone") == std::string::npos; ++i) {
+  for (int i = 0; i < 600 && title.find("alone") == std::string::npos; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     title = shell_output(tmux("display -p '#{pane_title}'"));
   }
