@@ -23,9 +23,10 @@ bool before(const timespec& a, const timespec& b) {
 }  // namespace
 
 size_t HostListing::CaseFreeHash::operator()(std::string_view text) const {
-  size_t h = 14695981039346656037ull;
+  // FNV-1a in 64 bits, whatever the width of size_t (32 in the browser build).
+  uint64_t h = 14695981039346656037ull;
   for (char c : text) h = (h ^ static_cast<unsigned char>(fold(c))) * 1099511628211ull;
-  return h;
+  return static_cast<size_t>(h);
 }
 
 bool HostListing::CaseFreeEqual::operator()(std::string_view a, std::string_view b) const {
