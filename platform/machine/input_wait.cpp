@@ -31,7 +31,7 @@ uint64_t next_observable_us(const Machine& m, bool blocking) {
   const InterruptVectors& v = m.vectors();
   bool own_timer = v.get(vec::kTimer).seg != InterruptVectors::kBiosSegment ||
                    v.get(vec::kUserTick).seg != InterruptVectors::kBiosSegment;
-  if (blocking && !own_timer) return UINT64_MAX;
+  if (!own_timer && (blocking || !m.tick_count_read())) return UINT64_MAX;
   auto ticks = static_cast<uint64_t>(static_cast<double>(m.clock().now_us()) / kTickUs);
   return static_cast<uint64_t>(static_cast<double>(ticks + 1) * kTickUs) + 1;
 }

@@ -33,10 +33,12 @@ class KeyTestWatch {
 };
 
 // The next moment, in machine time, at which a program waiting for a key could
-// see anything but a key. A key-test loop may be counting the timer's ticks in
-// the data area, so its next moment is the next tick. A key read sees nothing
-// until its key unless the program handles the timer itself (INT 8 or 1C), when
-// that handler runs at the next tick; otherwise there is none (UINT64_MAX).
+// see anything but a key. A program that handles the timer itself (INT 8 or
+// 1C) runs that handler at the next tick. A key-test loop that read the
+// timer's count in the data area since the last tick may be counting ticks, so
+// its next moment is the next tick too; one that did not sees the count only
+// when it reads it, and the ticks slept through are counted by then. Otherwise
+// there is none (UINT64_MAX).
 [[nodiscard]] uint64_t next_observable_us(const Machine& m, bool blocking);
 
 // Milliseconds from machine time `now_us` to `until_us` (UINT64_MAX: none), at

@@ -209,6 +209,8 @@ void Machine::deliver_ticks_missed_asleep() {
 
 void Machine::count_ticks(uint64_t n) {
   uint64_t ticks = bda32(bda::kTicks);
+  // Whether the program looks at the count is told by its reads from here on.
+  memory_.forget_reads();
   if (ticks + n < kTicksPerDay) {
     set_bda32(bda::kTicks, static_cast<uint32_t>(ticks + n));
     return;
@@ -303,6 +305,7 @@ void Machine::end_by_host(int status) {
 
 void Machine::boot() {
   memory_.clear();
+  memory_.notice_reads(bda::kBase + bda::kTicks, 4);
   pic_ = Pic{};
   interrupts_enabled_ = true;
   FarPtr iret = vectors_.register_bios("iret", [](Registers&) {});

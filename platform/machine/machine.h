@@ -114,6 +114,10 @@ class Machine {
   // Changes whenever the program writes display memory or does work: what a
   // front-end watches to tell a working program from one that only polls.
   uint64_t activity() const { return memory_.video_generation() + work_done_; }
+  // The program has read the timer's count in the data area since the last
+  // tick (or no tick has come since power-on): a key-test loop may be counting
+  // the ticks.
+  bool tick_count_read() const { return memory_.read_noticed(); }
   // Ends the run as Ctrl+Alt+Del does.
   [[noreturn]] void reset();
   // The host ends the run with `status` (a window's close button): through the
@@ -123,7 +127,7 @@ class Machine {
   void set_host_end_handler(std::function<void(int)> handler) { host_end_ = std::move(handler); }
 
   // BIOS data area.
-  uint8_t bda8(uint16_t off) const { return memory_.data()[bda::kBase + off]; }
+  uint8_t bda8(uint16_t off) const { return memory_.low8(bda::kBase + off); }
   uint16_t bda16(uint16_t off) const { return memory_.low16(bda::kBase + off); }
   uint32_t bda32(uint16_t off) const {
     return memory_.low16(bda::kBase + off) | (uint32_t{memory_.low16(bda::kBase + off + 2)} << 16);

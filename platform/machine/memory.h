@@ -46,6 +46,7 @@ class Memory {
   uint8_t read8(uint32_t linear) const {
     // Addresses past the end wrap, as segment FFFF's do; most are inside.
     if (linear >= kSize) linear %= kSize;
+    notice(linear);
     if (linear - device_begin_ < device_size_) return device_->read(linear - device_begin_);
     return bytes_[linear];
   }
@@ -97,7 +98,13 @@ class Memory {
 
   // Reads of low memory (the vector table, the BIOS data area), which is plain
   // memory always: devices are mapped only in the display's range.
+  uint8_t low8(uint32_t linear) const {
+    notice(linear);
+    return bytes_[linear];
+  }
   uint16_t low16(uint32_t linear) const {
+    notice(linear);
+    notice(linear + 1);
     return static_cast<uint16_t>(bytes_[linear] | (bytes_[linear + 1] << 8));
   }
 
@@ -120,6 +127,21 @@ class Memory {
   // bookkeeping (the timer tick) never touches.
   uint64_t video_generation() const { return video_generation_; }
 
+  // One range whose reads are noticed: read_noticed() says whether a byte of
+  // it was read through read8, low8 or low16 (or the wider reads) since
+  // forget_reads(), and
+  // is true until the first forget_reads(), when nothing is known of the
+  // readers yet. The machine notices the timer's count in the data area, which
+  // a program waiting for a key may be watching. Front-ends read through
+  // data(), unseen.
+  void notice_reads(uint32_t begin, uint32_t size) {
+    noticed_begin_ = begin;
+    noticed_size_ = size;
+    read_noticed_ = true;
+  }
+  bool read_noticed() const { return read_noticed_; }
+  void forget_reads() { read_noticed_ = false; }
+
   // One watched range: the hook sees the address before each write into it.
   // The machine uses it to notice writes to CGA memory outside retrace (snow).
   void set_write_watch(uint32_t begin, uint32_t end, std::function<void(uint32_t)> hook) {
@@ -137,6 +159,9 @@ class Memory {
   }
 
  private:
+  void notice(uint32_t linear) const {
+    if (linear - noticed_begin_ < noticed_size_) read_noticed_ = true;
+  }
   void copy_from(const Memory& other) {
     bytes_ = other.bytes_;
     generation_ = other.generation_;
@@ -148,6 +173,9 @@ class Memory {
     device_ = other.device_;
     device_begin_ = other.device_begin_;
     device_size_ = other.device_size_;
+    noticed_begin_ = other.noticed_begin_;
+    noticed_size_ = other.noticed_size_;
+    read_noticed_ = other.read_noticed_;
   }
 
   ZeroedBlock<kSize> bytes_;
@@ -160,6 +188,9 @@ class Memory {
   MappedDevice* device_ = nullptr;
   uint32_t device_begin_ = 0;
   uint32_t device_size_ = 0;
+  uint32_t noticed_begin_ = 0;
+  uint32_t noticed_size_ = 0;
+  mutable bool read_noticed_ = false;
 };
 
 }  // namespace pc

@@ -75,6 +75,22 @@ TEST(NextObservable, AKeyTestSeesTheNextTickAReadOnlyAHandlerOfItsOwn) {
   EXPECT_NEAR(static_cast<double>(next_observable_us(m, true)), static_cast<double>(next_tick), 2.0);
 }
 
+TEST(NextObservable, AKeyTestLoopWakesForTheTicksOnlyWhileItReadsTheirCount) {
+  Machine m;
+  m.clock().advance_us(100'000);
+  m.poll();  // the first tick, and no read of the count since
+  EXPECT_EQ(next_observable_us(m, false), UINT64_MAX);
+  (void)m.bda32(bda::kTicks);
+  const auto next_tick = static_cast<uint64_t>(2 * kTickUs);
+  EXPECT_NEAR(static_cast<double>(next_observable_us(m, false)), static_cast<double>(next_tick), 2.0);
+  EXPECT_EQ(next_observable_us(m, true), UINT64_MAX);
+  // What a front-end reads to show the screen is not the program's reading.
+  m.clock().advance_us(20'000);
+  m.poll();
+  (void)m.memory().data()[bda::kBase + bda::kTicks];
+  EXPECT_EQ(next_observable_us(m, false), UINT64_MAX);
+}
+
 TEST(NextObservable, WaitsAreWholeMillisecondsNeverZero) {
   EXPECT_EQ(wait_ms_until(1000, 1000, 250), 1);
   EXPECT_EQ(wait_ms_until(2000, 1000, 250), 1);
