@@ -34,15 +34,37 @@ target_compile_options(pc_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -W
                                             -Wno-sign-conversion -Wnon-virtual-dtor)
 # The programs end through C++ exceptions (Halt, Ctrl-Break, a run-time error):
 # in the browser build WebAssembly's own, which cost nothing until one is
-# thrown (emscripten's JavaScript ones cost a round trip through JavaScript for
-# every call that may throw). Its C++ library lacks the floating-point
+# thrown. The Asyncify build (PC_WEB_ASYNCIFY, the page's module for browsers
+# without JavaScript Promise Integration: web/CMakeLists.txt) can take only
+# emscripten's JavaScript ones, which cost a round trip through JavaScript for
+# every call that may throw inside a function that catches or cleans up. There
+# they are caught only where a program's end is caught and turned into its
+# status (run_program, and the platform's taking down of the session): the
+# frames a program's end leaves are left without their destructors, as the PC
+# leaves a program's memory, while the session, the PC and its drive are taken
+# down as in every build. Its C++ library lacks the floating-point
 # <charconv>, and its C library the kernel's headers: cmake/web adds what the
 # suite uses of them.
+option(PC_WEB_ASYNCIFY "The browser build's module for browsers without JavaScript Promise Integration" OFF)
 if(EMSCRIPTEN)
   target_include_directories(pc_options SYSTEM INTERFACE ${PROJECT_SOURCE_DIR}/cmake/web/include)
-  target_compile_options(pc_options INTERFACE -fwasm-exceptions
-                                              "SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/web/charconv_floating.h")
-  target_link_options(pc_options INTERFACE -fwasm-exceptions)
+  target_compile_options(pc_options INTERFACE "SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/web/charconv_floating.h")
+  if(PC_WEB_ASYNCIFY)
+    # The functions that catch, by their linker names: pc::run_program,
+    # pc::exit_status_of_current_exception and pc::ProgramSession::finish
+    # (platform/run_program.cpp). A program's end that nothing catches fails
+    # the fallback's browser tests.
+    set(catching
+        _ZN2pc11run_programEiPPcRKNS_11ProgramInfoERKNSt3__28functionIFvRNS_2PcEEEE
+        _ZN2pc32exit_status_of_current_exceptionERNSt3__212basic_stringIcNS0_11char_traitsIcEENS0_9allocatorIcEEEE
+        _ZN2pc14ProgramSession6finishEiRKNSt3__212basic_stringIcNS1_11char_traitsIcEENS1_9allocatorIcEEEE)
+    list(JOIN catching "," catching)
+    target_compile_options(pc_options INTERFACE -fexceptions "-sEXCEPTION_CATCHING_ALLOWED=[${catching}]")
+    target_link_options(pc_options INTERFACE -fexceptions "-sEXCEPTION_CATCHING_ALLOWED=[${catching}]")
+  else()
+    target_compile_options(pc_options INTERFACE -fwasm-exceptions)
+    target_link_options(pc_options INTERFACE -fwasm-exceptions)
+  endif()
 endif()
 if(PC_WARNINGS_AS_ERRORS)
   target_compile_options(pc_options INTERFACE -Werror)

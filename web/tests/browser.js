@@ -32,6 +32,16 @@ function findChromium() {
   throw new Error("no chromium on PATH (Debian's chromium package; or set PC_CHROMIUM)");
 }
 
+// PC_WEB_MODULE=asyncify: the pages are those of a browser without
+// JavaScript Promise Integration, which the page tells by WebAssembly.Suspending,
+// taken away here before any script of the page runs; so the page loads the
+// Asyncify module.
+const fallback = process.env.PC_WEB_MODULE === "asyncify";
+function hideSuspending() {
+  delete WebAssembly.Suspending;
+  delete WebAssembly.promising;
+}
+
 // The site and a browser; close() ends both.
 async function startBrowser() {
   const server = await serveSite(siteDir);
@@ -63,6 +73,7 @@ async function startBrowser() {
     // A page on the site at `query` (?program=...), its console errors kept.
     async open(query, viewport) {
       const page = await browser.newPage();
+      if (fallback) await page.evaluateOnNewDocument(hideSuspending);
       if (viewport) await page.setViewport({ deviceScaleFactor: 1, ...viewport });
       page.errors = [];
       page.on("pageerror", (e) => page.errors.push(String(e)));
@@ -77,4 +88,4 @@ async function startBrowser() {
   };
 }
 
-module.exports = { startBrowser, siteDir, nativeBinDir, root };
+module.exports = { startBrowser, siteDir, nativeBinDir, root, fallback, hideSuspending };

@@ -3,7 +3,7 @@
 "use strict";
 const { test, before, after } = require("node:test");
 const assert = require("node:assert");
-const { startBrowser } = require("./browser.js");
+const { startBrowser, fallback } = require("./browser.js");
 const { runNative, screenPicture, typeKeys, waitInPage, waitUntilIdle, waitUntilSettled } = require("./suite_runs.js");
 const { pictureDifference } = require("./png.js");
 
@@ -22,6 +22,17 @@ test("the start page lists the ten programs, a line each, and names an unknown o
   assert.strictEqual(await page.$eval("#programs li a", (a) => a.getAttribute("href")), "?program=tessella");
   page = await browser.open("?program=nosuch");
   assert.match(await page.$eval("#notice", (p) => p.textContent), /no program named "nosuch"/);
+});
+
+test("the page loads only the module this browser runs: Asyncify's where WebAssembly cannot suspend", async () => {
+  const page = await browser.open("?program=shiftkeys");
+  await waitUntilIdle(page);
+  const loaded = await page.evaluate(() => ({
+    suspending: typeof WebAssembly.Suspending,
+    modules: performance.getEntriesByType("resource").map((r) => r.name.split("/").pop()).filter((n) => n.endsWith(".wasm")),
+  }));
+  assert.deepStrictEqual(loaded, fallback ? { suspending: "undefined", modules: ["suite-asyncify.wasm"] }
+                                          : { suspending: "function", modules: ["suite.wasm"] });
 });
 
 test("a program's end shows its status, and it starts again", async () => {

@@ -4,6 +4,21 @@
 // speaker. The waits return promises; module_start.js makes each a
 // suspending import, so that the program waits for its promise to settle.
 mergeInto(LibraryManager.library, {
+  // A wait: the promise that `start` settles. With JavaScript Promise
+  // Integration the import returns it and the engine suspends the program's
+  // stack; the Asyncify build unwinds the stack itself and rewinds it when the
+  // promise settles.
+#if ASYNCIFY
+  $pcSuspend__deps: ["$Asyncify"],
+  $pcSuspend: function (start) {
+    return Asyncify.handleSleep(start);
+  },
+#else
+  $pcSuspend: function (start) {
+    return new Promise(start);
+  },
+#endif
+
   web_page_next_event: function (event) {
     const e = Module.pcPage.events.shift();
     if (!e) return 0;
@@ -22,18 +37,21 @@ mergeInto(LibraryManager.library, {
     return bytes.length;
   },
 
+  web_page_wait__deps: ["$pcSuspend"],
   web_page_wait: function (ms, scriptDone) {
-    return new Promise((wakeUp) => Module.pcPage.wait(ms, scriptDone !== 0, wakeUp));
+    return pcSuspend((wakeUp) => Module.pcPage.wait(ms, scriptDone !== 0, wakeUp));
   },
 
+  web_page_yield__deps: ["$pcSuspend"],
   web_page_yield: function () {
-    return new Promise((wakeUp) => Module.pcPage.yieldNow(wakeUp));
+    return pcSuspend((wakeUp) => Module.pcPage.yieldNow(wakeUp));
   },
 
   // The browser's timers count whole milliseconds; a shorter sleep still
   // gives it the event loop once.
+  web_page_sleep__deps: ["$pcSuspend"],
   web_page_sleep: function (ms) {
-    return new Promise((wakeUp) => setTimeout(wakeUp, ms));
+    return pcSuspend((wakeUp) => setTimeout(wakeUp, ms));
   },
 
   web_page_show: function (rgba, width, height, x, y, w, h, phase) {

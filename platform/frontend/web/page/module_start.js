@@ -24,10 +24,12 @@ Module.preRun.push(function () {
 // The program waits for keys in loops, in code that knows nothing of the
 // browser: its waits (web_page.h) are imports that suspend the WebAssembly
 // stack until their promise settles, and main is entered so that it can be
-// suspended (JavaScript Promise Integration). Where the browser has none (node:
+// suspended (JavaScript Promise Integration). The Asyncify module
+// (suite-asyncify.js, for browsers without the integration) unwinds and
+// rewinds its stack itself. Where there is neither (node running suite.js:
 // the headless runs, which never wait) the module runs as it is.
 Module.instantiateWasm = function (info, receiveInstance) {
-  const jspi = typeof WebAssembly.Suspending === "function";
+  const jspi = typeof Asyncify === "undefined" && typeof WebAssembly.Suspending === "function";
   if (jspi) {
     for (const name of ["web_page_wait", "web_page_yield", "web_page_sleep"])
       info.env[name] = new WebAssembly.Suspending(info.env[name]);

@@ -91,15 +91,16 @@ function runProgram(name) {
       page.ended(name, status);
     },
   };
-  // The programs wait for keys in loops; only a browser that can suspend
-  // WebAssembly (module_start.js) lets them do so without holding the page.
-  if (typeof WebAssembly !== "object" || typeof WebAssembly.Suspending !== "function") {
-    page.message("This browser cannot run the programs: it lacks WebAssembly's JavaScript Promise " +
-                 "Integration (Chrome, Edge and the other Chromium browsers have it from version 137).");
+  // The programs wait for keys in loops, and give the browser its event loop
+  // meanwhile by suspending their WebAssembly (module_start.js): where the
+  // browser can suspend it (JavaScript Promise Integration), suite.js; else
+  // the module built with Asyncify, which does it itself, a little slower.
+  if (typeof WebAssembly !== "object") {
+    page.message("This browser cannot run the programs: it has no WebAssembly.");
     return;
   }
   const script = document.createElement("script");
-  script.src = "suite.js";
+  script.src = typeof WebAssembly.Suspending === "function" ? "suite.js" : "suite-asyncify.js";
   document.body.append(script);
 }
 
