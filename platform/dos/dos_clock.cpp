@@ -53,6 +53,10 @@ DosDate Dos::get_date() const {
 }
 
 DosTime Dos::get_time() const {
+  // DOS keeps the time of day by the timer's ticks, so a program reading it
+  // watches them as one reading their count does: a key-test loop showing a
+  // clock is woken for each tick.
+  (void)machine_.memory().read32(bda::kBase + bda::kTicks);
   timespec ts{};
   ::clock_gettime(CLOCK_REALTIME, &ts);
   struct tm tm {};

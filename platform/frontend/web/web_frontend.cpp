@@ -20,9 +20,10 @@ namespace pc {
 
 namespace {
 
-// As in the window: a waiting program sleeps until a key, the next blink or
-// the next moment it could see anything else, and at most this long.
-constexpr int kLongestWaitMs = 250;
+// As in the window, a waiting program sleeps until a key, the next blink or
+// the next moment it could see anything else; here at most this long, as each
+// wake-up costs the page a task of the browser's (a key wakes it at once).
+constexpr int kLongestWaitMs = 1000;
 // How often the machine lets the page look for a change to show, and the
 // shortest time between two frames (60 a second).
 constexpr uint64_t kLookUs = 1'000;
