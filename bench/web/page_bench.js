@@ -9,20 +9,22 @@
 //                 against a page whose own script draws the key on a canvas
 //                 (the floor: no page can do less)
 //   waiting CPU   the browser's processes on the CPU while a program waits for a
-//                 key, against the same browser showing an empty page, and
-//                 against a page doing only what that wait must: for a key-test
-//                 loop (assayfit's graph, where nothing blinks), waking at every
-//                 tick of the timer; for a key read on a text screen (tessella),
-//                 blinking a cursor at the PC's rate
+//                 key, against the same browser showing an empty page; for a
+//                 key read on a text screen (tessella) also against a page
+//                 doing only what that wait must, blinking a cursor at the PC's
+//                 rate; a key-test loop where nothing blinks (assayfit's graph)
+//                 must do nothing
 //   first frame   navigation to the first picture on the canvas
 //   WebAssembly   a headless key-script run of tessella in the page's module,
 //                 against the native program running the same script
+// With PC_WEB_MODULE=asyncify every figure is the Asyncify module's, the one
+// the page loads in a browser without JavaScript Promise Integration.
 "use strict";
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { spawnSync } = require("child_process");
-const { startBrowser, root } = require("../../web/tests/browser.js");
+const { startBrowser, root, fallback } = require("../../web/tests/browser.js");
 const { waitInPage, waitUntilIdle, sleep } = require("../../web/tests/suite_runs.js");
 
 const rounds = Number(process.argv[2] || 7);
@@ -130,22 +132,16 @@ const kBlinkingCanvas = `<!doctype html><body style="margin:0;background:#000">
   }, 1000 / 7.5);
 </script></body>`;
 
-// A page whose script wakes at every tick of the PC's timer (18.2 a second)
-// and does nothing: what a program that tests for keys in a loop costs where
-// it is woken for each tick it might be counting, as the window wakes it.
-const kTickingPage = `<!doctype html><script>
-  const tick = () => new Promise((resolve) => setTimeout(resolve, 65536000 / 1193182)).then(tick);
-  tick();
-</script>`;
-
-// The browser's share of a core over 8 s with the page `open` gives, after a
-// second for its start (the processes' times come in steps of 10 ms).
+// The browser's share of a core over 10 s with the page `open` gives (the
+// processes' times come in steps of 10 ms), after 3 s for its start: the
+// engine compiles the module's code that runs often a second time, optimised,
+// in the background in the first seconds, once.
 async function cpuShare(b, session, open) {
   const page = await open();
-  await sleep(1000);
+  await sleep(3000);
   const before = await browserCpuSeconds(session);
   const t0 = process.hrtime.bigint();
-  await sleep(8000);
+  await sleep(10000);
   const used = (await browserCpuSeconds(session)) - before;
   const wall = Number(process.hrtime.bigint() - t0) / 1e9;
   await page.close();
@@ -154,7 +150,7 @@ async function cpuShare(b, session, open) {
 
 // `what` waiting for a key (`query` opens it there), against an empty page and
 // against `peer` (a page that does only what the program's wait must: blink
-// the cursor, or wake for the timer's ticks), in turns.
+// the cursor), in turns.
 async function waitingCpu(b, what, query, peer, peerName) {
   const session = await b.browser.target().createCDPSession();
   const sides = {
@@ -239,7 +235,7 @@ async function wasmRun(b, keys) {
           onProgramEnd: (status) => (status === 0 ? resolve(performance.now() - start) : reject(new Error("status " + status))),
         };
         const tag = document.createElement("script");
-        tag.src = "suite.js";
+        tag.src = typeof WebAssembly.Suspending === "function" ? "suite.js" : "suite-asyncify.js";
         document.body.append(tag);
       }),
     keys,
@@ -292,12 +288,12 @@ async function wasmAgainstNative(b) {
   const b = await startBrowser();
   try {
     console.log(`${rounds} rounds; load average ${os.loadavg().map((x) => x.toFixed(1)).join(" ")}, ` +
-                `${os.cpus().length} cores; native ${path.relative(root, nativeTessella)}`);
+                `${os.cpus().length} cores; native ${path.relative(root, nativeTessella)}; ` +
+                `the page's module ${fallback ? "suite-asyncify.wasm (Asyncify)" : "suite.wasm (JavaScript Promise Integration)"}`);
     await keyToFrame(b);
     // The graph of assayfit waits in a graphics mode: nothing blinks.
     await waitingCpu(b, "assayfit's graph (nothing blinks; a key-test loop)",
-                     "?program=assayfit&keys=" + encodeURIComponent(kToTheGraph), kTickingPage,
-                     "a page waking at every timer tick");
+                     "?program=assayfit&keys=" + encodeURIComponent(kToTheGraph));
     await waitingCpu(b, "tessella (a key read; its cursor blinks)", "?program=tessella&keys=%3CEsc%3E",
                      kBlinkingCanvas, "a canvas blinking a cursor at the same rate");
     await firstFrame(b);
