@@ -5,7 +5,8 @@
 // What the page (web_page_library.js) does for the web front-end. The waits
 // give the browser back its event loop: the program's WebAssembly stack is
 // suspended until they end (JavaScript Promise Integration, set up in
-// page/module_start.js), so the program's code stays as it is.
+// page/module_start.js; in the Asyncify module, Asyncify's unwinding), so the
+// program's code stays as it is.
 extern "C" {
 
 // One event of the page, oldest first: a key of the keyboard or the touch key

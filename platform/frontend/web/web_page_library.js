@@ -1,13 +1,14 @@
 // The page's side of web_page.h, linked into the module with --js-library.
 // Everything goes to Module.pcPage, the object the page (page/pc_page.js)
 // puts there before the program starts: its event queue, its canvas, its
-// speaker. The waits return promises; module_start.js makes each a
-// suspending import, so that the program waits for its promise to settle.
+// speaker. The program waits for a wait's promise to settle: module_start.js
+// makes each a suspending import, or, in the Asyncify module, Asyncify
+// unwinds the program's stack until then (pcSuspend).
 mergeInto(LibraryManager.library, {
-  // A wait: the promise that `start` settles. With JavaScript Promise
-  // Integration the import returns it and the engine suspends the program's
-  // stack; the Asyncify build unwinds the stack itself and rewinds it when the
-  // promise settles.
+  // A wait until `start` calls the function it is given. With JavaScript
+  // Promise Integration the import returns the promise and the engine
+  // suspends the program's stack; the Asyncify module unwinds the stack itself
+  // and rewinds it then.
 #if ASYNCIFY
   $pcSuspend__deps: ["$Asyncify"],
   $pcSuspend: function (start) {
