@@ -12,7 +12,8 @@
 //                 key, against the same browser showing an empty page; for a
 //                 key read on a text screen (tessella) also against a page
 //                 doing only what that wait must, blinking a cursor at the PC's
-//                 rate; a key-test loop where nothing blinks (assayfit's graph)
+//                 rate, drawn on a canvas by the page's script or left to CSS;
+//                 a key-test loop where nothing blinks (assayfit's graph)
 //                 must do nothing
 //   first frame   navigation to the first picture on the canvas
 //   WebAssembly   a headless key-script run of tessella in the page's module,
@@ -132,6 +133,24 @@ const kBlinkingCanvas = `<!doctype html><body style="margin:0;background:#000">
   }, 1000 / 7.5);
 </script></body>`;
 
+// The same cursor as an element over a canvas that never changes, blinked by
+// a CSS animation in steps (on for the first half of 16 frames of 60 Hz):
+// what the page would cost if the blink were left to the browser's styles.
+// An opacity animation on a layer of its own, which the compositor runs, is the
+// cheapest CSS blink (one of visibility costs the main thread every frame).
+const kCssBlinkOverCanvas = `<!doctype html><body style="margin:0;background:#000">
+<style>
+  @keyframes blink { 0% { opacity: 1 } 50% { opacity: 0 } }
+  #cursor { position: absolute; left: 9px; top: 30px; width: 9px; height: 2px; background: #aaa;
+            animation: blink 266.667ms step-end infinite; will-change: opacity; }
+</style>
+<canvas id="c" width="720" height="400"></canvas><div id="cursor"></div>
+<script>
+  const context = document.getElementById("c").getContext("2d", { alpha: false });
+  context.fillStyle = "#0000aa";
+  context.fillRect(0, 0, 720, 400);
+</script></body>`;
+
 // The browser's share of a core over 10 s with the page `open` gives (the
 // processes' times come in steps of 10 ms), after 3 s for its start: the
 // engine compiles the module's code that runs often a second time, optimised,
@@ -149,29 +168,24 @@ async function cpuShare(b, session, open) {
 }
 
 // `what` waiting for a key (`query` opens it there), against an empty page and
-// against `peer` (a page that does only what the program's wait must: blink
-// the cursor), in turns.
-async function waitingCpu(b, what, query, peer, peerName) {
+// against `peers` ({ name: page }: pages that do only what the program's wait
+// must, blink the cursor), all in turns.
+async function waitingCpu(b, what, query, peers = {}) {
   const session = await b.browser.target().createCDPSession();
+  const pageOf = (content) => async () => {
+    const page = await b.browser.newPage();
+    await page.setContent(content);
+    return page;
+  };
   const sides = {
     pc: async () => {
       const page = await b.open(query);
       await waitUntilIdle(page);
       return page;
     },
-    empty: async () => {
-      const page = await b.browser.newPage();
-      await page.setContent("<!doctype html><title>empty</title>");
-      return page;
-    },
+    empty: pageOf("<!doctype html><title>empty</title>"),
   };
-  if (peer) {
-    sides.peer = async () => {
-      const page = await b.browser.newPage();
-      await page.setContent(peer);
-      return page;
-    };
-  }
+  for (const [name, content] of Object.entries(peers)) sides[name] = pageOf(content);
   const names = Object.keys(sides);
   const got = Object.fromEntries(names.map((n) => [n, []]));
   for (let r = 0; r < rounds; r++) {
@@ -182,9 +196,9 @@ async function waitingCpu(b, what, query, peer, peerName) {
   let line = `waiting CPU, ${what}: the browser ${median(got.pc).toFixed(2)} % of a core ` +
              `(rounds ${range(got.pc)}), with an empty page ${median(got.empty).toFixed(2)} % (${range(got.empty)}); ` +
              `the program's part ${median(extra).toFixed(2)} % (${range(extra)}), goal at most 0.1 %`;
-  if (peer) {
-    const ratio = got.pc.map((x, i) => x / got.peer[i]);
-    line += `; ${peerName} ${median(got.peer).toFixed(2)} % (${range(got.peer)}), ` +
+  for (const name of Object.keys(peers)) {
+    const ratio = got.pc.map((x, i) => x / got[name][i]);
+    line += `; ${name} ${median(got[name]).toFixed(2)} % (${range(got[name])}), ` +
             `ratio ${median(ratio).toFixed(2)} (${range(ratio)})`;
   }
   console.log(line);
@@ -295,7 +309,8 @@ async function wasmAgainstNative(b) {
     await waitingCpu(b, "assayfit's graph (nothing blinks; a key-test loop)",
                      "?program=assayfit&keys=" + encodeURIComponent(kToTheGraph));
     await waitingCpu(b, "tessella (a key read; its cursor blinks)", "?program=tessella&keys=%3CEsc%3E",
-                     kBlinkingCanvas, "a canvas blinking a cursor at the same rate");
+                     { "a canvas blinking a cursor at the same rate": kBlinkingCanvas,
+                       "an element over a still canvas blinking by CSS at that rate": kCssBlinkOverCanvas });
     await firstFrame(b);
     await wasmAgainstNative(b);
     console.log(`load average at the end ${os.loadavg().map((x) => x.toFixed(1)).join(" ")}`);
