@@ -29,26 +29,14 @@ void append_number(std::string& out, int n) {
   out.append(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits));
 }
 
-// Per code: the bytes of its glyph in UTF-8, and whether the glyph is a blank
-// (what an erase leaves).
-struct GlyphFacts {
-  std::array<uint8_t, 256> bytes{};
+// Per code, whether its glyph is a blank (what an erase leaves).
+constexpr std::array<bool, 256> kBlankGlyph = [] {
   std::array<bool, 256> blank{};
-};
-const GlyphFacts& glyph_facts() {
-  static const GlyphFacts facts = [] {
-    GlyphFacts f;
-    for (int code = 0; code < 256; ++code) {
-      char32_t g = cp437_glyph(static_cast<uint8_t>(code));
-      f.bytes[static_cast<size_t>(code)] = g < 0x80 ? 1 : g < 0x800 ? 2 : g < 0x10000 ? 3 : 4;
-      f.blank[static_cast<size_t>(code)] = g == U' ';
-    }
-    return f;
-  }();
-  return facts;
-}
+  for (size_t code = 0; code < 256; ++code) blank[code] = cp437_glyph(static_cast<uint8_t>(code)) == U' ';
+  return blank;
+}();
 
-size_t glyph_bytes(uint8_t code) { return glyph_facts().bytes[code]; }
+size_t glyph_bytes(uint8_t code) { return cp437_glyph_utf8(code).size(); }
 
 // Lit dots in bright white on black, the graphics adapter's power-on colours.
 constexpr CellStyle kDots{15, 0, false, false};
@@ -374,7 +362,7 @@ void TerminalRenderer::render_cells(const ScreenFrame& frame, uint32_t differing
 
     for (int col = from; col <= to; ++col) {
       if (!wanted[col]) continue;
-      if (erase_blanks(frame, row, col, to, wanted, body)) continue;
+      if (kBlankGlyph[frame.ch(row, col)] && erase_blanks(frame, row, col, to, wanted, body)) continue;
       go_to(frame, row, col, body);
       put_cell(frame, row, col, body);
     }
@@ -388,8 +376,9 @@ void TerminalRenderer::render_cells(const ScreenFrame& frame, uint32_t differing
 bool TerminalRenderer::erase_blanks(const ScreenFrame& frame, int row, int& col, int last_col,
                                     const std::array<bool, ScreenFrame::kCols>& wanted, std::string& body) {
   CellStyle style = style_of(frame.attr(row, col));
-  const std::array<bool, 256>& blank = glyph_facts().blank;
-  auto erasable = [&](int c) { return blank[frame.ch(row, c)] && style_of(frame.attr(row, c)) == style; };
+  auto erasable = [&](int c) {
+    return kBlankGlyph[frame.ch(row, c)] && style_of(frame.attr(row, c)) == style;
+  };
   // An erased cell takes the background and no blink or underline.
   if (style.blink || style.underline || !erasable(col)) return false;
   int end = col;
@@ -548,11 +537,12 @@ void TerminalRenderer::render_dots(const ScreenFrame& frame, std::string& body) 
 }
 
 void TerminalRenderer::put_cell(const ScreenFrame& frame, int row, int col, std::string& out) {
-  set_style(style_of(frame.attr(row, col)), out);
   uint8_t ch = frame.ch(row, col);
-  append_utf8(out, cp437_glyph(ch));
-  shadow_[static_cast<size_t>(row * ScreenFrame::kCols + col)] =
-      static_cast<uint16_t>(ch | (frame.attr(row, col) << 8));
+  uint8_t attribute = frame.attr(row, col);
+  const CellStyle& style = style_of(attribute);
+  if (!sgr_known_ || style != sgr_) set_style(style, out);
+  out += cp437_glyph_utf8(ch);
+  shadow_[static_cast<size_t>(row * ScreenFrame::kCols + col)] = static_cast<uint16_t>(ch | (attribute << 8));
   // Autowrap is off: at the right margin the cursor stays on the last column.
   cur_row_ = row;
   cur_col_ = std::min(col + 1, term_cols_ - 1);
@@ -617,6 +607,8 @@ ShortSequence TerminalRenderer::best_move_from(int cur_row, int cur_col, bool kn
 }
 
 void TerminalRenderer::go_to(const ScreenFrame& frame, int row, int col, std::string& out) {
+  // Most often the cell is the next one along, where the last one left the cursor.
+  if (cursor_known_ && row == cur_row_ && col == cur_col_) return;
   // Between the cursor and the cell lie cells that need nothing. Where they
   // already have the current colours, writing them again can be shorter than
   // moving over them.
@@ -759,7 +751,7 @@ void TerminalRenderer::render_last_picture(const ScreenFrame& frame, std::string
         append_utf8(out, frame.dots[i] == 0 ? U' ' : static_cast<char32_t>(0x2800 + frame.dots[i]));
       } else {
         set_style(style_of(frame.attr(row, col)), out);
-        append_utf8(out, cp437_glyph(frame.ch(row, col)));
+        out += cp437_glyph_utf8(frame.ch(row, col));
       }
     }
     // The line feed at the bottom scrolls the rows above into the history.
