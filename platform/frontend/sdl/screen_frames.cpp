@@ -65,7 +65,7 @@ bool ScreenFrames::rows_can_follow(const Machine& m, const DisplayState& now) co
   return true;
 }
 
-void ScreenFrames::redraw_rows(const Machine& m, const DisplayState& now, const std::vector<uint8_t>& cells) {
+bool ScreenFrames::redraw_rows(const Machine& m, const DisplayState& now, const std::vector<uint8_t>& cells) {
   size_t row_bytes = cells.size() / kTextRows;
   std::array<bool, kTextRows> changed{};
   for (int row = 0; row < kTextRows; ++row) {
@@ -84,6 +84,7 @@ void ScreenFrames::redraw_rows(const Machine& m, const DisplayState& now, const 
     for (int row : {cursor_row(state_.crtc), cursor_row(now.crtc)})
       if (row >= 0) changed[static_cast<size_t>(row)] = true;
   }
+  if (std::find(changed.begin(), changed.end(), true) == changed.end()) return false;
   for (int i = 0; i < kPhases; ++i) {
     if (!drawn_[static_cast<size_t>(i)]) continue;
     BlinkPhase phase{(i & 2) != 0, (i & 1) != 0};
@@ -99,6 +100,7 @@ void ScreenFrames::redraw_rows(const Machine& m, const DisplayState& now, const 
       first = last + 1;
     }
   }
+  return true;
 }
 
 ScreenFrames::Frame ScreenFrames::frame(const Machine& m, uint64_t now_us) {
@@ -106,10 +108,11 @@ ScreenFrames::Frame ScreenFrames::frame(const Machine& m, uint64_t now_us) {
   if (!valid_ || !(state == state_)) {
     std::vector<uint8_t> cells = text_cells(m);
     if (rows_can_follow(m, state) && cells.size() == cells_.size()) {
-      redraw_rows(m, state, cells);
+      news_ = redraw_rows(m, state, cells) || news_;
     } else {
       drawn_.fill(false);
       redrawn_.fill(false);
+      news_ = true;
     }
     state_ = state;
     valid_ = true;
@@ -129,6 +132,8 @@ ScreenFrames::Frame ScreenFrames::frame(const Machine& m, uint64_t now_us) {
     drawn_[i] = true;
   }
   redrawn_[i] = false;
+  f.news = news_;
+  news_ = false;
   f.changed = f.drawn || f.phase != last_given_;
   f.picture = &pictures_[i];
   last_given_ = f.phase;

@@ -28,6 +28,9 @@ class ScreenFrames {
     int phase = 0;         // which of the kept pictures it is (0-3)
     bool drawn = false;    // drawn just now: what the screen shows changed
     bool changed = false;  // not the picture given last (drawn, or another phase)
+    // The first picture given since what the program shows changed; a phase
+    // drawn later, at a blink, is not news.
+    bool news = false;
   };
   Frame frame(const Machine& machine, uint64_t now_us);
   static constexpr int kPhases = 4;
@@ -55,8 +58,9 @@ class ScreenFrames {
   static std::vector<uint8_t> text_cells(const Machine& machine);
   // From state_ to `now`, a text screen whose changes redraw_rows can draw.
   bool rows_can_follow(const Machine& machine, const DisplayState& now) const;
-  // The kept pictures with the rows whose cells or cursor changed drawn again.
-  void redraw_rows(const Machine& machine, const DisplayState& now, const std::vector<uint8_t>& cells);
+  // The kept pictures with the rows whose cells or cursor changed drawn again;
+  // false when no row changed.
+  bool redraw_rows(const Machine& machine, const DisplayState& now, const std::vector<uint8_t>& cells);
 
   PcFont font_;
   DisplayState state_{};
@@ -68,6 +72,7 @@ class ScreenFrames {
   std::array<bool, kPhases> redrawn_{};  // drawn again in part since last given
   std::vector<uint8_t> cells_;           // text_cells at the last state
   int last_given_ = -1;
+  bool news_ = false;  // a change of the program's not yet given
 };
 
 }  // namespace pc

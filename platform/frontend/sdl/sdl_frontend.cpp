@@ -112,9 +112,10 @@ class SdlFrontEnd final : public FrontEnd {
     ScreenFrames::Frame frame = frames_.frame(m, at);
     if (!frame.changed) return;
     view_->show(*frame.picture, frame.phase, frame.drawn);
-    // A blink alone is no frame of the program's: the next change need not
+    // A blink alone is no frame of the program's, even one that shows a
+    // phase drawn anew for a change already shown: the next change need not
     // wait for it.
-    if (frame.drawn) {
+    if (frame.news) {
       last_shown_us_ = at;
       shown_once_ = true;
     }

@@ -87,7 +87,8 @@ class WebFrontEnd final : public FrontEnd {
     ScreenFrames::Frame frame = frames_.frame(m, at);
     if (!frame.changed) return;
     show_picture(frame);
-    if (frame.drawn) {
+    // A blink is no frame of the program's: the next change need not wait for it.
+    if (frame.news) {
       last_shown_us_ = at;
       shown_once_ = true;
     }

@@ -166,6 +166,36 @@ TEST(ScreenFrames, PicturesFollowingChangedRowsAreTheWholeScreensPictures) {
   }
 }
 
+// The window holds frames 60 a second apart only after the program's changes:
+// a blink that shows a phase drawn anew for a change already given is no news,
+// nor is a write that leaves the screen as it was.
+TEST(ScreenFrames, OnlyTheFirstPictureAfterAChangeIsNews) {
+  Machine m;
+  put(m, 0, 0, 0xDB, 0x8E);  // a blinking yellow block
+  bios_set_cursor(m, 2, 0);
+  bios_set_cursor_shape(m, 0x00, 0x07);
+  ScreenFrames frames(font_for(AdapterKind::vga));
+  struct Case {
+    uint64_t us;
+    int change;  // 0 none, 1 a new cell, 2 a cell written as it was
+    bool news;
+  };
+  const Case cases[] = {{0, 0, true},        {140'000, 0, false}, {270'000, 0, false},
+                        {410'000, 0, false}, {420'000, 1, true},  {540'000, 0, false},
+                        {545'000, 2, false}, {550'000, 1, true},  {680'000, 0, false}};
+  for (const Case& c : cases) {
+    PC_CASE(c.us);
+    if (c.change == 1) put(m, static_cast<int>(c.us / 10'000 % 80), 5, 'A', 0x07);
+    if (c.change == 2) put(m, 0, 0, 0xDB, 0x8E);
+    ScreenFrames::Frame frame = frames.frame(m, c.us);
+    EXPECT_EQ(frame.news, c.news);
+    // A phase drawn again for the change still counts as drawn for the view.
+    if (c.us == 540'000) {
+      EXPECT_TRUE(frame.drawn);
+    }
+  }
+}
+
 TEST_F(OffscreenWindow, BlinkingCharactersAndTheCursorTakeTurns) {
   Machine m;
   put(m, 0, 0, 0xDB, 0x8E);  // a blinking yellow block
