@@ -198,16 +198,21 @@ void Console::write(std::string_view text) {
 }
 
 void Console::write_int(long value, int width) {
-  // Right-aligned in `width` cells (left-aligned for a negative width), never cut.
+  // Right-aligned in `width` cells (left-aligned for a negative width), never
+  // cut; the padding and the digits go out as one write, as a formatted
+  // number does.
   char digits[24];
   auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), value);
   (void)error;  // 24 characters hold any long
   std::string_view number(digits, static_cast<size_t>(end - digits));
   size_t cells = static_cast<size_t>(width < 0 ? -static_cast<long>(width) : width);
-  std::string padding(cells > number.size() ? cells - number.size() : 0, ' ');
-  if (width >= 0 && !padding.empty()) write(padding);
-  write(number);
-  if (width < 0 && !padding.empty()) write(padding);
+  if (cells <= number.size()) {
+    write(number);
+    return;
+  }
+  std::string text(cells, ' ');
+  text.replace(width < 0 ? 0 : cells - number.size(), number.size(), number);
+  write(text);
 }
 
 void Console::write_line(std::string_view text) {
