@@ -268,7 +268,9 @@ class TerminalFrontEnd final : public FrontEnd {
 
   void read_input(const Machine& m, int timeout_ms) {
     std::string bytes = tty_->read_available(timeout_ms);
-    std::vector<TermEvent> events;
+    // The events go into the last call's vector, which keeps its room.
+    std::vector<TermEvent> events = std::move(spare_events_);
+    events.clear();
     if (input_.host_keys().empty() && !m.keyboard().has_pending()) {
       uint8_t shift_state = m.bda8(bda::kShiftState);
       mapper_.set_pc_locks((shift_state & shift::kCapsLock) != 0, (shift_state & shift::kNumLock) != 0);
@@ -283,6 +285,7 @@ class TerminalFrontEnd final : public FrontEnd {
       decoder_.end_unended_paste(events);
     }
     for (const TermEvent& e : events) handle(e);
+    spare_events_ = std::move(events);
   }
 
   void handle(const TermEvent& e) {
@@ -338,9 +341,9 @@ class TerminalFrontEnd final : public FrontEnd {
         }
         [[fallthrough]];
       case TermEvent::Kind::text: {
-        std::vector<uint8_t> bytes;
-        mapper_.map(e, bytes);
-        input_.host_keys().push_bytes(bytes);
+        key_bytes_.clear();
+        mapper_.map(e, key_bytes_);
+        input_.host_keys().push_bytes(key_bytes_);
         if (KeyMapper::is_break(e)) {
           if (!break_waiting()) break_since_ = Clock::now();
           break_step_ = input_.host_keys().pushed();
@@ -529,6 +532,8 @@ class TerminalFrontEnd final : public FrontEnd {
   KeyTestWatch key_tests_;
   // The last frame sent: what the display was then, and when.
   ScreenStamp shown_stamp_;
+  std::vector<TermEvent> spare_events_;  // read_input's, kept for their room
+  std::vector<uint8_t> key_bytes_;       // a key's scan codes, on their way to the keyboard
   uint64_t shown_us_ = 0;
   bool shown_once_ = false;
   bool redraw_ = false;  // the terminal lost its picture (a resize, a stop)
