@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -30,10 +32,15 @@ class Memory {
   // The display memory of every adapter: A0000-BFFFF.
   static constexpr uint32_t kVideoBegin = 0xA0000;
   static constexpr uint32_t kVideoEnd = 0xC0000;
+  // Display memory is watched for writes in lines of this many bytes, a text
+  // row of 80 cells.
+  static constexpr uint32_t kVideoLineBytes = 160;
+  static constexpr uint32_t kVideoLines = (kVideoEnd - kVideoBegin + kVideoLineBytes - 1) / kVideoLineBytes;
 
   Memory() = default;
   // A copy is the whole state: the bytes, the counts, the watch and the mapped
-  // device (a machine is put back to an earlier state by assigning one).
+  // device (a machine is put back to an earlier state by assigning one); the
+  // display's count moves on, as for a write of all of it.
   Memory(const Memory& other) { copy_from(other); }
   Memory& operator=(const Memory& other) {
     if (this != &other) copy_from(other);
@@ -62,7 +69,8 @@ class Memory {
     else
       bytes_[linear] = value;
     ++generation_;
-    if (linear >= kVideoBegin && linear < kVideoEnd) ++video_generation_;
+    if (linear >= kVideoBegin && linear < kVideoEnd)
+      line_written_[(linear - kVideoBegin) / kVideoLineBytes] = ++video_generation_;
   }
   void write16(uint32_t linear, uint16_t value) {
     write8(linear, static_cast<uint8_t>(value));
@@ -83,7 +91,12 @@ class Memory {
         (device_ && overlaps(device_begin_, device_begin_ + device_size_)))
       return {};
     ++generation_;
-    if (overlaps(kVideoBegin, kVideoEnd)) ++video_generation_;
+    if (size > 0 && overlaps(kVideoBegin, kVideoEnd)) {
+      ++video_generation_;
+      uint32_t first = (std::max(begin, kVideoBegin) - kVideoBegin) / kVideoLineBytes;
+      uint32_t last = (std::min(begin + size, kVideoEnd) - 1 - kVideoBegin) / kVideoLineBytes;
+      for (uint32_t line = first; line <= last; ++line) line_written_[line] = video_generation_;
+    }
     return std::span<uint8_t>(bytes_.data() + begin, size);
   }
 
@@ -126,6 +139,22 @@ class Memory {
   // The same for the display memory alone (A000-BFFF), which the BIOS's own
   // bookkeeping (the timer tick) never touches.
   uint64_t video_generation() const { return video_generation_; }
+  // The lines of display memory (kVideoLineBytes each, counted from
+  // kVideoBegin) that may have been written since video_generation() was
+  // `since`, a bit each, for up to 64 lines from line `first`; lines past the
+  // end count as written. The count never goes back, not even when a copy is
+  // assigned, so a front-end that kept a count can ask this of the rows it
+  // shows.
+  uint64_t video_lines_written_since(uint32_t first, uint32_t count, uint64_t since) const {
+    uint64_t all = count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+    if (since < lines_reset_at_) return all;
+    uint64_t lines = 0;
+    for (uint32_t i = 0; i < count && i < 64; ++i) {
+      uint32_t line = first + i;
+      if (line >= kVideoLines || line_written_[line] > since) lines |= uint64_t{1} << i;
+    }
+    return lines;
+  }
 
   // One range whose reads are noticed: read_noticed() says whether a byte of
   // it was read through read8, low8 or low16 (or the wider reads) since
@@ -156,6 +185,7 @@ class Memory {
     if (generation_ == cleared_at_) return;
     bytes_.clear();
     cleared_at_ = generation_;
+    lines_reset_at_ = ++video_generation_;
   }
 
  private:
@@ -166,7 +196,9 @@ class Memory {
     bytes_ = other.bytes_;
     generation_ = other.generation_;
     cleared_at_ = other.cleared_at_;
-    video_generation_ = other.video_generation_;
+    // Every line counts as written by the copy.
+    video_generation_ = std::max(video_generation_, other.video_generation_) + 1;
+    lines_reset_at_ = video_generation_;
     watch_begin_ = other.watch_begin_;
     watch_end_ = other.watch_end_;
     watch_ = other.watch_;
@@ -182,6 +214,10 @@ class Memory {
   uint64_t generation_ = 0;
   uint64_t cleared_at_ = 0;  // generation_ when the bytes were last all zero
   uint64_t video_generation_ = 0;
+  // Per line of display memory, video_generation_ at its last write; before
+  // lines_reset_at_ every line counts as written.
+  std::array<uint64_t, kVideoLines> line_written_{};
+  uint64_t lines_reset_at_ = 0;
   uint32_t watch_begin_ = 0;
   uint32_t watch_end_ = 0;
   std::function<void(uint32_t)> watch_;

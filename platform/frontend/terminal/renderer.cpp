@@ -171,6 +171,7 @@ void TerminalRenderer::set_terminal_size(int cols, int rows) {
 
 void TerminalRenderer::invalidate() {
   shadow_valid_ = false;
+  shadow_is_last_frame_ = false;
   cleared_ = false;
   notice_.clear();
   sgr_known_ = false;
@@ -179,7 +180,10 @@ void TerminalRenderer::invalidate() {
   shown_visible_ = -1;
 }
 
-void TerminalRenderer::render(const ScreenFrame& pc_frame, std::string& out) {
+void TerminalRenderer::render(const ScreenFrame& pc_frame, std::string& out,
+                              std::optional<uint32_t> rows_written) {
+  bool follows_last = shadow_is_last_frame_;
+  shadow_is_last_frame_ = false;
   if (term_cols_ < ScreenFrame::kCols || term_rows_ < ScreenFrame::kRows - 1) {
     render_notice(
         "The PC screen needs 80 columns and 25 rows (or 24, showing all but one); this terminal has " +
@@ -213,17 +217,22 @@ void TerminalRenderer::render(const ScreenFrame& pc_frame, std::string& out) {
   // Rows that are as the shadow had them keep their mark of being used,
   // unless the shadow was lost or moved.
   bool every_row = !shadow_valid_ || frame.graphics;
+  // Rows nothing wrote to are as the last frame had them, and so as the shadow
+  // has them, while nothing since that frame made the shadow unknown.
+  bool hinted =
+      rows_written && follows_last && shadow_valid_ && !frame.graphics && view_rows_ == ScreenFrame::kRows;
   if (!shadow_valid_ && !cleared_) erase_screen(frame, body);
   rows_written_ = 0;
   if (frame.graphics) {
     render_dots(frame, body);
   } else {
-    uint32_t differing = differing_rows(frame);
+    uint32_t differing = differing_rows(frame, hinted ? *rows_written : ~0u);
     if (scrollable && differing != 0 && scroll_where_cheaper(frame, differing, body)) {
       every_row = true;
       differing = differing_rows(frame);
     }
     render_cells(frame, differing, body);
+    shadow_is_last_frame_ = shadow_valid_ && view_rows_ == ScreenFrame::kRows;
   }
   render_cursor(frame, body);
 
@@ -310,13 +319,14 @@ const ScreenFrame& TerminalRenderer::view_of(const ScreenFrame& frame) {
   return view;
 }
 
-uint32_t TerminalRenderer::differing_rows(const ScreenFrame& frame) const {
+uint32_t TerminalRenderer::differing_rows(const ScreenFrame& frame, uint32_t candidates) const {
   uint32_t rows = 0;
   // Most rows of most frames are as they were: one comparison of the row's
   // bytes (the shadow holds them in the frame's order, character then
   // attribute) tells.
   static_assert(std::endian::native == std::endian::little);
   for (int row = 0; row < view_rows_; ++row) {
+    if (shadow_valid_ && (candidates >> row & 1) == 0) continue;
     auto at = static_cast<size_t>(row * ScreenFrame::kCols);
     if (!shadow_valid_ ||
         std::memcmp(shadow_.data() + at, frame.cells.data() + at * 2, ScreenFrame::kCols * 2) != 0)

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -68,8 +69,10 @@ class TerminalRenderer {
   void invalidate();
 
   // Appends what brings the terminal from the last frame to this one; nothing
-  // when nothing changed.
-  void render(const ScreenFrame& frame, std::string& out);
+  // when nothing changed. `rows_written`, when known, holds (a bit each) every
+  // row whose cells may differ from the last frame given: the others need no
+  // comparison.
+  void render(const ScreenFrame& frame, std::string& out, std::optional<uint32_t> rows_written = {});
 
   // Leaves the terminal for the shell: default colours, cursor on the line
   // after the last one the picture uses, so the prompt follows the picture.
@@ -108,7 +111,7 @@ class TerminalRenderer {
   void scroll_rows(const ScreenFrame& frame, const RowShift& shift, std::string& body);
   // The rows of the view that differ from the shadow, a bit each (row 0 the
   // lowest); all of them while the shadow is not valid.
-  uint32_t differing_rows(const ScreenFrame& frame) const;
+  uint32_t differing_rows(const ScreenFrame& frame, uint32_t candidates = ~0u) const;
   // Writes the cells that differ in the rows `differing` names.
   void render_cells(const ScreenFrame& frame, uint32_t differing, std::string& body);
   void render_dots(const ScreenFrame& frame, std::string& body);
@@ -147,6 +150,8 @@ class TerminalRenderer {
   // Text: character | attribute << 8; graphics: the cell's dot bits.
   std::array<uint16_t, ScreenFrame::kCells> shadow_{};
   bool shadow_valid_ = false;
+  // The last render left the shadow equal to the whole text frame it was given.
+  bool shadow_is_last_frame_ = false;
   bool shadow_blink_ = true;
   bool shadow_mono_ = false;
   bool shadow_graphics_ = false;

@@ -43,6 +43,27 @@ ScreenStamp screen_stamp(const Machine& m) {
                      .char_height = m.bda16(bda::kCharHeight)};
 }
 
+uint32_t text_frame_address(const Machine& m) {
+  if (m.graphics_mode() || m.video_mode() <= 1) return 0;
+  uint32_t size = text_memory_bytes(m.adapter().kind);
+  uint32_t start = uint32_t{m.crtc().start_address()} * 2;
+  if (start + ScreenFrame::kCells * 2 > size) return 0;
+  return (uint32_t{m.text_segment()} << 4) + start;
+}
+
+uint32_t text_rows_written_since(const Machine& m, uint32_t address, uint64_t since) {
+  static_assert(Memory::kVideoLineBytes == ScreenFrame::kCols * 2);
+  constexpr uint32_t kAllRows = (1u << ScreenFrame::kRows) - 1;
+  if (address < Memory::kVideoBegin) return kAllRows;
+  // Row r takes the memory's line first + r and, unless the rows start at a
+  // line's start, part of the line after it.
+  uint32_t offset = address - Memory::kVideoBegin;
+  uint32_t first = offset / Memory::kVideoLineBytes;
+  uint64_t lines = m.memory().video_lines_written_since(first, ScreenFrame::kRows + 1, since);
+  if (offset % Memory::kVideoLineBytes != 0) lines |= lines >> 1;
+  return static_cast<uint32_t>(lines) & kAllRows;
+}
+
 ScreenFrame capture_frame(const Machine& m) {
   ScreenFrame f;
   capture_frame(m, f);

@@ -58,4 +58,11 @@ ScreenFrame capture_frame(const Machine& machine);
 // set anew: a front-end capturing at each change spares building a frame.
 void capture_frame(const Machine& machine, ScreenFrame& frame);
 
+// Where the frame's cells lie in memory when they are one run of 80-column
+// text (the usual case); 0 otherwise.
+uint32_t text_frame_address(const Machine& machine);
+// The rows (a bit each) of a text frame at `address` that may have been
+// written since display memory's count was `since`.
+uint32_t text_rows_written_since(const Machine& machine, uint32_t address, uint64_t since);
+
 }  // namespace pc

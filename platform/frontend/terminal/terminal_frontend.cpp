@@ -169,7 +169,15 @@ class TerminalFrontEnd final : public FrontEnd {
     std::string out;
     if (picture_shown_) leave_picture(out);
     capture_frame(m, frame_);
-    renderer_.render(frame_, out);
+    // The rows written since the last frame rendered, where that frame's text
+    // lay where this one's does.
+    uint32_t address = text_frame_address(m);
+    std::optional<uint32_t> rows_written;
+    if (address != 0 && address == rendered_address_)
+      rows_written = text_rows_written_since(m, address, rendered_generation_);
+    rendered_address_ = address;
+    rendered_generation_ = m.memory().video_generation();
+    renderer_.render(frame_, out, rows_written);
     update_restore();
     if (!out.empty()) tty_->write_all(out);
     shown_stamp_ = stamp;
@@ -532,6 +540,8 @@ class TerminalFrontEnd final : public FrontEnd {
   KeyTestWatch key_tests_;
   // The last frame sent: what the display was then, and when.
   ScreenStamp shown_stamp_;
+  uint32_t rendered_address_ = 0;        // text_frame_address of the last frame rendered
+  uint64_t rendered_generation_ = 0;     // display memory's count when it was captured
   std::vector<TermEvent> spare_events_;  // read_input's, kept for their room
   std::vector<uint8_t> key_bytes_;       // a key's scan codes, on their way to the keyboard
   uint64_t shown_us_ = 0;

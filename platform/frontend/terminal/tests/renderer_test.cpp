@@ -4,8 +4,11 @@
 #include <vterm.h>
 
 #include <array>
+#include <cstring>
+#include <optional>
 #include <random>
 #include <regex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -753,6 +756,75 @@ TEST(TerminalRenderer, PromptFollowsThePicture) {
     f.cursor_row = 1;
     r.render(f, out);
     EXPECT_EQ(r.exit_sequence(), c.expected);
+  }
+}
+
+// The rows display memory's count says were written since a frame cover every
+// row written: single cells (rows straddle the memory's lines, so a row's
+// neighbour may come too), a run written through a pointer, and all of them
+// after the memory is assigned a copy.
+TEST(TextRowsWritten, CoverEveryRowWrittenSinceTheCount) {
+  Machine m;
+  uint32_t address = text_frame_address(m);
+  ASSERT_EQ(address, 0xB8000u);
+  auto cell = [&](int row, int col) { return address + static_cast<uint32_t>((row * 80 + col) * 2); };
+  struct Case {
+    std::vector<std::pair<int, int>> cells;  // row, column
+    uint32_t must, may;
+  };
+  const Case cases[] = {
+      {{}, 0, 0},
+      {{{0, 0}}, 1u << 0, 1u << 0},
+      {{{3, 0}}, 1u << 3, 3u << 2},
+      {{{3, 79}}, 1u << 3, 3u << 3},
+      {{{24, 79}, {10, 40}}, 1u << 24 | 1u << 10, 3u << 23 | 3u << 9 | 3u << 10},
+  };
+  for (const Case& c : cases) {
+    PC_CASE(c.must);
+    uint64_t since = m.memory().video_generation();
+    for (auto [row, col] : c.cells) m.memory().write8(cell(row, col), 'x');
+    uint32_t rows = text_rows_written_since(m, address, since);
+    EXPECT_EQ(rows & c.must, c.must);
+    EXPECT_EQ(rows & ~c.may, 0u);
+  }
+  uint64_t since = m.memory().video_generation();
+  ASSERT_FALSE(m.memory().writable(cell(5, 10), 160 * 3).empty());
+  EXPECT_EQ(text_rows_written_since(m, address, since) & (0xFu << 5), 0xFu << 5);
+  since = m.memory().video_generation();
+  Memory copy = m.memory();
+  m.memory() = copy;
+  EXPECT_EQ(text_rows_written_since(m, address, since), (1u << 25) - 1);
+}
+
+// Rendering with the rows written as a hint sends what rendering without it
+// sends, frame after frame of random writes, a scroll now and then.
+TEST(TextRowsWritten, HintedFramesAreTheFramesOfAFullComparison) {
+  Machine m;
+  std::mt19937 chance(11);
+  auto below = [&](uint32_t n) { return static_cast<uint32_t>(chance() % n); };
+  TerminalRenderer hinted(ColourDepth::ansi16);
+  TerminalRenderer full(ColourDepth::ansi16);
+  uint32_t address = text_frame_address(m);
+  uint64_t since = m.memory().video_generation();
+  bool first = true;
+  for (int step = 0; step < 300; ++step) {
+    PC_CASE(step);
+    if (below(10) == 0) {
+      std::span<uint8_t> screen = m.memory().writable(address, 4000);
+      std::memmove(screen.data(), screen.data() + 160, 4000 - 160);
+    }
+    for (uint32_t n = below(6); n > 0; --n)
+      m.memory().write8(address + below(4000), static_cast<uint8_t>(below(3) == 0 ? ' ' : 'a' + below(26)));
+    ScreenFrame f = capture_frame(m);
+    std::optional<uint32_t> rows;
+    if (!first) rows = text_rows_written_since(m, address, since);
+    since = m.memory().video_generation();
+    first = false;
+    std::string a;
+    std::string b;
+    hinted.render(f, a, rows);
+    full.render(f, b);
+    ASSERT_EQ(a, b);
   }
 }
 
