@@ -21,7 +21,9 @@
 //   from round to round.
 //
 // Medians, the 90th percentile and the ratio to the peer with its range over
-// the rounds.
+// the rounds; and, since a round's median of some sixty keys a fraction of a
+// millisecond long swings with the machine's load, the ratio key by key to the
+// peer's time for the same key (typed beside it) with its middle half.
 //
 //   terminal_wait_bench <bin dir> [keys] [rounds] [seconds waiting]
 #include <algorithm>
@@ -158,11 +160,18 @@ int main(int argc, char** argv) {
     const std::vector<const Program*> programs{&peer, &tessella, &getfield};
     std::vector<std::vector<double>> all(programs.size());
     std::vector<std::vector<double>> ratios(programs.size());
+    // Key by key: each key's time over the peer's for the same key, typed
+    // beside it.
+    std::vector<std::vector<double>> paired(programs.size());
     for (int r = 0; r < rounds; ++r) {
       std::vector<std::vector<double>> ms = key_to_frame(programs, std::max(2, keys / rounds), random);
       for (size_t i = 0; i < programs.size(); ++i) all[i].insert(all[i].end(), ms[i].begin(), ms[i].end());
-      for (size_t i = 1; i < programs.size(); ++i)
-        if (!ms[i].empty() && !ms[0].empty()) ratios[i].push_back(median(ms[i]) / median(ms[0]));
+      for (size_t i = 1; i < programs.size(); ++i) {
+        if (ms[i].empty() || ms[0].empty()) continue;
+        ratios[i].push_back(median(ms[i]) / median(ms[0]));
+        for (size_t k = 0; k < std::min(ms[i].size(), ms[0].size()); ++k)
+          paired[i].push_back(ms[i][k] / ms[0][k]);
+      }
     }
     for (size_t i = 0; i < programs.size(); ++i) {
       std::printf("  %-10s median %6.3f ms  p90 %6.3f ms  slowest %7.3f ms  (%zu keys)\n",
@@ -171,6 +180,9 @@ int main(int argc, char** argv) {
       if (i > 0) {
         std::printf("    median %.2f times the peer's", median(all[i]) / median(all[0]));
         print_ratio("; round by round", ratios[i]);
+        if (!paired[i].empty())
+          std::printf("    key by key against the peer's same key: median %.2f, middle half %.2f to %.2f\n",
+                      median(paired[i]), percentile(paired[i], 0.25), percentile(paired[i], 0.75));
       }
     }
     std::printf("  goal: within 1.5 times the peer\n");
