@@ -127,10 +127,16 @@ class Machine {
   void set_host_end_handler(std::function<void(int)> handler) { host_end_ = std::move(handler); }
 
   // BIOS data area.
-  uint8_t bda8(uint16_t off) const { return memory_.low8(bda::kBase + off); }
-  uint16_t bda16(uint16_t off) const { return memory_.low16(bda::kBase + off); }
+  // Reads of the timer's count are noticed (tick_count_read); the other
+  // fields' need no look at the noticed range, and most offsets are constants.
+  uint8_t bda8(uint16_t off) const {
+    return reaches_ticks(off, 1) ? memory_.low8(bda::kBase + off) : memory_.unnoticed8(bda::kBase + off);
+  }
+  uint16_t bda16(uint16_t off) const {
+    return reaches_ticks(off, 2) ? memory_.low16(bda::kBase + off) : memory_.unnoticed16(bda::kBase + off);
+  }
   uint32_t bda32(uint16_t off) const {
-    return memory_.low16(bda::kBase + off) | (uint32_t{memory_.low16(bda::kBase + off + 2)} << 16);
+    return bda16(off) | (uint32_t{bda16(static_cast<uint16_t>(off + 2))} << 16);
   }
   void set_bda8(uint16_t off, uint8_t v) { memory_.write8(bda::kBase + off, v); }
   void set_bda16(uint16_t off, uint16_t v) { memory_.write16(bda::kBase + off, v); }
@@ -156,6 +162,9 @@ class Machine {
   uint16_t text_segment() const { return video_mode() == 7 ? 0xB000 : 0xB800; }
 
  private:
+  static constexpr bool reaches_ticks(uint16_t off, uint16_t size) {
+    return off + size > bda::kTicks && off < bda::kTicks + 4;
+  }
   // Marks one call a program makes into the platform. However many times the
   // platform polls inside it, the keyboard delivers at most one byte per call, as
   // a person's fingers would: a key's make and break never arrive inside one key

@@ -32,6 +32,8 @@ class Memory {
   // The display memory of every adapter: A0000-BFFFF.
   static constexpr uint32_t kVideoBegin = 0xA0000;
   static constexpr uint32_t kVideoEnd = 0xC0000;
+  // The interrupt vector table: 256 far pointers from address 0.
+  static constexpr uint32_t kVectorTableEnd = 0x400;
   // Display memory is watched for writes in lines of this many bytes, a text
   // row of 80 cells.
   static constexpr uint32_t kVideoLineBytes = 160;
@@ -116,8 +118,19 @@ class Memory {
     return bytes_[linear];
   }
   uint16_t low16(uint32_t linear) const {
-    notice(linear);
-    notice(linear + 1);
+    // Either byte in the noticed range (an empty range counts as at most its
+    // neighbour read, which only makes a waiting program look more often).
+    if (linear + 1 - noticed_begin_ <= noticed_size_) read_noticed_ = true;
+    return static_cast<uint16_t>(bytes_[linear] | (bytes_[linear + 1] << 8));
+  }
+  // The same outside the noticed range, where the caller knows a read is
+  // (the vector table; the data area's other fields).
+  uint8_t unnoticed8(uint32_t linear) const {
+    assert(linear - noticed_begin_ >= noticed_size_);
+    return bytes_[linear];
+  }
+  uint16_t unnoticed16(uint32_t linear) const {
+    assert(linear - noticed_begin_ >= noticed_size_ && linear + 1 - noticed_begin_ >= noticed_size_);
     return static_cast<uint16_t>(bytes_[linear] | (bytes_[linear + 1] << 8));
   }
 
@@ -162,8 +175,10 @@ class Memory {
   // is true until the first forget_reads(), when nothing is known of the
   // readers yet. The machine notices the timer's count in the data area, which
   // a program waiting for a key may be watching. Front-ends read through
-  // data(), unseen.
+  // data(), and the machine's reads it knows lie outside through unnoticed8
+  // and unnoticed16, unseen.
   void notice_reads(uint32_t begin, uint32_t size) {
+    assert(begin >= kVectorTableEnd);
     noticed_begin_ = begin;
     noticed_size_ = size;
     read_noticed_ = true;

@@ -38,7 +38,7 @@ class InterruptVectors {
 
   FarPtr get(uint8_t vector) const {
     uint32_t at = uint32_t{vector} * 4;
-    return FarPtr{memory_.low16(at + 2), memory_.low16(at)};
+    return FarPtr{memory_.unnoticed16(at + 2), memory_.unnoticed16(at)};
   }
   void set(uint8_t vector, FarPtr target);
 
