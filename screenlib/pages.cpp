@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <span>
 
 #include "platform/pc.h"
 #include "screenlib/screenlib.h"
@@ -63,6 +64,12 @@ void ScreenLib::LoadPic(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint
 
 void ScreenLib::PutScreen(const uint8_t* image) {
   uint32_t base = segment_base(console_.last_mode() == 7 ? 0xB000 : 0xB800);
+  // One copy where nothing watches the bytes; else each goes through write8.
+  std::span<uint8_t> screen = machine_.memory().writable(base, kScreenBytes);
+  if (!screen.empty()) {
+    std::copy_n(image, kScreenBytes, screen.begin());
+    return;
+  }
   for (size_t i = 0; i < kScreenBytes; ++i)
     machine_.memory().write8(base + static_cast<uint32_t>(i), image[i]);
 }
