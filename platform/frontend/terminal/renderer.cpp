@@ -91,6 +91,16 @@ void ShortSequence::add(std::string_view text) {
 }
 
 void ShortSequence::add_number(int n) {
+  // Rows, columns and counts: one or two digits, most often.
+  if (n >= 0 && n < 10) {
+    add(static_cast<char>('0' + n));
+    return;
+  }
+  if (n >= 10 && n < 100) {
+    add(static_cast<char>('0' + n / 10));
+    add(static_cast<char>('0' + n % 10));
+    return;
+  }
   char* end = std::to_chars(bytes_.data() + size_, bytes_.data() + bytes_.size(), n).ptr;
   size_ = static_cast<uint8_t>(end - bytes_.data());
 }
@@ -408,8 +418,8 @@ bool TerminalRenderer::erase_blanks(const ScreenFrame& frame, int row, int& col,
   size_t write_cost = static_cast<size_t>(count);
   size_t move_after_erase = 0;
   if (next < ScreenFrame::kCols) {
-    write_cost += best_move_from(row, std::min(last_wanted + 1, term_cols_ - 1), true, row, next).size();
-    move_after_erase = best_move_from(row, col, true, row, next).size();
+    write_cost += move_along_size(row, std::min(last_wanted + 1, term_cols_ - 1), next);
+    move_after_erase = move_along_size(row, col, next);
   }
   if (3 + move_after_erase >= write_cost) return false;
   if (end > last_col) {
@@ -564,54 +574,122 @@ ShortSequence TerminalRenderer::best_move(int row, int col) const {
 }
 
 namespace {
-// The shortest move along a row from one column to another.
-ShortSequence along_row(int from, int to) {
-  ShortSequence best("\x1b[");
-  if (from == to) return {};
-  best.add_number(to + 1);
-  best.add('G');
-  auto consider = [&](const ShortSequence& s) {
-    if (s.size() < best.size()) best = s;
+size_t digits(int n) {
+  size_t count = 1;
+  for (; n >= 10; n /= 10) ++count;
+  return count;
+}
+// The size of csi_count(n, ...).
+size_t csi_count_size(int n) { return 3 + (n != 1 ? digits(n) : 0); }
+
+// The shortest move along a row from one column to another, weighed before it
+// is built: the renderer weighs many more moves than it sends.
+enum class AlongRow : uint8_t { stay, column, carriage_return, right, backspace, left };
+AlongRow along_row_choice(int from, int to, size_t& size) {
+  size = 0;
+  if (from == to) return AlongRow::stay;
+  AlongRow best = AlongRow::column;
+  size = 3 + digits(to + 1);
+  auto consider = [&](AlongRow way, size_t way_size) {
+    if (way_size < size) {
+      best = way;
+      size = way_size;
+    }
   };
-  if (to == 0) consider(ShortSequence("\r"));
-  if (to > from) consider(csi_count(to - from, 'C'));
-  if (to < from) consider(to == from - 1 ? ShortSequence("\b") : csi_count(from - to, 'D'));
+  if (to == 0) consider(AlongRow::carriage_return, 1);
+  if (to > from) consider(AlongRow::right, csi_count_size(to - from));
+  if (to < from) {
+    if (to == from - 1)
+      consider(AlongRow::backspace, 1);
+    else
+      consider(AlongRow::left, csi_count_size(from - to));
+  }
   return best;
+}
+size_t along_row_size(int from, int to) {
+  size_t size = 0;
+  along_row_choice(from, to, size);
+  return size;
+}
+void add_along_row(ShortSequence& s, int from, int to) {
+  size_t size = 0;
+  switch (along_row_choice(from, to, size)) {
+    case AlongRow::stay: break;
+    case AlongRow::column:
+      s.add("\x1b[");
+      s.add_number(to + 1);
+      s.add('G');
+      break;
+    case AlongRow::carriage_return: s.add('\r'); break;
+    case AlongRow::right: s.add(csi_count(to - from, 'C').view()); break;
+    case AlongRow::backspace: s.add('\b'); break;
+    case AlongRow::left: s.add(csi_count(from - to, 'D').view()); break;
+  }
+}
+// The size of the cursor position sequence best_move_from builds.
+size_t absolute_move_size(int row, int col) {
+  if (row == 0 && col == 0) return 3;
+  return 3 + digits(row + 1) + (col > 0 ? 1 + digits(col + 1) : 0);
 }
 }  // namespace
 
+size_t TerminalRenderer::move_along_size(int row, int from, int to) {
+  if (from == to) return 0;
+  return std::min(absolute_move_size(row, to), along_row_size(from, to));
+}
+
 ShortSequence TerminalRenderer::best_move_from(int cur_row, int cur_col, bool known, int row, int col) {
   if (known && row == cur_row && col == cur_col) return {};
-  ShortSequence best("\x1b[");
-  if (row == 0 && col == 0) {
-    best.add('H');
-  } else {
-    best.add_number(row + 1);
-    if (col > 0) {
-      best.add(';');
-      best.add_number(col + 1);
+  // The moves are weighed by their sizes and only the shortest is built; ties
+  // go to the first candidate.
+  enum class Way : uint8_t { absolute, along, down, down_from_start, vertical };
+  Way way = Way::absolute;
+  size_t size = absolute_move_size(row, col);
+  auto consider = [&](Way candidate, size_t candidate_size) {
+    if (candidate_size < size) {
+      way = candidate;
+      size = candidate_size;
     }
-    best.add('H');
-  }
-  if (!known) return best;
-  // Relative moves from where the cursor is; ties go to the first candidate.
-  auto consider = [&](const ShortSequence& s) {
-    if (s.size() < best.size()) best = s;
   };
-  if (row == cur_row) {
-    consider(along_row(cur_col, col));
-  } else if (row > cur_row && row - cur_row <= 2) {
+  // Relative moves from where the cursor is.
+  if (known && row == cur_row) {
+    consider(Way::along, along_row_size(cur_col, col));
+  } else if (known && row > cur_row && row - cur_row <= 2) {
     // Output processing is off, so a line feed moves down and keeps the column.
-    std::string_view down = std::string_view("\n\n").substr(0, static_cast<size_t>(row - cur_row));
-    ShortSequence straight(down);
-    straight.add(along_row(cur_col, col).view());
-    consider(straight);
-    ShortSequence from_start("\r");
-    from_start.add(down);
-    from_start.add(along_row(0, col).view());
-    consider(from_start);
-  } else if (col == cur_col) {
-    consider(row > cur_row ? csi_count(row - cur_row, 'B') : csi_count(cur_row - row, 'A'));
+    auto down = static_cast<size_t>(row - cur_row);
+    consider(Way::down, down + along_row_size(cur_col, col));
+    consider(Way::down_from_start, 1 + down + along_row_size(0, col));
+  } else if (known && col == cur_col) {
+    consider(Way::vertical, csi_count_size(std::abs(row - cur_row)));
+  }
+  ShortSequence best;
+  const std::string_view down =
+      std::string_view("\n\n").substr(0, static_cast<size_t>(std::max(row - cur_row, 0)));
+  switch (way) {
+    case Way::absolute:
+      best.add("\x1b[");
+      if (row != 0 || col != 0) {
+        best.add_number(row + 1);
+        if (col > 0) {
+          best.add(';');
+          best.add_number(col + 1);
+        }
+      }
+      best.add('H');
+      break;
+    case Way::along: add_along_row(best, cur_col, col); break;
+    case Way::down:
+      best.add(down);
+      add_along_row(best, cur_col, col);
+      break;
+    case Way::down_from_start:
+      best.add('\r');
+      best.add(down);
+      add_along_row(best, 0, col);
+      break;
+    case Way::vertical:
+      best = row > cur_row ? csi_count(row - cur_row, 'B') : csi_count(cur_row - row, 'A');
+      break;
   }
   return best;
 }
@@ -622,19 +700,25 @@ void TerminalRenderer::go_to(const ScreenFrame& frame, int row, int col, std::st
   // Between the cursor and the cell lie cells that need nothing. Where they
   // already have the current colours, writing them again can be shorter than
   // moving over them.
+  ShortSequence move = best_move(row, col);
   if (cursor_known_ && sgr_known_ && cur_row_ == row && cur_col_ < col) {
     size_t rewrite = 0;
-    for (int c = cur_col_; c < col && rewrite != SIZE_MAX; ++c) {
+    for (int c = cur_col_; c < col && rewrite <= move.size(); ++c) {
       if (style_of(frame.attr(row, c)) != sgr_)
         rewrite = SIZE_MAX;
       else
         rewrite += glyph_bytes(frame.ch(row, c));
     }
-    if (rewrite <= best_move(row, col).size()) {
+    if (rewrite <= move.size()) {
+      // The cells written leave the cursor at the cell.
       for (int c = cur_col_; c < col;) put_cell(frame, row, c++, out);
+      return;
     }
   }
-  move_to(row, col, out);
+  out += move.view();
+  cur_row_ = row;
+  cur_col_ = col;
+  cursor_known_ = true;
 }
 
 void TerminalRenderer::move_to(int row, int col, std::string& out) {

@@ -25,7 +25,7 @@ class ShortSequence {
   std::string_view view() const { return {bytes_.data(), size_}; }
 
  private:
-  std::array<char, 30> bytes_{};
+  std::array<char, 30> bytes_;  // only the first size_ are ever read
   uint8_t size_ = 0;
 };
 
@@ -127,6 +127,8 @@ class TerminalRenderer {
   void move_to(int row, int col, std::string& out);
   ShortSequence best_move(int row, int col) const;
   static ShortSequence best_move_from(int cur_row, int cur_col, bool known, int row, int col);
+  // The size of best_move_from(row, from, true, row, to).
+  static size_t move_along_size(int row, int from, int to);
   void set_style(CellStyle style, std::string& out);
   void put_cell(const ScreenFrame& frame, int row, int col, std::string& out);
   void render_cursor(const ScreenFrame& frame, std::string& out);
