@@ -91,15 +91,22 @@ if(PC_FUZZ)
   file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz-artifacts)
 endif()
 # The C++ run-time goes into each program and module: loading libstdc++.so and
-# binding its symbols would be most of a program's start-up. libgcc_s stays
-# shared, so that one unwinder carries an exception across a module's edge (the
-# run-time's program end leaves a module that way). The sanitizers need the
-# shared run-time to see every allocation.
+# binding its symbols would be most of a program's start-up. The unwinder goes
+# into each program too (loading libgcc_s costs a start some 0.1 ms), except
+# where a program's own code spans a module of its own (PC_SHARED_UNWINDER on
+# the program): there libgcc_s stays shared, so that one unwinder carries an
+# exception across the module's edge (the run-time's program end leaves a
+# module that way). Shared libraries and modules keep libgcc_s. The sanitizers
+# need the shared run-time to see every allocation.
 include(CMakeDependentOption)
 cmake_dependent_option(PC_STATIC_CXX_RUNTIME "Link the C++ run-time into each program and module" ON
                        "CMAKE_CXX_COMPILER_ID STREQUAL GNU;NOT PC_SANITIZE;NOT PC_FUZZ" OFF)
 if(PC_STATIC_CXX_RUNTIME)
   target_link_options(pc_options INTERFACE -static-libstdc++)
+  target_link_options(
+    pc_options INTERFACE
+    "$<$<AND:$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>,$<NOT:$<BOOL:$<TARGET_PROPERTY:PC_SHARED_UNWINDER>>>>:-static-libgcc>"
+  )
 endif()
 set(PC_FUZZ_RUNS 200000 CACHE STRING "Inputs each fuzz target runs in the tests labelled fuzz")
 set(PC_FUZZ_LONG_RUNS 10000000 CACHE STRING "Inputs each fuzz target runs in the tests labelled fuzz-long")
