@@ -96,7 +96,8 @@ endif()
 # where a program's own code spans a module of its own (PC_SHARED_UNWINDER on
 # the program): there libgcc_s stays shared, so that one unwinder carries an
 # exception across the module's edge (the run-time's program end leaves a
-# module that way). Shared libraries and modules keep libgcc_s. The sanitizers
+# module that way). Modules keep libgcc_s; a shared library that no exception
+# leaves (PC_OWN_UNWINDER on it) has its own copy too. The sanitizers
 # need the shared run-time to see every allocation.
 include(CMakeDependentOption)
 cmake_dependent_option(PC_STATIC_CXX_RUNTIME "Link the C++ run-time into each program and module" ON
@@ -105,7 +106,7 @@ if(PC_STATIC_CXX_RUNTIME)
   target_link_options(pc_options INTERFACE -static-libstdc++)
   target_link_options(
     pc_options INTERFACE
-    "$<$<AND:$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>,$<NOT:$<BOOL:$<TARGET_PROPERTY:PC_SHARED_UNWINDER>>>>:-static-libgcc>"
+    "$<$<OR:$<AND:$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>,$<NOT:$<BOOL:$<TARGET_PROPERTY:PC_SHARED_UNWINDER>>>>,$<BOOL:$<TARGET_PROPERTY:PC_OWN_UNWINDER>>>:-static-libgcc>"
   )
 endif()
 set(PC_FUZZ_RUNS 200000 CACHE STRING "Inputs each fuzz target runs in the tests labelled fuzz")
