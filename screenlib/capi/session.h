@@ -2,6 +2,7 @@
 // The one running platform of a Pascal program and the guard every C entry point
 // runs its C++ body in.
 #include <cfenv>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -32,21 +33,63 @@ PascalSession* current_session();
 // end (so its exit procedures run), else the shutdown and the process exit.
 [[noreturn]] void end_inside_call(bool program_end, int status, const std::string& message);
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The x87 and SSE floating-point state, held and put back here: the two calls
+// of <cfenv> would be all the library takes from the C maths library, and
+// loading that costs every program's start some 0.1 ms.
+struct FloatEnvironment {
+  struct X87 {  // as FNSTENV stores it in 32-bit protected mode
+    uint16_t control, reserved1, status, reserved2, tags, reserved3;
+    uint32_t instruction;
+    uint16_t code_segment, opcode;
+    uint32_t operand;
+    uint16_t data_segment, reserved4;
+  } x87;
+  uint32_t mxcsr;
+};
+static_assert(sizeof(FloatEnvironment::X87) == 28);
+
+// Keeps the environment in `saved`, then masks every exception and clears
+// every flag, x87 and SSE.
+inline void hold_float_environment(FloatEnvironment& saved) {
+  // Storing the x87 environment masks its exceptions too.
+  asm volatile("fnstenv %0\n\tstmxcsr %1\n\tfnclex" : "=m"(saved.x87), "=m"(saved.mxcsr));
+  uint32_t mxcsr = (saved.mxcsr | 0x1f80u) & ~0x3fu;
+  asm volatile("ldmxcsr %0" : : "m"(mxcsr));
+}
+
+// Puts back the held masks, precision, rounding and flags (and the SSE
+// register whole); the x87 registers' tags stay as they are now.
+inline void put_back_float_environment(const FloatEnvironment& saved) {
+  constexpr uint16_t kFlags = 0x3f;                      // the exceptions, in either word
+  constexpr uint16_t kControl = kFlags | 0x300 | 0xc00;  // masks, precision, rounding
+  FloatEnvironment::X87 now{};
+  asm volatile("fnstenv %0" : "=m"(now));
+  now.control = static_cast<uint16_t>((now.control & ~kControl) | (saved.x87.control & kControl));
+  now.status = static_cast<uint16_t>((now.status & ~kFlags) | (saved.x87.status & kFlags));
+  asm volatile("fldenv %0\n\tldmxcsr %1" : : "m"(now), "m"(saved.mxcsr));
+}
+#else
+using FloatEnvironment = fenv_t;
+inline void hold_float_environment(FloatEnvironment& saved) { feholdexcept(&saved); }
+inline void put_back_float_environment(const FloatEnvironment& saved) { fesetenv(&saved); }
+#endif
+
 // Pascal code runs with floating-point exceptions unmasked, C++ code expects them
 // masked: the caller's environment is kept aside for the length of one call.
 class CallerFloatEnvironment {
  public:
-  CallerFloatEnvironment() { feholdexcept(&saved_); }
+  CallerFloatEnvironment() { hold_float_environment(saved_); }
   ~CallerFloatEnvironment() { restore(); }
   CallerFloatEnvironment(const CallerFloatEnvironment&) = delete;
   CallerFloatEnvironment& operator=(const CallerFloatEnvironment&) = delete;
   void restore() {
-    if (held_) fesetenv(&saved_);
+    if (held_) put_back_float_environment(saved_);
     held_ = false;
   }
 
  private:
-  fenv_t saved_{};
+  FloatEnvironment saved_{};
   bool held_ = true;
 };
 
