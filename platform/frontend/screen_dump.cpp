@@ -19,7 +19,7 @@ std::string screen_text(const Machine& m) {
   std::string out;
   for (int row = 0; row < 25; ++row) {
     for (int col = 0; col < 80; ++col)
-      append_utf8(out, cp437_glyph(cells[static_cast<size_t>((row * 80 + col) * 2)]));
+      out += cp437_glyph_utf8(cells[static_cast<size_t>((row * 80 + col) * 2)]);
     out += '\n';
   }
   return out;

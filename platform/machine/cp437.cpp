@@ -29,7 +29,7 @@ std::string cp437_text_to_utf8(std::string_view bytes) {
     if (code < 32 || code == 127)
       out += c;
     else
-      append_utf8(out, kCp437Glyphs[code]);
+      out += cp437_glyph_utf8(code);
   }
   return out;
 }

@@ -171,9 +171,8 @@ class Memory {
 
   // One range whose reads are noticed: read_noticed() says whether a byte of
   // it was read through read8, low8 or low16 (or the wider reads) since
-  // forget_reads(), and
-  // is true until the first forget_reads(), when nothing is known of the
-  // readers yet. The machine notices the timer's count in the data area, which
+  // forget_reads(), and is true until the first forget_reads(), when nothing
+  // is known of the readers yet. The machine notices the timer's count in the data area, which
   // a program waiting for a key may be watching. Front-ends read through
   // data(), and the machine's reads it knows lie outside through unnoticed8
   // and unnoticed16, unseen.

@@ -38,6 +38,10 @@ constexpr std::array<bool, 256> kBlankGlyph = [] {
 
 size_t glyph_bytes(uint8_t code) { return cp437_glyph_utf8(code).size(); }
 
+// A cell's eight dots as a Braille pattern; none lit is a blank, which every
+// terminal draws.
+char32_t dots_glyph(uint8_t bits) { return bits == 0 ? U' ' : static_cast<char32_t>(0x2800 + bits); }
+
 // Lit dots in bright white on black, the graphics adapter's power-on colours.
 constexpr CellStyle kDots{15, 0, false, false};
 
@@ -548,7 +552,7 @@ void TerminalRenderer::render_dots(const ScreenFrame& frame, std::string& body) 
       if (shadow_valid_ && shadow_[i] == bits) continue;
       move_to(row, col, body);
       set_style(kDots, body);
-      append_utf8(body, bits == 0 ? U' ' : static_cast<char32_t>(0x2800 + bits));
+      append_utf8(body, dots_glyph(bits));
       shadow_[i] = bits;
       cur_col_ = std::min(col + 1, term_cols_ - 1);
     }
@@ -842,7 +846,7 @@ void TerminalRenderer::render_last_picture(const ScreenFrame& frame, std::string
       auto i = static_cast<size_t>(row * ScreenFrame::kCols + col);
       if (frame.graphics) {
         set_style(kDots, out);
-        append_utf8(out, frame.dots[i] == 0 ? U' ' : static_cast<char32_t>(0x2800 + frame.dots[i]));
+        append_utf8(out, dots_glyph(frame.dots[i]));
       } else {
         set_style(style_of(frame.attr(row, col)), out);
         out += cp437_glyph_utf8(frame.ch(row, col));
