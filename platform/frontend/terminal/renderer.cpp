@@ -199,11 +199,13 @@ void TerminalRenderer::render(const ScreenFrame& pc_frame, std::string& out,
   bool follows_last = shadow_is_last_frame_;
   shadow_is_last_frame_ = false;
   if (term_cols_ < ScreenFrame::kCols || term_rows_ < ScreenFrame::kRows - 1) {
+    FrameBytes notice;
     render_notice(
         "The PC screen needs 80 columns and 25 rows (or 24, showing all but one); this terminal has " +
             std::to_string(term_cols_) + "x" + std::to_string(term_rows_) +
             ". Make it larger to go on; keys wait until then.",
-        out);
+        notice);
+    out += notice.view();
     return;
   }
   if (!notice_.empty()) {
@@ -226,7 +228,7 @@ void TerminalRenderer::render(const ScreenFrame& pc_frame, std::string& out,
     choose_styles();
   }
 
-  std::string body;
+  FrameBytes body;
   bool scrollable = shadow_valid_ && !frame.graphics && shows_whole_screen();
   // Rows that are as the shadow had them keep their mark of being used,
   // unless the shadow was lost or moved.
@@ -259,11 +261,11 @@ void TerminalRenderer::render(const ScreenFrame& pc_frame, std::string& out,
   if (body.empty()) return;
   bool wrap = synchronized_ && body.size() >= kSyncThreshold;
   if (wrap) out += "\x1b[?2026h";
-  out += body;
+  out += body.view();
   if (wrap) out += "\x1b[?2026l";
 }
 
-void TerminalRenderer::erase_screen(const ScreenFrame& frame, std::string& body) {
+void TerminalRenderer::erase_screen(const ScreenFrame& frame, FrameBytes& body) {
   cleared_ = true;
   sgr_known_ = false;
   cursor_known_ = false;
@@ -349,7 +351,7 @@ uint32_t TerminalRenderer::differing_rows(const ScreenFrame& frame, uint32_t can
   return rows;
 }
 
-void TerminalRenderer::render_cells(const ScreenFrame& frame, uint32_t differing, std::string& body) {
+void TerminalRenderer::render_cells(const ScreenFrame& frame, uint32_t differing, FrameBytes& body) {
   std::array<bool, ScreenFrame::kCols> changed{};
   std::array<bool, ScreenFrame::kCols> wanted{};
   for (int row = 0; row < view_rows_; ++row) {
@@ -398,7 +400,7 @@ void TerminalRenderer::render_cells(const ScreenFrame& frame, uint32_t differing
 }
 
 bool TerminalRenderer::erase_blanks(const ScreenFrame& frame, int row, int& col, int last_col,
-                                    const std::array<bool, ScreenFrame::kCols>& wanted, std::string& body) {
+                                    const std::array<bool, ScreenFrame::kCols>& wanted, FrameBytes& body) {
   CellStyle style = style_of(frame.attr(row, col));
   auto erasable = [&](int c) {
     return kBlankGlyph[frame.ch(row, c)] && style_of(frame.attr(row, c)) == style;
@@ -446,7 +448,7 @@ bool TerminalRenderer::erase_blanks(const ScreenFrame& frame, int row, int& col,
   return true;
 }
 
-bool TerminalRenderer::scroll_where_cheaper(const ScreenFrame& frame, uint32_t differing, std::string& body) {
+bool TerminalRenderer::scroll_where_cheaper(const ScreenFrame& frame, uint32_t differing, FrameBytes& body) {
   std::optional<RowShift> shift = likeliest_row_shift(shadow_, frame, view_rows_, differing);
   if (!shift) return false;
   // A band above blank rows at the foot of the screen (a teletype's output
@@ -458,7 +460,7 @@ bool TerminalRenderer::scroll_where_cheaper(const ScreenFrame& frame, uint32_t d
   // from a copy of the renderer.
   auto bytes_with = [&](const RowShift* scroll) {
     TerminalRenderer trial = *this;
-    std::string out;
+    FrameBytes out;
     if (scroll) trial.scroll_rows(frame, *scroll, out);
     trial.render_cells(frame, scroll ? trial.differing_rows(frame) : differing, out);
     trial.render_cursor(frame, out);
@@ -478,7 +480,7 @@ bool TerminalRenderer::scroll_where_cheaper(const ScreenFrame& frame, uint32_t d
   return chosen != nullptr;
 }
 
-void TerminalRenderer::scroll_rows(const ScreenFrame& frame, const RowShift& shift, std::string& body) {
+void TerminalRenderer::scroll_rows(const ScreenFrame& frame, const RowShift& shift, FrameBytes& body) {
   const int k = std::abs(shift.by);
   const int incoming = shift.by > 0 ? shift.bottom - k + 1 : shift.top;
   // The terminal fills the rows that come in with the current background, so
@@ -544,7 +546,7 @@ void TerminalRenderer::scroll_rows(const ScreenFrame& frame, const RowShift& shi
   }
 }
 
-void TerminalRenderer::render_dots(const ScreenFrame& frame, std::string& body) {
+void TerminalRenderer::render_dots(const ScreenFrame& frame, FrameBytes& body) {
   for (int row = 0; row < view_rows_; ++row) {
     for (int col = 0; col < ScreenFrame::kCols; ++col) {
       auto i = static_cast<size_t>(row * ScreenFrame::kCols + col);
@@ -552,7 +554,7 @@ void TerminalRenderer::render_dots(const ScreenFrame& frame, std::string& body) 
       if (shadow_valid_ && shadow_[i] == bits) continue;
       move_to(row, col, body);
       set_style(kDots, body);
-      append_utf8(body, dots_glyph(bits));
+      body.add_utf8(dots_glyph(bits));
       shadow_[i] = bits;
       cur_col_ = std::min(col + 1, term_cols_ - 1);
     }
@@ -560,12 +562,12 @@ void TerminalRenderer::render_dots(const ScreenFrame& frame, std::string& body) 
   shadow_valid_ = true;
 }
 
-void TerminalRenderer::put_cell(const ScreenFrame& frame, int row, int col, std::string& out) {
+void TerminalRenderer::put_cell(const ScreenFrame& frame, int row, int col, FrameBytes& out) {
   uint8_t ch = frame.ch(row, col);
   uint8_t attribute = frame.attr(row, col);
   const CellStyle& style = style_of(attribute);
   if (!sgr_known_ || style != sgr_) set_style(style, out);
-  out += cp437_glyph_utf8(ch);
+  out.add_glyph(ch);
   shadow_[static_cast<size_t>(row * ScreenFrame::kCols + col)] = static_cast<uint16_t>(ch | (attribute << 8));
   // Autowrap is off: at the right margin the cursor stays on the last column.
   cur_row_ = row;
@@ -698,7 +700,7 @@ ShortSequence TerminalRenderer::best_move_from(int cur_row, int cur_col, bool kn
   return best;
 }
 
-void TerminalRenderer::go_to(const ScreenFrame& frame, int row, int col, std::string& out) {
+void TerminalRenderer::go_to(const ScreenFrame& frame, int row, int col, FrameBytes& out) {
   // Most often the cell is the next one along, where the last one left the cursor.
   if (cursor_known_ && row == cur_row_ && col == cur_col_) return;
   // Between the cursor and the cell lie cells that need nothing. Where they
@@ -725,21 +727,21 @@ void TerminalRenderer::go_to(const ScreenFrame& frame, int row, int col, std::st
   cursor_known_ = true;
 }
 
-void TerminalRenderer::move_to(int row, int col, std::string& out) {
+void TerminalRenderer::move_to(int row, int col, FrameBytes& out) {
   out += best_move(row, col).view();
   cur_row_ = row;
   cur_col_ = col;
   cursor_known_ = true;
 }
 
-void TerminalRenderer::set_style(CellStyle s, std::string& out) {
+void TerminalRenderer::set_style(CellStyle s, FrameBytes& out) {
   if (sgr_known_ && s == sgr_) return;
   out += "\x1b[";
   bool first = true;
   auto add = [&](int n) {
     if (!first) out += ';';
     first = false;
-    append_number(out, n);
+    out.add_number(n);
   };
   auto colour = [&](bool background, uint8_t c) {
     if (depth_ == ColourDepth::truecolor) {
@@ -771,7 +773,7 @@ void TerminalRenderer::set_style(CellStyle s, std::string& out) {
   sgr_known_ = true;
 }
 
-void TerminalRenderer::render_cursor(const ScreenFrame& frame, std::string& out) {
+void TerminalRenderer::render_cursor(const ScreenFrame& frame, FrameBytes& out) {
   if (!frame.cursor_visible) {
     if (shown_visible_ != 0) out += "\x1b[?25l";
     shown_visible_ = 0;
@@ -783,7 +785,7 @@ void TerminalRenderer::render_cursor(const ScreenFrame& frame, std::string& out)
   int shape = frame.cursor_start <= frame.char_height / 2 ? 1 : 3;
   if (shape != shown_shape_) {
     out += "\x1b[";
-    append_number(out, shape);
+    out.add_number(shape);
     out += " q";
     shown_shape_ = shape;
   }
@@ -791,7 +793,7 @@ void TerminalRenderer::render_cursor(const ScreenFrame& frame, std::string& out)
   shown_visible_ = 1;
 }
 
-void TerminalRenderer::render_notice(const std::string& notice, std::string& out) {
+void TerminalRenderer::render_notice(const std::string& notice, FrameBytes& out) {
   if (notice == notice_) return;
   notice_ = notice;
   shadow_valid_ = false;
@@ -819,18 +821,19 @@ void TerminalRenderer::render_notice(const std::string& notice, std::string& out
     std::string line = lines[i].substr(0, static_cast<size_t>(width));
     int left = std::max(0, (width - static_cast<int>(line.size())) / 2);
     out += "\x1b[";
-    append_number(out, top + static_cast<int>(i) + 1);
+    out.add_number(top + static_cast<int>(i) + 1);
     out += ';';
-    append_number(out, left + 1);
+    out.add_number(left + 1);
     out += 'H';
     out += line;
   }
 }
 
-void TerminalRenderer::render_last_picture(const ScreenFrame& frame, std::string& out) {
+void TerminalRenderer::render_last_picture(const ScreenFrame& frame, std::string& picture) {
   // Written over what the terminal shows, row by row, without clearing the
   // screen first: some terminals (tmux) move a cleared screen into their
   // history, which would put the view or the notice above the picture.
+  FrameBytes out;
   out += "\x1b[H";
   int width = std::min(term_cols_, ScreenFrame::kCols);
   if (frame.blink_enabled != shadow_blink_ || frame.monochrome != shadow_mono_) {
@@ -846,10 +849,10 @@ void TerminalRenderer::render_last_picture(const ScreenFrame& frame, std::string
       auto i = static_cast<size_t>(row * ScreenFrame::kCols + col);
       if (frame.graphics) {
         set_style(kDots, out);
-        append_utf8(out, dots_glyph(frame.dots[i]));
+        out.add_utf8(dots_glyph(frame.dots[i]));
       } else {
         set_style(style_of(frame.attr(row, col)), out);
-        out += cp437_glyph_utf8(frame.ch(row, col));
+        out.add_glyph(frame.ch(row, col));
       }
     }
     // The line feed at the bottom scrolls the rows above into the history.
@@ -857,6 +860,7 @@ void TerminalRenderer::render_last_picture(const ScreenFrame& frame, std::string
   }
   // What the view or the notice showed further down goes.
   out += "\x1b[0m\x1b[J";
+  picture += out.view();
   sgr_known_ = false;
   last_picture_ = true;
   shadow_valid_ = false;

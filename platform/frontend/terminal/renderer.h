@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/frontend/terminal/frame_bytes.h"
 #include "platform/frontend/terminal/row_shift.h"
 #include "platform/frontend/terminal/screen_frame.h"
 
@@ -86,7 +87,7 @@ class TerminalRenderer {
   // top line, the first ones scrolling into its history where there are more
   // than it has, so the whole screen stays above the prompt. Rows are cut at
   // the terminal's width. exit_sequence() then follows it.
-  void render_last_picture(const ScreenFrame& frame, std::string& out);
+  void render_last_picture(const ScreenFrame& frame, std::string& picture);
 
   // Frames smaller than this go out without the synchronized-update wrapper.
   static constexpr size_t kSyncThreshold = 256;
@@ -96,42 +97,42 @@ class TerminalRenderer {
   // cursor among them, the mark of the hidden row.
   // The frame itself when the terminal shows all of it, else the view, in view_.
   const ScreenFrame& view_of(const ScreenFrame& frame);
-  void render_notice(const std::string& notice, std::string& out);
+  void render_notice(const std::string& notice, FrameBytes& out);
   // The whole screen erased, at the start of a frame on a screen of unknown
   // contents; where the erase leaves cells as the frame has them, the shadow
   // says so.
-  void erase_screen(const ScreenFrame& frame, std::string& body);
+  void erase_screen(const ScreenFrame& frame, FrameBytes& body);
   // A band of rows the program scrolled is moved by the terminal (deleting and
   // inserting lines) where that and the cells still to write after it cost
   // fewer bytes than writing the cells without it.
   // True when it moved rows. `differing` as for render_cells.
-  bool scroll_where_cheaper(const ScreenFrame& frame, uint32_t differing, std::string& body);
+  bool scroll_where_cheaper(const ScreenFrame& frame, uint32_t differing, FrameBytes& body);
   // Moves the band's rows on the terminal and in the shadow; the rows that
   // come in are blank in the colours of their commonest blank.
-  void scroll_rows(const ScreenFrame& frame, const RowShift& shift, std::string& body);
+  void scroll_rows(const ScreenFrame& frame, const RowShift& shift, FrameBytes& body);
   // The rows of the view that differ from the shadow, a bit each (row 0 the
   // lowest); all of them while the shadow is not valid.
   uint32_t differing_rows(const ScreenFrame& frame, uint32_t candidates = ~0u) const;
   // Writes the cells that differ in the rows `differing` names.
-  void render_cells(const ScreenFrame& frame, uint32_t differing, std::string& body);
-  void render_dots(const ScreenFrame& frame, std::string& body);
+  void render_cells(const ScreenFrame& frame, uint32_t differing, FrameBytes& body);
+  void render_dots(const ScreenFrame& frame, FrameBytes& body);
   // A run of blank cells of one style from `col` on, when erasing it (to the
   // row's end, or by a count) costs less than writing the cells of it that
   // want writing; on true `col` is the last cell it took care of. No cell
   // after `last_col` wants writing.
   bool erase_blanks(const ScreenFrame& frame, int row, int& col, int last_col,
-                    const std::array<bool, ScreenFrame::kCols>& wanted, std::string& body);
+                    const std::array<bool, ScreenFrame::kCols>& wanted, FrameBytes& body);
   // The cursor to (row, col): by writing the cells in between again where that
   // is shorter, else by the shortest move.
-  void go_to(const ScreenFrame& frame, int row, int col, std::string& out);
-  void move_to(int row, int col, std::string& out);
+  void go_to(const ScreenFrame& frame, int row, int col, FrameBytes& out);
+  void move_to(int row, int col, FrameBytes& out);
   ShortSequence best_move(int row, int col) const;
   static ShortSequence best_move_from(int cur_row, int cur_col, bool known, int row, int col);
   // The size of best_move_from(row, from, true, row, to).
   static size_t move_along_size(int row, int from, int to);
-  void set_style(CellStyle style, std::string& out);
-  void put_cell(const ScreenFrame& frame, int row, int col, std::string& out);
-  void render_cursor(const ScreenFrame& frame, std::string& out);
+  void set_style(CellStyle style, FrameBytes& out);
+  void put_cell(const ScreenFrame& frame, int row, int col, FrameBytes& out);
+  void render_cursor(const ScreenFrame& frame, FrameBytes& out);
 
   // The styles of the 256 attributes under the shadow's blink and monochrome
   // settings, and which of them leave a blank cell looking empty.

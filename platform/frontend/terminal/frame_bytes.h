@@ -1,0 +1,63 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/machine/cp437.h"
+
+namespace pc {
+
+// The bytes of one frame as the renderer builds them: a buffer that grows
+// seldom and takes a cell's glyph as one four-byte store. A frame is thousands
+// of appends of one to a few bytes, each of which a std::string would check,
+// copy through memcpy and end with a terminating zero.
+class FrameBytes {
+ public:
+  FrameBytes() = default;
+  FrameBytes(const FrameBytes&) = delete;
+  FrameBytes& operator=(const FrameBytes&) = delete;
+
+  FrameBytes& operator+=(char c) {
+    room(1);
+    *end_++ = c;
+    return *this;
+  }
+  FrameBytes& operator+=(std::string_view text) {
+    room(text.size());
+    if (!text.empty()) std::memcpy(end_, text.data(), text.size());
+    end_ += text.size();
+    return *this;
+  }
+  // The glyph code page 437 draws for `code`, in UTF-8.
+  void add_glyph(uint8_t code) {
+    room(4);
+    std::memcpy(end_, cp437_detail::kUtf8Glyphs.bytes[code].data(), 4);  // only the glyph's own stay
+    end_ += cp437_detail::kUtf8Glyphs.size[code];
+  }
+  void add_utf8(char32_t ch) {
+    room(4);
+    end_ += cp437_detail::encode_utf8(ch, end_);
+  }
+  // A number in decimal: counts, rows, columns, colours.
+  void add_number(int n);
+
+  size_t size() const { return static_cast<size_t>(end_ - begin()); }
+  bool empty() const { return end_ == begin(); }
+  std::string_view view() const { return {begin(), size()}; }
+
+ private:
+  const char* begin() const { return bytes_.get(); }
+  void room(size_t n) {
+    if (static_cast<size_t>(limit_ - end_) < n) grow(n);
+  }
+  void grow(size_t n);
+
+  std::unique_ptr<char[]> bytes_;
+  char* end_ = nullptr;
+  char* limit_ = nullptr;
+};
+
+}  // namespace pc
