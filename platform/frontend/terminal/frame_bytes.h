@@ -34,8 +34,12 @@ class FrameBytes {
   // The glyph code page 437 draws for `code`, in UTF-8.
   void add_glyph(uint8_t code) {
     room(4);
-    std::memcpy(end_, cp437_detail::kUtf8Glyphs.bytes[code].data(), 4);  // only the glyph's own stay
-    end_ += cp437_detail::kUtf8Glyphs.size[code];
+    end_ = put_glyph(end_, code);
+  }
+  // Writes the glyph at `at`, which has room for four bytes; the end of it.
+  static char* put_glyph(char* at, uint8_t code) {
+    std::memcpy(at, cp437_detail::kUtf8Glyphs.bytes[code].data(), 4);  // only the glyph's own stay
+    return at + cp437_detail::kUtf8Glyphs.size[code];
   }
   void add_utf8(char32_t ch) {
     room(4);
@@ -43,6 +47,14 @@ class FrameBytes {
   }
   // A number in decimal: counts, rows, columns, colours.
   void add_number(int n);
+  // Room for `n` bytes, to be written from the pointer returned and then
+  // taken with commit(the end of what was written): a run of glyphs goes in
+  // without a check for each.
+  char* reserve(size_t n) {
+    room(n);
+    return end_;
+  }
+  void commit(char* end) { end_ = end; }
 
   size_t size() const { return static_cast<size_t>(end_ - begin()); }
   bool empty() const { return end_ == begin(); }

@@ -84,6 +84,18 @@ int last_difference(const uint16_t* shown, const uint8_t* cells) {
   return -1;
 }
 
+// Whether a row of a frame's bytes is its first cell over and over, looked at
+// four cells at a time.
+bool row_of_one_cell(const uint8_t* cells) {
+  uint64_t first = 0x0001000100010001ull * (cells[0] | uint64_t{cells[1]} << 8);
+  for (int col = 0; col < ScreenFrame::kCols; col += kCellsAWord) {
+    uint64_t four = 0;
+    std::memcpy(&four, cells + col * 2, sizeof four);
+    if (four != first) return false;
+  }
+  return true;
+}
+
 // Shades, box lines and blocks: the glyphs a font draws to their cell's edges.
 bool reaches_cell_edges(uint8_t code) { return code >= 0xB0 && code <= 0xDF; }
 
@@ -155,14 +167,7 @@ bool TerminalRenderer::row_used(const ScreenFrame& frame, int row) const {
     // A blank row is most often one cell over and over: looked at four cells
     // at a time against its first.
     const uint8_t* cells = frame.cells.data() + row * ScreenFrame::kCols * 2;
-    uint64_t first = 0x0001000100010001ull * (cells[0] | uint64_t{cells[1]} << 8);
-    bool all_first = true;
-    for (int col = 0; col < ScreenFrame::kCols && all_first; col += kCellsAWord) {
-      uint64_t four = 0;
-      std::memcpy(&four, cells + col * 2, sizeof four);
-      all_first = four == first;
-    }
-    if (all_first)
+    if (row_of_one_cell(cells))
       return (cells[0] != 0 && cells[0] != ' ' && cells[0] != 255) || !blank_looks_empty_[cells[1]];
   }
   for (int col = 0; col < ScreenFrame::kCols; ++col) {
@@ -274,22 +279,7 @@ void TerminalRenderer::erase_screen(const ScreenFrame& frame, FrameBytes& body) 
   // others are sent. A larger one is erased in its own colours, so that its
   // area beyond the picture keeps them (graphics start from that too).
   bool fits = term_cols_ == ScreenFrame::kCols && term_rows_ == view_rows_;
-  std::array<uint16_t, 256> blanks{};
-  uint16_t commonest = 0;
-  int commonest_attr = -1;
-  for (int row = 0; fits && !frame.graphics && row < view_rows_; ++row) {
-    for (int col = 0; col < ScreenFrame::kCols; ++col) {
-      uint8_t a = frame.attr(row, col);
-      if (frame.ch(row, col) != ' ') continue;
-      CellStyle style = style_of(a);
-      // An erased cell takes the background and no blink or underline.
-      if (style.blink || style.underline) continue;
-      if (++blanks[a] > commonest) {
-        commonest = blanks[a];
-        commonest_attr = a;
-      }
-    }
-  }
+  int commonest_attr = fits && !frame.graphics ? commonest_blank(frame, 0, view_rows_) : -1;
   if (commonest_attr < 0) {
     body += "\x1b[0m\x1b[2J";
     return;
@@ -299,6 +289,43 @@ void TerminalRenderer::erase_screen(const ScreenFrame& frame, FrameBytes& body) 
   body += "\x1b[2J";
   shadow_.fill(static_cast<uint16_t>(' ' | (attr << 8)));
   shadow_valid_ = true;
+}
+
+int TerminalRenderer::commonest_blank(const ScreenFrame& frame, int first_row, int end_row) const {
+  // Counted row by row; a row of one cell over and over (most blank rows) at
+  // once, four cells at a time against its first.
+  std::array<uint16_t, 256> blanks{};
+  for (int row = first_row; row < end_row; ++row) {
+    const uint8_t* cells = frame.cells.data() + row * ScreenFrame::kCols * 2;
+    if (row_of_one_cell(cells)) {
+      if (cells[0] == ' ') blanks[cells[1]] += ScreenFrame::kCols;
+      continue;
+    }
+    for (int col = 0; col < ScreenFrame::kCols; ++col)
+      blanks[cells[col * 2 + 1]] =
+          static_cast<uint16_t>(blanks[cells[col * 2 + 1]] + (cells[col * 2] == ' '));
+  }
+  // An erased cell takes the background and no blink or underline.
+  int most = 0;
+  int ties = 0;
+  for (size_t a = 0; a < blanks.size(); ++a) {
+    if (blanks[a] == 0 || blanks[a] < most || styles_[a].blink || styles_[a].underline) continue;
+    ties = blanks[a] == most ? ties + 1 : 1;
+    most = blanks[a];
+  }
+  if (most == 0) return -1;
+  // Of attributes as common as each other, the one whose count came to the
+  // most first, cell by cell in the screen's order.
+  std::array<uint16_t, 256> seen{};
+  for (int row = first_row; row < end_row; ++row) {
+    for (int col = 0; col < ScreenFrame::kCols; ++col) {
+      uint8_t a = frame.attr(row, col);
+      if (frame.ch(row, col) != ' ' || blanks[a] != most || style_of(a).blink || style_of(a).underline)
+        continue;
+      if (ties == 1 || ++seen[a] == most) return a;
+    }
+  }
+  return -1;
 }
 
 const ScreenFrame& TerminalRenderer::view_of(const ScreenFrame& frame) {
@@ -355,48 +382,71 @@ void TerminalRenderer::render_cells(const ScreenFrame& frame, uint32_t differing
   std::array<bool, ScreenFrame::kCols> changed{};
   std::array<bool, ScreenFrame::kCols> wanted{};
   for (int row = 0; row < view_rows_; ++row) {
-    auto at = [&](int col) { return static_cast<size_t>(row * ScreenFrame::kCols + col); };
-    auto cell_at = [&](int col) {
-      return static_cast<uint16_t>(frame.ch(row, col) | (frame.attr(row, col) << 8));
-    };
     if ((differing >> row & 1) == 0) continue;
     rows_written_ |= 1u << row;
+    const uint16_t* shown = shadow_.data() + row * ScreenFrame::kCols;
+    const uint8_t* cells = frame.cells.data() + row * ScreenFrame::kCols * 2;
     // What changed lies between the first and the last cell that differ; the
     // passes below look only there (and a cell beyond each end, for ink).
     int first = 0;
     int last = ScreenFrame::kCols - 1;
     if (shadow_valid_) {
-      first = first_difference(shadow_.data() + at(0), frame.cells.data() + at(0) * 2);
+      first = first_difference(shown, cells);
       if (first == ScreenFrame::kCols) continue;
-      last = last_difference(shadow_.data() + at(0), frame.cells.data() + at(0) * 2);
+      last = last_difference(shown, cells);
     }
     for (int col = first; col <= last; ++col)
-      changed[col] = !shadow_valid_ || shadow_[at(col)] != cell_at(col);
+      changed[col] = !shadow_valid_ || shown[col] != (cells[col * 2] | cells[col * 2 + 1] << 8);
+    const int from = std::max(first - 1, 0);
+    const int to = std::min(last + 1, ScreenFrame::kCols - 1);
+    std::copy(changed.begin() + first, changed.begin() + last + 1, wanted.begin() + first);
     // A glyph drawn to its cell's edges (a block, a shade, a box line) can leave
     // ink in the cells beside it, and a terminal that repaints only the cell
     // that changed keeps that ink; so the neighbours of such a glyph that goes
     // are written again too.
-    const int from = std::max(first - 1, 0);
-    const int to = std::min(last + 1, ScreenFrame::kCols - 1);
-    for (int col = from; col <= to; ++col) {
-      auto inked_by = [&](int c) {
-        return c >= first && c <= last && changed[c] && shadow_valid_ &&
-               reaches_cell_edges(static_cast<uint8_t>(shadow_[at(c)] & 0xFF));
-      };
-      wanted[col] = (col >= first && col <= last && changed[col]) || inked_by(col - 1) || inked_by(col + 1);
+    for (int col = first; shadow_valid_ && col <= last; ++col) {
+      if (!changed[col] || !reaches_cell_edges(static_cast<uint8_t>(shown[col] & 0xFF))) continue;
+      if (col > 0) wanted[col - 1] = true;
+      if (col < ScreenFrame::kCols - 1) wanted[col + 1] = true;
     }
 
     for (int col = from; col <= to; ++col) {
       if (!wanted[col]) continue;
-      if (kBlankGlyph[frame.ch(row, col)] && erase_blanks(frame, row, col, to, wanted, body)) continue;
-      go_to(frame, row, col, body);
-      put_cell(frame, row, col, body);
+      if (kBlankGlyph[cells[col * 2]] && erase_blanks(frame, row, col, to, wanted, body)) continue;
+      if (!cursor_known_ || row != cur_row_ || col != cur_col_) go_to(frame, row, col, body);
+      col = put_cells(frame, row, col, to, wanted, body);
     }
     // Both stay all false between rows: erase_blanks reads wanted to the row's end.
     std::fill(changed.begin() + first, changed.begin() + last + 1, false);
     std::fill(wanted.begin() + from, wanted.begin() + to + 1, false);
   }
   shadow_valid_ = true;
+}
+
+int TerminalRenderer::put_cells(const ScreenFrame& frame, int row, int col, int last_col,
+                                const std::array<bool, ScreenFrame::kCols>& wanted, FrameBytes& body) {
+  put_cell(frame, row, col, body);
+  // The wanted cells after it in the same attribute are written as they
+  // come: the cursor is already there and the colours are set. A blank among
+  // them goes with them where no erase could pay for it: no blank of its
+  // colours follows it, so its erase would take one cell.
+  const uint8_t* cells = frame.cells.data() + row * ScreenFrame::kCols * 2;
+  uint16_t* shown = shadow_.data() + row * ScreenFrame::kCols;
+  const uint8_t attribute = cells[col * 2 + 1];
+  char* const start = body.reserve(static_cast<size_t>(last_col - col) * 4);
+  char* at = start;
+  int next = col + 1;
+  for (; next <= last_col && wanted[next] && cells[next * 2 + 1] == attribute; ++next) {
+    uint8_t ch = cells[next * 2];
+    if (kBlankGlyph[ch] && next < last_col && !(wanted[next + 1] && !kBlankGlyph[cells[next * 2 + 2]])) break;
+    at = FrameBytes::put_glyph(at, ch);
+    shown[next] = static_cast<uint16_t>(ch | attribute << 8);
+  }
+  body.commit(at);
+  if (next == col + 1) return col;
+  // Autowrap is off: at the right margin the cursor stays on the last column.
+  cur_col_ = std::min(next, term_cols_ - 1);
+  return next - 1;
 }
 
 bool TerminalRenderer::erase_blanks(const ScreenFrame& frame, int row, int& col, int last_col,
@@ -485,21 +535,8 @@ void TerminalRenderer::scroll_rows(const ScreenFrame& frame, const RowShift& shi
   const int incoming = shift.by > 0 ? shift.bottom - k + 1 : shift.top;
   // The terminal fills the rows that come in with the current background, so
   // the colours are first set to those of the commonest blank among them.
-  std::array<uint16_t, 256> blanks{};
-  uint16_t commonest = 0;
-  uint8_t fill = 0x07;
-  for (int row = incoming; row < incoming + k; ++row) {
-    for (int col = 0; col < ScreenFrame::kCols; ++col) {
-      uint8_t a = frame.attr(row, col);
-      CellStyle style = style_of(a);
-      // An erased cell takes the background and no blink or underline.
-      if (frame.ch(row, col) != ' ' || style.blink || style.underline) continue;
-      if (++blanks[a] > commonest) {
-        commonest = blanks[a];
-        fill = a;
-      }
-    }
-  }
+  int commonest = commonest_blank(frame, incoming, incoming + k);
+  auto fill = static_cast<uint8_t>(commonest < 0 ? 0x07 : commonest);
   set_style(style_of(fill), body);
 
   // Deleting lines at one edge of the band and inserting as many at the other

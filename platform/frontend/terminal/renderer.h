@@ -107,6 +107,10 @@ class TerminalRenderer {
   // fewer bytes than writing the cells without it.
   // True when it moved rows. `differing` as for render_cells.
   bool scroll_where_cheaper(const ScreenFrame& frame, uint32_t differing, FrameBytes& body);
+  // The attribute of the commonest blank (a space) among the frame's rows
+  // from `first_row` to before `end_row` that an erase can leave (no blink,
+  // no underline), the first to be so common where several are; -1 for none.
+  int commonest_blank(const ScreenFrame& frame, int first_row, int end_row) const;
   // Moves the band's rows on the terminal and in the shadow; the rows that
   // come in are blank in the colours of their commonest blank.
   void scroll_rows(const ScreenFrame& frame, const RowShift& shift, FrameBytes& body);
@@ -132,6 +136,11 @@ class TerminalRenderer {
   static size_t move_along_size(int row, int from, int to);
   void set_style(CellStyle style, FrameBytes& out);
   void put_cell(const ScreenFrame& frame, int row, int col, FrameBytes& out);
+  // Puts the cell at `col` and the wanted cells after it that need neither a
+  // move, a change of colours nor a weighing of erases; the last column it
+  // put, at most `last_col`.
+  int put_cells(const ScreenFrame& frame, int row, int col, int last_col,
+                const std::array<bool, ScreenFrame::kCols>& wanted, FrameBytes& body);
   void render_cursor(const ScreenFrame& frame, FrameBytes& out);
 
   // The styles of the 256 attributes under the shadow's blink and monochrome
