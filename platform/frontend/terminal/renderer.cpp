@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/frontend/terminal/cursor_moves.h"
 #include "platform/frontend/terminal/row_shift.h"
 #include "platform/machine/cp437.h"
 
@@ -54,13 +55,6 @@ bool blank_cell(uint8_t ch, CellStyle s) {
   return (ch == 0 || ch == ' ' || ch == 255) && s.bg == 0 && !s.underline;
 }
 
-ShortSequence csi_count(int n, char final_byte) {
-  ShortSequence s("\x1b[");
-  if (n != 1) s.add_number(n);
-  s.add(final_byte);
-  return s;
-}
-
 // Where a row of the shadow (character | attribute << 8 a cell) and the same
 // row of a frame's bytes first and last differ, looked at four cells at a
 // time; kCols and -1 when they do not.
@@ -100,26 +94,6 @@ bool row_of_one_cell(const uint8_t* cells) {
 bool reaches_cell_edges(uint8_t code) { return code >= 0xB0 && code <= 0xDF; }
 
 }  // namespace
-
-void ShortSequence::add(std::string_view text) {
-  std::copy(text.begin(), text.end(), bytes_.begin() + size_);
-  size_ = static_cast<uint8_t>(size_ + text.size());
-}
-
-void ShortSequence::add_number(int n) {
-  // Rows, columns and counts: one or two digits, most often.
-  if (n >= 0 && n < 10) {
-    add(static_cast<char>('0' + n));
-    return;
-  }
-  if (n >= 10 && n < 100) {
-    add(static_cast<char>('0' + n / 10));
-    add(static_cast<char>('0' + n % 10));
-    return;
-  }
-  char* end = std::to_chars(bytes_.data() + size_, bytes_.data() + bytes_.size(), n).ptr;
-  size_ = static_cast<uint8_t>(end - bytes_.data());
-}
 
 uint32_t pc_colour_rgb(uint8_t colour) { return kPcRgb[colour & 15]; }
 uint8_t pc_colour_ansi(uint8_t colour) { return kPcToAnsi[colour & 7]; }
@@ -484,12 +458,15 @@ bool TerminalRenderer::erase_blanks(const ScreenFrame& frame, int row, int& col,
   // Erasing to the row's end would colour a wider terminal's columns beyond
   // the picture too.
   bool to_end = end == ScreenFrame::kCols && term_cols_ == ScreenFrame::kCols;
-  ShortSequence erase = to_end ? ShortSequence("\x1b[K") : csi_count(count, 'X');
-  if (erase.size() + move_after_erase >= write_cost) return false;
+  size_t erase_size = to_end ? 3 : csi_count_size(count);
+  if (erase_size + move_after_erase >= write_cost) return false;
 
   move_to(row, col, body);
   set_style(style, body);
-  body += erase.view();
+  if (to_end)
+    body += "\x1b[K";
+  else
+    add_csi_count(body, count, 'X');
   int erased_end = to_end ? end : last_wanted + 1;
   for (int c = col; c < erased_end; ++c)
     shadow_[static_cast<size_t>(row * ScreenFrame::kCols + c)] =
@@ -548,18 +525,18 @@ void TerminalRenderer::scroll_rows(const ScreenFrame& frame, const RowShift& shi
   const bool to_last_row = shift.bottom == term_rows_ - 1;
   if (shift.by > 0) {
     move_to(shift.top, 0, body);
-    body += csi_count(k, 'M').view();
+    add_csi_count(body, k, 'M');
     if (!to_last_row) {
       move_to(incoming, 0, body);
-      body += csi_count(k, 'L').view();
+      add_csi_count(body, k, 'L');
     }
   } else {
     if (!to_last_row) {
       move_to(shift.bottom - k + 1, 0, body);
-      body += csi_count(k, 'M').view();
+      add_csi_count(body, k, 'M');
     }
     move_to(shift.top, 0, body);
-    body += csi_count(k, 'L').view();
+    add_csi_count(body, k, 'L');
   }
 
   auto row_at = [&](int row) { return shadow_.begin() + row * ScreenFrame::kCols; };
@@ -612,160 +589,36 @@ void TerminalRenderer::put_cell(const ScreenFrame& frame, int row, int col, Fram
   cursor_known_ = true;
 }
 
-ShortSequence TerminalRenderer::best_move(int row, int col) const {
-  return best_move_from(cur_row_, cur_col_, cursor_known_, row, col);
-}
-
-namespace {
-size_t digits(int n) {
-  size_t count = 1;
-  for (; n >= 10; n /= 10) ++count;
-  return count;
-}
-// The size of csi_count(n, ...).
-size_t csi_count_size(int n) { return 3 + (n != 1 ? digits(n) : 0); }
-
-// The shortest move along a row from one column to another, weighed before it
-// is built: the renderer weighs many more moves than it sends.
-enum class AlongRow : uint8_t { stay, column, carriage_return, right, backspace, left };
-AlongRow along_row_choice(int from, int to, size_t& size) {
-  size = 0;
-  if (from == to) return AlongRow::stay;
-  AlongRow best = AlongRow::column;
-  size = 3 + digits(to + 1);
-  auto consider = [&](AlongRow way, size_t way_size) {
-    if (way_size < size) {
-      best = way;
-      size = way_size;
-    }
-  };
-  if (to == 0) consider(AlongRow::carriage_return, 1);
-  if (to > from) consider(AlongRow::right, csi_count_size(to - from));
-  if (to < from) {
-    if (to == from - 1)
-      consider(AlongRow::backspace, 1);
-    else
-      consider(AlongRow::left, csi_count_size(from - to));
-  }
-  return best;
-}
-size_t along_row_size(int from, int to) {
-  size_t size = 0;
-  along_row_choice(from, to, size);
-  return size;
-}
-void add_along_row(ShortSequence& s, int from, int to) {
-  size_t size = 0;
-  switch (along_row_choice(from, to, size)) {
-    case AlongRow::stay: break;
-    case AlongRow::column:
-      s.add("\x1b[");
-      s.add_number(to + 1);
-      s.add('G');
-      break;
-    case AlongRow::carriage_return: s.add('\r'); break;
-    case AlongRow::right: s.add(csi_count(to - from, 'C').view()); break;
-    case AlongRow::backspace: s.add('\b'); break;
-    case AlongRow::left: s.add(csi_count(from - to, 'D').view()); break;
-  }
-}
-// The size of the cursor position sequence best_move_from builds.
-size_t absolute_move_size(int row, int col) {
-  if (row == 0 && col == 0) return 3;
-  return 3 + digits(row + 1) + (col > 0 ? 1 + digits(col + 1) : 0);
-}
-}  // namespace
-
-size_t TerminalRenderer::move_along_size(int row, int from, int to) {
-  if (from == to) return 0;
-  return std::min(absolute_move_size(row, to), along_row_size(from, to));
-}
-
-ShortSequence TerminalRenderer::best_move_from(int cur_row, int cur_col, bool known, int row, int col) {
-  if (known && row == cur_row && col == cur_col) return {};
-  // The moves are weighed by their sizes and only the shortest is built; ties
-  // go to the first candidate.
-  enum class Way : uint8_t { absolute, along, down, down_from_start, vertical };
-  Way way = Way::absolute;
-  size_t size = absolute_move_size(row, col);
-  auto consider = [&](Way candidate, size_t candidate_size) {
-    if (candidate_size < size) {
-      way = candidate;
-      size = candidate_size;
-    }
-  };
-  // Relative moves from where the cursor is.
-  if (known && row == cur_row) {
-    consider(Way::along, along_row_size(cur_col, col));
-  } else if (known && row > cur_row && row - cur_row <= 2) {
-    // Output processing is off, so a line feed moves down and keeps the column.
-    auto down = static_cast<size_t>(row - cur_row);
-    consider(Way::down, down + along_row_size(cur_col, col));
-    consider(Way::down_from_start, 1 + down + along_row_size(0, col));
-  } else if (known && col == cur_col) {
-    consider(Way::vertical, csi_count_size(std::abs(row - cur_row)));
-  }
-  ShortSequence best;
-  const std::string_view down =
-      std::string_view("\n\n").substr(0, static_cast<size_t>(std::max(row - cur_row, 0)));
-  switch (way) {
-    case Way::absolute:
-      best.add("\x1b[");
-      if (row != 0 || col != 0) {
-        best.add_number(row + 1);
-        if (col > 0) {
-          best.add(';');
-          best.add_number(col + 1);
-        }
-      }
-      best.add('H');
-      break;
-    case Way::along: add_along_row(best, cur_col, col); break;
-    case Way::down:
-      best.add(down);
-      add_along_row(best, cur_col, col);
-      break;
-    case Way::down_from_start:
-      best.add('\r');
-      best.add(down);
-      add_along_row(best, 0, col);
-      break;
-    case Way::vertical:
-      best = row > cur_row ? csi_count(row - cur_row, 'B') : csi_count(cur_row - row, 'A');
-      break;
-  }
-  return best;
-}
-
 void TerminalRenderer::go_to(const ScreenFrame& frame, int row, int col, FrameBytes& out) {
   // Most often the cell is the next one along, where the last one left the cursor.
   if (cursor_known_ && row == cur_row_ && col == cur_col_) return;
   // Between the cursor and the cell lie cells that need nothing. Where they
   // already have the current colours, writing them again can be shorter than
   // moving over them.
-  ShortSequence move = best_move(row, col);
+  CursorMove move = shortest_cursor_move(cur_row_, cur_col_, cursor_known_, row, col);
   if (cursor_known_ && sgr_known_ && cur_row_ == row && cur_col_ < col) {
     size_t rewrite = 0;
-    for (int c = cur_col_; c < col && rewrite <= move.size(); ++c) {
+    for (int c = cur_col_; c < col && rewrite <= move.size; ++c) {
       if (style_of(frame.attr(row, c)) != sgr_)
         rewrite = SIZE_MAX;
       else
         rewrite += glyph_bytes(frame.ch(row, c));
     }
-    if (rewrite <= move.size()) {
+    if (rewrite <= move.size) {
       // The cells written leave the cursor at the cell.
       for (int c = cur_col_; c < col;) put_cell(frame, row, c++, out);
       return;
     }
   }
-  out += move.view();
+  add_cursor_move(out, move, cur_row_, cur_col_, row, col);
   cur_row_ = row;
   cur_col_ = col;
   cursor_known_ = true;
 }
 
 void TerminalRenderer::move_to(int row, int col, FrameBytes& out) {
-  out += best_move(row, col).view();
+  add_cursor_move(out, shortest_cursor_move(cur_row_, cur_col_, cursor_known_, row, col), cur_row_, cur_col_,
+                  row, col);
   cur_row_ = row;
   cur_col_ = col;
   cursor_known_ = true;

@@ -13,23 +13,6 @@ namespace pc {
 
 enum class ColourDepth : uint8_t { ansi16, truecolor };
 
-// A short control sequence, built without the heap: the renderer weighs many
-// cursor moves for each one it sends.
-class ShortSequence {
- public:
-  ShortSequence() = default;
-  explicit ShortSequence(std::string_view text) { add(text); }
-  void add(char c) { bytes_[size_++] = c; }
-  void add(std::string_view text);
-  void add_number(int n);
-  size_t size() const { return size_; }
-  std::string_view view() const { return {bytes_.data(), size_}; }
-
- private:
-  std::array<char, 30> bytes_;  // only the first size_ are ever read
-  uint8_t size_ = 0;
-};
-
 // How one cell looks on the terminal.
 struct CellStyle {
   uint8_t fg = 7;  // PC colour 0-15
@@ -130,10 +113,6 @@ class TerminalRenderer {
   // is shorter, else by the shortest move.
   void go_to(const ScreenFrame& frame, int row, int col, FrameBytes& out);
   void move_to(int row, int col, FrameBytes& out);
-  ShortSequence best_move(int row, int col) const;
-  static ShortSequence best_move_from(int cur_row, int cur_col, bool known, int row, int col);
-  // The size of best_move_from(row, from, true, row, to).
-  static size_t move_along_size(int row, int from, int to);
   void set_style(CellStyle style, FrameBytes& out);
   void put_cell(const ScreenFrame& frame, int row, int col, FrameBytes& out);
   // Puts the cell at `col` and the wanted cells after it that need neither a
