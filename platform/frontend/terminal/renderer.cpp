@@ -425,25 +425,37 @@ int TerminalRenderer::put_cells(const ScreenFrame& frame, int row, int col, int 
 
 bool TerminalRenderer::erase_blanks(const ScreenFrame& frame, int row, int& col, int last_col,
                                     const std::array<bool, ScreenFrame::kCols>& wanted, FrameBytes& body) {
-  CellStyle style = style_of(frame.attr(row, col));
-  auto erasable = [&](int c) {
-    return kBlankGlyph[frame.ch(row, c)] && style_of(frame.attr(row, c)) == style;
-  };
+  const uint8_t* cells = frame.cells.data() + row * ScreenFrame::kCols * 2;
+  CellStyle style = style_of(cells[col * 2 + 1]);
+  auto erasable = [&](int c) { return kBlankGlyph[cells[c * 2]] && style_of(cells[c * 2 + 1]) == style; };
   // An erased cell takes the background and no blink or underline.
   if (style.blink || style.underline || !erasable(col)) return false;
-  int end = col;
-  int last_wanted = col;
-  while (end <= last_col && erasable(end)) {
-    if (wanted[end]) last_wanted = end;
-    ++end;
+  // The run of blanks that erase alike: most often one cell over and over,
+  // looked at four cells at a time.
+  uint64_t four_of_first = 0;
+  std::memcpy(&four_of_first, cells + col * 2, 2);
+  four_of_first *= 0x0001000100010001ull;
+  int end = col + 1;
+  while (end < ScreenFrame::kCols) {
+    uint64_t four = ~four_of_first;
+    if (end + kCellsAWord <= ScreenFrame::kCols) std::memcpy(&four, cells + end * 2, sizeof four);
+    if (four == four_of_first)
+      end += kCellsAWord;
+    else if (erasable(end))
+      ++end;
+    else
+      break;
   }
-  int next = last_wanted + 1;  // the next cell after the run that wants writing
+  // The last cell of it that wants writing (the first does), and the next one
+  // after it that does.
+  int last_wanted = std::min(end - 1, last_col);
+  while (!wanted[last_wanted]) --last_wanted;
+  int next = last_wanted + 1;
   while (next <= last_col && !wanted[next]) ++next;
   if (next > last_col) next = ScreenFrame::kCols;
 
   // Writing the blanks leaves the cursor after them; an erase leaves it where
-  // it was. Every erase takes three bytes at least, so a short run is written
-  // before the rest of the row is looked at.
+  // it was. Every erase takes three bytes at least.
   int count = last_wanted - col + 1;
   size_t write_cost = static_cast<size_t>(count);
   size_t move_after_erase = 0;
@@ -452,9 +464,6 @@ bool TerminalRenderer::erase_blanks(const ScreenFrame& frame, int row, int& col,
     move_after_erase = move_along_size(row, col, next);
   }
   if (3 + move_after_erase >= write_cost) return false;
-  if (end > last_col) {
-    while (end < ScreenFrame::kCols && erasable(end)) ++end;
-  }
   // Erasing to the row's end would colour a wider terminal's columns beyond
   // the picture too.
   bool to_end = end == ScreenFrame::kCols && term_cols_ == ScreenFrame::kCols;
@@ -467,10 +476,10 @@ bool TerminalRenderer::erase_blanks(const ScreenFrame& frame, int row, int& col,
     body += "\x1b[K";
   else
     add_csi_count(body, count, 'X');
+  // The shadow holds a row's cells in the frame's byte order.
   int erased_end = to_end ? end : last_wanted + 1;
-  for (int c = col; c < erased_end; ++c)
-    shadow_[static_cast<size_t>(row * ScreenFrame::kCols + c)] =
-        static_cast<uint16_t>(frame.ch(row, c) | (frame.attr(row, c) << 8));
+  std::memcpy(shadow_.data() + row * ScreenFrame::kCols + col, cells + col * 2,
+              static_cast<size_t>(erased_end - col) * 2);
   col = erased_end - 1;
   return true;
 }

@@ -372,6 +372,12 @@ TEST(TerminalRenderer, ErasesBlankRunsAndRepaintsTheCellsBesideAGoneBlock) {
       {"blanks inside the row", std::string("a").append(30, 'x').append("b"),
        std::string("a").append(30, ' ').append("b"), 0x07, "\x1b[30X", ""},
       {"blue blanks", std::string(60, 'x'), "", 0x1F, "\x1b[K", ""},
+      // Codes 0 and 255 draw as blanks too; a run need not start on a column
+      // that is a multiple of anything.
+      {"blanks of codes 0, 32 and 255 to the row's end", std::string("abc").append(70, 'x'),
+       std::string("abc").append(25, '\0').append(26, '\xff').append(26, ' '), 0x07, "\x1b[K", ""},
+      {"black code 0 cells to the row's end", std::string("ab").append(70, 'x'),
+       std::string("ab").append(78, '\0'), 0x00, "\x1b[K", "X"},
       {"blue blanks in a wider terminal", std::string(60, 'x'), "", 0x1F, "\x1b[80X", "\x1b[K", 100},
       {"a block becomes a letter between blanks", "  \xdb  ", "  y  ", 0x07, " y ", ""},
       {"a block becomes a letter beside a letter", "x\xdbx", "xyx", 0x07, "xyx", ""},
