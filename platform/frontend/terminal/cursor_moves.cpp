@@ -8,8 +8,11 @@ namespace pc {
 namespace {
 
 size_t digits(int n) {
-  size_t count = 1;
-  for (; n >= 10; n /= 10) ++count;
+  // Rows, columns and counts: one or two digits, most often.
+  if (n < 10) return 1;
+  if (n < 100) return 2;
+  size_t count = 3;
+  for (n /= 1000; n > 0; n /= 10) ++count;
   return count;
 }
 

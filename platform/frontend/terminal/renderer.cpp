@@ -91,7 +91,7 @@ bool row_of_one_cell(const uint8_t* cells) {
 }
 
 // Shades, box lines and blocks: the glyphs a font draws to their cell's edges.
-bool reaches_cell_edges(uint8_t code) { return code >= 0xB0 && code <= 0xDF; }
+bool reaches_cell_edges(uint8_t code) { return static_cast<uint8_t>(code - 0xB0) <= 0xDF - 0xB0; }
 
 }  // namespace
 
@@ -369,19 +369,27 @@ void TerminalRenderer::render_cells(const ScreenFrame& frame, uint32_t differing
       if (first == ScreenFrame::kCols) continue;
       last = last_difference(shown, cells);
     }
-    for (int col = first; col <= last; ++col)
-      changed[col] = !shadow_valid_ || shown[col] != (cells[col * 2] | cells[col * 2 + 1] << 8);
     const int from = std::max(first - 1, 0);
     const int to = std::min(last + 1, ScreenFrame::kCols - 1);
-    std::copy(changed.begin() + first, changed.begin() + last + 1, wanted.begin() + first);
-    // A glyph drawn to its cell's edges (a block, a shade, a box line) can leave
-    // ink in the cells beside it, and a terminal that repaints only the cell
-    // that changed keeps that ink; so the neighbours of such a glyph that goes
-    // are written again too.
-    for (int col = first; shadow_valid_ && col <= last; ++col) {
-      if (!changed[col] || !reaches_cell_edges(static_cast<uint8_t>(shown[col] & 0xFF))) continue;
-      if (col > 0) wanted[col - 1] = true;
-      if (col < ScreenFrame::kCols - 1) wanted[col + 1] = true;
+    if (!shadow_valid_) {
+      changed.fill(true);
+      wanted.fill(true);
+    } else {
+      // Branch-free passes over plain arrays, which the compiler does many
+      // cells at a time.
+      for (int col = first; col <= last; ++col) {
+        uint16_t cell = 0;
+        std::memcpy(&cell, cells + col * 2, sizeof cell);
+        changed[col] = shown[col] != cell;
+      }
+      // A glyph drawn to its cell's edges (a block, a shade, a box line) can
+      // leave ink in the cells beside it, and a terminal that repaints only the
+      // cell that changed keeps that ink; so the neighbours of such a glyph
+      // that goes are written again too. inked[c + 1] is for column c.
+      std::array<bool, ScreenFrame::kCols + 2> inked{};
+      for (int col = first; col <= last; ++col)
+        inked[col + 1] = changed[col] & reaches_cell_edges(static_cast<uint8_t>(shown[col]));
+      for (int col = from; col <= to; ++col) wanted[col] = changed[col] | inked[col] | inked[col + 2];
     }
 
     for (int col = from; col <= to; ++col) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,8 +20,12 @@ struct CellStyle {
   uint8_t bg = 0;  // PC colour 0-15 (8-15 only with blink off)
   bool blink = false;
   bool underline = false;
-  friend constexpr bool operator==(CellStyle, CellStyle) = default;
+  // The four bytes at once: the renderer compares styles at nearly every cell.
+  friend constexpr bool operator==(CellStyle a, CellStyle b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+  }
 };
+static_assert(sizeof(CellStyle) == 4);
 CellStyle cell_style(const ScreenFrame& frame, uint8_t attribute);
 
 // The PC's colours in BIOS order as 0xRRGGBB (brown is 0xAA5500), and the ANSI
