@@ -90,8 +90,9 @@ bool row_of_one_cell(const uint8_t* cells) {
   return true;
 }
 
-// Shades, box lines and blocks: the glyphs a font draws to their cell's edges.
-bool reaches_cell_edges(uint8_t code) { return static_cast<uint8_t>(code - 0xB0) <= 0xDF - 0xB0; }
+// Shades, box lines and blocks: the glyphs a font draws to their cell's
+// edges; of a shadow cell, its character.
+bool reaches_cell_edges(uint16_t cell) { return static_cast<uint16_t>((cell & 0xFF) - 0xB0) <= 0xDF - 0xB0; }
 
 }  // namespace
 
@@ -375,20 +376,20 @@ void TerminalRenderer::render_cells(const ScreenFrame& frame, uint32_t differing
       changed.fill(true);
       wanted.fill(true);
     } else {
-      // Branch-free passes over plain arrays, which the compiler does many
-      // cells at a time.
-      for (int col = first; col <= last; ++col) {
-        uint16_t cell = 0;
-        std::memcpy(&cell, cells + col * 2, sizeof cell);
-        changed[col] = shown[col] != cell;
-      }
       // A glyph drawn to its cell's edges (a block, a shade, a box line) can
       // leave ink in the cells beside it, and a terminal that repaints only the
       // cell that changed keeps that ink; so the neighbours of such a glyph
-      // that goes are written again too. inked[c + 1] is for column c.
+      // that goes are written again too. inked[c + 1] is for column c. The
+      // passes have no branches, so the compiler does many cells at a time.
       std::array<bool, ScreenFrame::kCols + 2> inked{};
-      for (int col = first; col <= last; ++col)
-        inked[col + 1] = changed[col] & reaches_cell_edges(static_cast<uint8_t>(shown[col]));
+      for (int col = first; col <= last; ++col) {
+        uint16_t cell = 0;
+        std::memcpy(&cell, cells + col * 2, sizeof cell);
+        const uint16_t was = shown[col];
+        const bool differs = was != cell;
+        changed[col] = differs;
+        inked[col + 1] = differs & reaches_cell_edges(was);
+      }
       for (int col = from; col <= to; ++col) wanted[col] = changed[col] | inked[col] | inked[col + 2];
     }
 

@@ -34,6 +34,18 @@ int cells_that_differ(const uint16_t* shown, const uint8_t* cells) {
   return count;
 }
 
+// A row's 160 bytes folded into a word: rows alike fold alike.
+uint64_t fingerprint(const void* row) {
+  const auto* bytes = static_cast<const unsigned char*>(row);
+  uint64_t print = 0;
+  for (int at = 0; at < kCols * 2; at += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes + at, sizeof word);
+    print = (print ^ word) * 0x9E3779B97F4A7C15ull;
+  }
+  return print;
+}
+
 }  // namespace
 
 std::optional<RowShift> likeliest_row_shift(const std::array<uint16_t, ScreenFrame::kCells>& shown,
@@ -41,11 +53,6 @@ std::optional<RowShift> likeliest_row_shift(const std::array<uint16_t, ScreenFra
   // The shadow holds the cells in the frame's byte order (little-endian), so a
   // row of one compares with a row of the other as bytes.
   static_assert(std::endian::native == std::endian::little);
-  auto same_row = [&](int shown_row, int row) {
-    return std::memcmp(shown.data() + shown_row * kCols, frame.cells.data() + row * kCols * 2, kCols * 2) ==
-           0;
-  };
-
   // Per row, the cells to write as things are (most frames change a row or
   // two: a row that is as it was is passed over with one comparison), and,
   // only when that is more than a scroll takes, those to write into an erased
@@ -59,11 +66,30 @@ std::optional<RowShift> likeliest_row_shift(const std::array<uint16_t, ScreenFra
     differing += differ[static_cast<size_t>(row)];
   }
   if (differing <= kScrollCells) return std::nullopt;
+  // The search compares rows of one with rows of the other many times over:
+  // a fingerprint of each row settles most comparisons at once.
+  std::array<uint64_t, ScreenFrame::kRows> shown_prints{};
+  std::array<uint64_t, ScreenFrame::kRows> frame_prints{};
+  for (int row = 0; row < rows; ++row) {
+    shown_prints[static_cast<size_t>(row)] = fingerprint(shown.data() + row * kCols);
+    frame_prints[static_cast<size_t>(row)] = fingerprint(frame.cells.data() + row * kCols * 2);
+  }
+  auto same_row = [&](int shown_row, int row) {
+    return shown_prints[static_cast<size_t>(shown_row)] == frame_prints[static_cast<size_t>(row)] &&
+           std::memcmp(shown.data() + shown_row * kCols, frame.cells.data() + row * kCols * 2, kCols * 2) ==
+               0;
+  };
+
+  // The cells with something on them of each row, counted at the first band.
   std::array<int, ScreenFrame::kRows> inked{};
-  for (int row = 0; row < rows; ++row)
-    for (int col = 0; col < kCols; ++col)
-      inked[static_cast<size_t>(row)] +=
-          !erased_looks_so(frame.cells[static_cast<size_t>(row * kCols + col) * 2]);
+  bool inked_counted = false;
+  auto count_inked = [&] {
+    for (int row = 0; row < rows; ++row)
+      for (int col = 0; col < kCols; ++col)
+        inked[static_cast<size_t>(row)] +=
+            !erased_looks_so(frame.cells[static_cast<size_t>(row * kCols + col) * 2]);
+    inked_counted = true;
+  };
 
   std::optional<RowShift> best;
   for (int k = 1; k < rows; ++k) {
@@ -87,6 +113,7 @@ std::optional<RowShift> likeliest_row_shift(const std::array<uint16_t, ScreenFra
         int top = dir > 0 ? first : first - k;
         int bottom = dir > 0 ? last + k : last;
         int incoming = dir > 0 ? last + 1 : top;
+        if (!inked_counted) count_inked();
         int cost = kScrollCells;
         for (int r = incoming; r < incoming + k; ++r)
           cost += inked[static_cast<size_t>(r)] - differ[static_cast<size_t>(r)];
