@@ -78,18 +78,6 @@ int last_difference(const uint16_t* shown, const uint8_t* cells) {
   return -1;
 }
 
-// Whether a row of a frame's bytes is its first cell over and over, looked at
-// four cells at a time.
-bool row_of_one_cell(const uint8_t* cells) {
-  uint64_t first = 0x0001000100010001ull * (cells[0] | uint64_t{cells[1]} << 8);
-  for (int col = 0; col < ScreenFrame::kCols; col += kCellsAWord) {
-    uint64_t four = 0;
-    std::memcpy(&four, cells + col * 2, sizeof four);
-    if (four != first) return false;
-  }
-  return true;
-}
-
 // Shades, box lines and blocks: the glyphs a font draws to their cell's
 // edges; of a shadow cell, its character.
 bool reaches_cell_edges(uint16_t cell) { return static_cast<uint16_t>((cell & 0xFF) - 0xB0) <= 0xDF - 0xB0; }
@@ -142,7 +130,7 @@ bool TerminalRenderer::row_used(const ScreenFrame& frame, int row) const {
     // A blank row is most often one cell over and over: looked at four cells
     // at a time against its first.
     const uint8_t* cells = frame.cells.data() + row * ScreenFrame::kCols * 2;
-    if (row_of_one_cell(cells))
+    if (row_is_one_cell(frame, row))
       return (cells[0] != 0 && cells[0] != ' ' && cells[0] != 255) || !blank_looks_empty_[cells[1]];
   }
   for (int col = 0; col < ScreenFrame::kCols; ++col) {
@@ -272,7 +260,7 @@ int TerminalRenderer::commonest_blank(const ScreenFrame& frame, int first_row, i
   std::array<uint16_t, 256> blanks{};
   for (int row = first_row; row < end_row; ++row) {
     const uint8_t* cells = frame.cells.data() + row * ScreenFrame::kCols * 2;
-    if (row_of_one_cell(cells)) {
+    if (row_is_one_cell(frame, row)) {
       if (cells[0] == ' ') blanks[cells[1]] += ScreenFrame::kCols;
       continue;
     }

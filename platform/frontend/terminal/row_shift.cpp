@@ -66,57 +66,76 @@ std::optional<RowShift> likeliest_row_shift(const std::array<uint16_t, ScreenFra
     differing += differ[static_cast<size_t>(row)];
   }
   if (differing <= kScrollCells) return std::nullopt;
-  // The search compares rows of one with rows of the other many times over:
-  // a fingerprint of each row settles most comparisons at once.
-  std::array<uint64_t, ScreenFrame::kRows> shown_prints{};
-  std::array<uint64_t, ScreenFrame::kRows> frame_prints{};
-  for (int row = 0; row < rows; ++row) {
-    shown_prints[static_cast<size_t>(row)] = fingerprint(shown.data() + row * kCols);
-    frame_prints[static_cast<size_t>(row)] = fingerprint(frame.cells.data() + row * kCols * 2);
-  }
-  auto same_row = [&](int shown_row, int row) {
-    return shown_prints[static_cast<size_t>(shown_row)] == frame_prints[static_cast<size_t>(row)] &&
-           std::memcmp(shown.data() + shown_row * kCols, frame.cells.data() + row * kCols * 2, kCols * 2) ==
-               0;
-  };
 
-  // The cells with something on them of each row, counted at the first band.
-  std::array<int, ScreenFrame::kRows> inked{};
-  bool inked_counted = false;
-  auto count_inked = [&] {
-    for (int row = 0; row < rows; ++row)
-      for (int col = 0; col < kCols; ++col)
-        inked[static_cast<size_t>(row)] +=
-            !erased_looks_so(frame.cells[static_cast<size_t>(row * kCols + col) * 2]);
-    inked_counted = true;
-  };
+  // Which rows of the frame equal which rows shown, a bit each: rows alike
+  // are found by a fingerprint, and the shown rows alike share one mask, so
+  // the search below compares no rows.
+  auto shown_row = [&](int row) { return shown.data() + row * kCols; };
+  auto frame_row = [&](int row) { return frame.cells.data() + row * kCols * 2; };
+  std::array<uint64_t, ScreenFrame::kRows> prints{};
+  std::array<int, ScreenFrame::kRows> first_alike{};  // the first shown row alike
+  std::array<uint32_t, ScreenFrame::kRows> alike{};   // of each first row, the rows alike
+  for (int row = 0; row < rows; ++row) {
+    prints[row] = fingerprint(shown_row(row));
+    first_alike[row] = row;
+    for (int before = 0; before < row; ++before) {
+      if (first_alike[before] == before && prints[before] == prints[row] &&
+          std::memcmp(shown_row(before), shown_row(row), kCols * 2) == 0) {
+        first_alike[row] = before;
+        break;
+      }
+    }
+    alike[first_alike[row]] |= 1u << row;
+  }
+  // Per shift (from -rows to rows), the rows of the frame that hold what the
+  // row that far below (above, for a shift below 0) showed.
+  std::array<uint32_t, 2 * ScreenFrame::kRows> moved{};
+  bool any_moved = false;
+  for (int row = 0; row < rows; ++row) {
+    uint64_t print = fingerprint(frame_row(row));
+    for (int other = 0; other < rows; ++other) {
+      if (first_alike[other] != other || prints[other] != print ||
+          std::memcmp(shown_row(other), frame_row(row), kCols * 2) != 0)
+        continue;
+      for (uint32_t from = alike[other] & ~(1u << row); from != 0; from &= from - 1) {
+        moved[std::countr_zero(from) - row + ScreenFrame::kRows] |= 1u << row;
+        any_moved = true;
+      }
+      break;
+    }
+  }
+  if (!any_moved) return std::nullopt;
+
+  // Per row from the first, the sums of the cells to write as things are and
+  // of the cells with something on them (what an erased row needs written).
+  std::array<int, ScreenFrame::kRows + 1> differ_before{};
+  std::array<int, ScreenFrame::kRows + 1> extra_before{};
+  for (int row = 0; row < rows; ++row) {
+    int inked = 0;
+    if (row_is_one_cell(frame, row)) {
+      inked = erased_looks_so(frame.ch(row, 0)) ? 0 : kCols;
+    } else {
+      for (int col = 0; col < kCols; ++col) inked += !erased_looks_so(frame.ch(row, col));
+    }
+    differ_before[row + 1] = differ_before[row] + differ[row];
+    extra_before[row + 1] = extra_before[row] + inked - differ[row];
+  }
 
   std::optional<RowShift> best;
   for (int k = 1; k < rows; ++k) {
     for (int dir : {1, -1}) {
       // Row r of the frame holds what row r + dir * k showed; each maximal run
       // of such rows, with the k rows that come in beside it, is a band.
-      int row = 0;
-      while (row < rows) {
-        auto matches = [&](int r) {
-          int from = r + dir * k;
-          return r < rows && from >= 0 && from < rows && same_row(from, r);
-        };
-        if (!matches(row)) {
-          ++row;
-          continue;
-        }
-        int first = row;
-        int saved = 0;
-        for (; matches(row); ++row) saved += differ[static_cast<size_t>(row)];
-        int last = row - 1;
+      for (uint32_t runs = moved[dir * k + ScreenFrame::kRows]; runs != 0;) {
+        int first = std::countr_zero(runs);
+        int length = std::countr_one(runs >> first);
+        runs &= ~(((1u << length) - 1) << first);
+        int last = first + length - 1;
+        int saved = differ_before[last + 1] - differ_before[first];
         int top = dir > 0 ? first : first - k;
         int bottom = dir > 0 ? last + k : last;
         int incoming = dir > 0 ? last + 1 : top;
-        if (!inked_counted) count_inked();
-        int cost = kScrollCells;
-        for (int r = incoming; r < incoming + k; ++r)
-          cost += inked[static_cast<size_t>(r)] - differ[static_cast<size_t>(r)];
+        int cost = kScrollCells + extra_before[incoming + k] - extra_before[incoming];
         int saving = saved - cost;
         if (saving > 0 && (!best || saving > best->saving)) best = RowShift{top, bottom, dir * k, saving};
       }

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace pc {
 
@@ -34,6 +35,20 @@ struct ScreenFrame {
   uint8_t ch(int row, int col) const { return cells[static_cast<size_t>((row * kCols + col) * 2)]; }
   uint8_t attr(int row, int col) const { return cells[static_cast<size_t>((row * kCols + col) * 2 + 1)]; }
 };
+
+// Whether a row of a text frame is its first cell over and over, as most
+// blank rows are; looked at four cells at a time.
+inline bool row_is_one_cell(const ScreenFrame& frame, int row) {
+  const uint8_t* cells = frame.cells.data() + row * ScreenFrame::kCols * 2;
+  static_assert(ScreenFrame::kCols % 4 == 0);
+  uint64_t first = 0x0001000100010001ull * (cells[0] | uint64_t{cells[1]} << 8);
+  for (int col = 0; col < ScreenFrame::kCols; col += 4) {
+    uint64_t four = 0;
+    std::memcpy(&four, cells + col * 2, sizeof four);
+    if (four != first) return false;
+  }
+  return true;
+}
 
 // Everything capture_frame reads, in a few words: while it stays the same, so does
 // the frame, and a front-end need not capture and compare the whole screen.
