@@ -19,14 +19,15 @@ void FrameBytes::add_number(int n) {
 
 void FrameBytes::grow(size_t n) {
   // A whole screen of text takes a few kilobytes.
-  constexpr size_t kFirst = 8192;
+  constexpr size_t kFirstOnTheHeap = 8192;
   size_t used = size();
-  size_t capacity = std::max({kFirst, 2 * static_cast<size_t>(limit_ - bytes_.get()), used + n});
+  size_t capacity = std::max({kFirstOnTheHeap, 2 * static_cast<size_t>(limit_ - begin_), used + n});
   auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
-  if (used != 0) std::memcpy(bigger.get(), bytes_.get(), used);
-  bytes_ = std::move(bigger);
-  end_ = bytes_.get() + used;
-  limit_ = bytes_.get() + capacity;
+  if (used != 0) std::memcpy(bigger.get(), begin_, used);
+  heap_ = std::move(bigger);
+  begin_ = heap_.get();
+  end_ = begin_ + used;
+  limit_ = begin_ + capacity;
 }
 
 }  // namespace pc

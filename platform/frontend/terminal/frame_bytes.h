@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -13,7 +14,8 @@ namespace pc {
 // The bytes of one frame as the renderer builds them: a buffer that grows
 // seldom and takes a cell's glyph as one four-byte store. A frame is thousands
 // of appends of one to a few bytes, each of which a std::string would check,
-// copy through memcpy and end with a terminating zero.
+// copy through memcpy and end with a terminating zero. The frame of a key (a
+// character, a move) fits in the buffer's own bytes and takes no allocation.
 class FrameBytes {
  public:
   FrameBytes() = default;
@@ -56,20 +58,21 @@ class FrameBytes {
   }
   void commit(char* end) { end_ = end; }
 
-  size_t size() const { return static_cast<size_t>(end_ - begin()); }
-  bool empty() const { return end_ == begin(); }
-  std::string_view view() const { return {begin(), size()}; }
+  size_t size() const { return static_cast<size_t>(end_ - begin_); }
+  bool empty() const { return end_ == begin_; }
+  std::string_view view() const { return {begin_, size()}; }
 
  private:
-  const char* begin() const { return bytes_.get(); }
   void room(size_t n) {
     if (static_cast<size_t>(limit_ - end_) < n) grow(n);
   }
   void grow(size_t n);
 
-  std::unique_ptr<char[]> bytes_;
-  char* end_ = nullptr;
-  char* limit_ = nullptr;
+  std::array<char, 256> own_;  // only the bytes before end_ are ever read
+  std::unique_ptr<char[]> heap_;
+  char* begin_ = own_.data();
+  char* end_ = begin_;
+  char* limit_ = begin_ + own_.size();
 };
 
 }  // namespace pc

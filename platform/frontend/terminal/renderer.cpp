@@ -264,9 +264,23 @@ int TerminalRenderer::commonest_blank(const ScreenFrame& frame, int first_row, i
       if (cells[0] == ' ') blanks[cells[1]] += ScreenFrame::kCols;
       continue;
     }
-    for (int col = 0; col < ScreenFrame::kCols; ++col)
-      blanks[cells[col * 2 + 1]] =
-          static_cast<uint16_t>(blanks[cells[col * 2 + 1]] + (cells[col * 2] == ' '));
+    for (int col = 0; col < ScreenFrame::kCols; col += kCellsAWord) {
+      // Four cells at a time: a character lane (the low byte of each 16-bit
+      // one) is 0 where the cell holds a space, and adding FF to it sets bit 8
+      // where it does not.
+      uint64_t four = 0;
+      std::memcpy(&four, cells + col * 2, sizeof four);
+      uint64_t characters = (four ^ 0x0020002000200020ull) & 0x00FF00FF00FF00FFull;
+      uint64_t spaces = ~(characters + 0x00FF00FF00FF00FFull) & 0x0100010001000100ull;
+      if (spaces == 0) continue;
+      const uint8_t first_attribute = cells[col * 2 + 1];
+      if (four == (0x0001000100010001ull * (' ' | first_attribute << 8))) {
+        blanks[first_attribute] = static_cast<uint16_t>(blanks[first_attribute] + kCellsAWord);
+        continue;
+      }
+      for (; spaces != 0; spaces &= spaces - 1)
+        ++blanks[cells[(col + std::countr_zero(spaces) / 16) * 2 + 1]];
+    }
   }
   // An erased cell takes the background and no blink or underline.
   int most = 0;
@@ -611,8 +625,14 @@ void TerminalRenderer::go_to(const ScreenFrame& frame, int row, int col, FrameBy
         rewrite += glyph_bytes(frame.ch(row, c));
     }
     if (rewrite <= move.size) {
-      // The cells written leave the cursor at the cell.
-      for (int c = cur_col_; c < col;) put_cell(frame, row, c++, out);
+      // The cells written, all in the colours set, leave the cursor at the cell.
+      const uint8_t* cells = frame.cells.data() + row * ScreenFrame::kCols * 2;
+      char* at = out.reserve(static_cast<size_t>(col - cur_col_) * 4);
+      for (int c = cur_col_; c < col; ++c) at = FrameBytes::put_glyph(at, cells[c * 2]);
+      out.commit(at);
+      std::memcpy(shadow_.data() + row * ScreenFrame::kCols + cur_col_, cells + cur_col_ * 2,
+                  static_cast<size_t>(col - cur_col_) * 2);
+      cur_col_ = col;
       return;
     }
   }
