@@ -372,6 +372,10 @@ TEST(TerminalRenderer, ErasesBlankRunsAndRepaintsTheCellsBesideAGoneBlock) {
       {"blanks inside the row", std::string("a").append(30, 'x').append("b"),
        std::string("a").append(30, ' ').append("b"), 0x07, "\x1b[30X", ""},
       {"blue blanks", std::string(60, 'x'), "", 0x1F, "\x1b[K", ""},
+      // The first blank goes with the word: then the erase and the move over
+      // the rest take a byte less than erasing and moving over all ten.
+      {"blanks between words written in new colours", "", std::string("ab").append(10, ' ').append("cd"),
+       0x1F, "ab \x1b[9X\x1b[9Ccd", ""},
       // Codes 0 and 255 draw as blanks too; a run need not start on a column
       // that is a multiple of anything.
       {"blanks of codes 0, 32 and 255 to the row's end", std::string("abc").append(70, 'x'),
