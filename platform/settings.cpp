@@ -1,5 +1,7 @@
 #include "platform/settings.h"
 
+#include <cstring>
+
 #include "platform/input/escaped_text.h"
 
 extern char** environ;  // NOLINT: the process environment
@@ -100,8 +102,11 @@ SettingsResult read_settings(const std::vector<std::string>& environment) {
 }
 
 SettingsResult read_settings_from_environment() {
+  // Only the platform's own variables are copied: read_settings looks at no
+  // other, and a start need not copy the whole environment.
   std::vector<std::string> environment;
-  for (char** e = environ; e && *e; ++e) environment.emplace_back(*e);
+  for (char** e = environ; e && *e; ++e)
+    if (std::strncmp(*e, "PC_", 3) == 0) environment.emplace_back(*e);
   return read_settings(environment);
 }
 
