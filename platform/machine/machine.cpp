@@ -309,7 +309,7 @@ void Machine::boot() {
   pic_ = Pic{};
   interrupts_enabled_ = true;
   FarPtr iret = vectors_.register_bios("iret", [](Registers&) {});
-  for (int v = 0; v < 256; ++v) vectors_.set(static_cast<uint8_t>(v), iret);
+  vectors_.set_all(iret);
 
   // Timer tick: count it in the data area, pass it to the user hook 1C, end it.
   FarPtr timer = vectors_.register_bios("timer", [this](Registers& regs) {

@@ -1,6 +1,8 @@
 #include "platform/machine/vectors.h"
 
 #include <cstdio>
+#include <cstring>
+#include <span>
 #include <stdexcept>
 
 namespace pc {
@@ -37,6 +39,17 @@ void InterruptVectors::set(uint8_t vector, FarPtr target) {
   uint32_t at = uint32_t{vector} * 4;
   memory_.write16(at, target.off);
   memory_.write16(at + 2, target.seg);
+}
+
+void InterruptVectors::set_all(FarPtr target) {
+  std::span<uint8_t> table = memory_.writable(0, Memory::kVectorTableEnd);
+  if (table.empty()) {
+    for (int v = 0; v < 256; ++v) set(static_cast<uint8_t>(v), target);
+    return;
+  }
+  const uint8_t entry[4] = {static_cast<uint8_t>(target.off), static_cast<uint8_t>(target.off >> 8),
+                            static_cast<uint8_t>(target.seg), static_cast<uint8_t>(target.seg >> 8)};
+  for (size_t at = 0; at < table.size(); at += 4) std::memcpy(table.data() + at, entry, 4);
 }
 
 void InterruptVectors::call(FarPtr target, Registers& regs) const {

@@ -41,6 +41,8 @@ class InterruptVectors {
     return FarPtr{memory_.unnoticed16(at + 2), memory_.unnoticed16(at)};
   }
   void set(uint8_t vector, FarPtr target);
+  // Every vector to `target`, the table written as one run (the boot's).
+  void set_all(FarPtr target);
 
   // Transfers control to the code at `target` (a far call with an interrupt frame).
   // Jumping to an address where no code was registered is a machine fault.

@@ -30,6 +30,51 @@ TEST(Video, AdaptersSetModeSegmentAndEquipmentBits) {
   }
 }
 
+// What a program finds after the boot: every vector on code (the BIOS's own
+// services where it has them, a bare return elsewhere) and all of the text
+// adapter's video memory blank in grey on black, through a program's reads,
+// the front-ends' view, a copy of the memory (a saved machine) and a second
+// reset.
+TEST(Video, BootLeavesEveryVectorOnCodeAndAllVideoMemoryBlank) {
+  struct Case {
+    AdapterKind adapter;
+    uint32_t begin;
+    uint32_t end;
+  };
+  const Case cases[] = {{AdapterKind::vga, 0xB8000, 0xC0000},
+                        {AdapterKind::ega, 0xB8000, 0xC0000},
+                        {AdapterKind::cga, 0xB8000, 0xC0000},
+                        {AdapterKind::mda, 0xB0000, 0xB8000}};
+  auto all_blank = [](const Memory& mem, const Case& c) {
+    for (uint32_t a = c.begin; a < c.end; a += 2)
+      if (mem.read8(a) != ' ' || mem.read8(a + 1) != 0x07 || mem.data()[a] != ' ' ||
+          mem.data()[a + 1] != 0x07)
+        return false;
+    return true;
+  };
+  for (const Case& c : cases) {
+    PC_CASE(adapter_name(c.adapter));
+    Machine m(MachineConfig{c.adapter});
+    for (int v = 0; v < 256; ++v) {
+      PC_CASE(v);
+      FarPtr at = m.vectors().get(static_cast<uint8_t>(v));
+      ASSERT_TRUE(m.vectors().is_registered(at));
+      std::string expected = v == vec::kTimer             ? "timer"
+                             : v == vec::kKeyboard        ? "keyboard interrupt"
+                             : v == vec::kVideoService    ? "video service"
+                             : v == vec::kKeyboardService ? "keyboard service"
+                                                          : "iret";
+      EXPECT_EQ(m.vectors().name_of(at), expected);
+    }
+    EXPECT_TRUE(all_blank(m.memory(), c));
+    Memory copy = m.memory();
+    EXPECT_TRUE(all_blank(copy, c));
+    m.memory().write8(c.begin, 'x');
+    m.boot();
+    EXPECT_TRUE(all_blank(m.memory(), c));
+  }
+}
+
 TEST(Video, CursorPlaceAndShapeReachTheDisplayController) {
   Machine m;
   bios_set_cursor(m, 10, 4);
