@@ -11,9 +11,10 @@ namespace {
 
 void body(pc::Pc& pc) {
   screenlib::ScreenLib lib(pc);
-  // The field table alone is about 27 kB; it lives on the heap for the run.
-  auto state = std::make_unique<designer::DesignerState>();
-  generator::ClearFieldTable(state->design.fields);
+  // The field table alone is about 27 kB; it lives on the heap for the run. Its
+  // members' own initialisers make every slot empty, so the state is
+  // default-initialised: a value-initialisation would zero all of it first.
+  std::unique_ptr<designer::DesignerState> state(new designer::DesignerState);
   designer::Designer d{pc, lib, *state};
   designer::start_designer(d);
   designer::run_designer(d);

@@ -34,9 +34,6 @@ struct FieldSession {
   std::string unreadable_field_file;
 };
 
-// Sets every byte of all 100 slots to zero (program start).
-void ClearFieldTable(FieldTable& table);
-
 // Reads the field file that belongs to the current screen name into the fields,
 // or creates it from them when there is none. A failure is reported on the
 // screen and leaves the fields as they were; they are then not the screen's, so

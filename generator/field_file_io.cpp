@@ -95,8 +95,6 @@ std::optional<std::string> FieldFileName(const std::string& screen_name, std::st
   return name;
 }
 
-void ClearFieldTable(FieldTable& table) { table = FieldTable{}; }
-
 void LoadFieldFile(pc::Pc& pc, screenlib::ScreenLib& lib, FieldSession& session) {
   const std::optional<std::string> name = TakeFieldFileName(lib, session.current_screen_name);
   if (!name) return;
