@@ -283,10 +283,11 @@ int TerminalRenderer::commonest_blank(const ScreenFrame& frame, int first_row, i
     }
   }
   // An erased cell takes the background and no blink or underline.
+  auto erase_leaves = [&](size_t a) { return !styles_[a].blink && !styles_[a].underline; };
   int most = 0;
   int ties = 0;
   for (size_t a = 0; a < blanks.size(); ++a) {
-    if (blanks[a] == 0 || blanks[a] < most || styles_[a].blink || styles_[a].underline) continue;
+    if (blanks[a] == 0 || blanks[a] < most || !erase_leaves(a)) continue;
     ties = blanks[a] == most ? ties + 1 : 1;
     most = blanks[a];
   }
@@ -297,8 +298,7 @@ int TerminalRenderer::commonest_blank(const ScreenFrame& frame, int first_row, i
   for (int row = first_row; row < end_row; ++row) {
     for (int col = 0; col < ScreenFrame::kCols; ++col) {
       uint8_t a = frame.attr(row, col);
-      if (frame.ch(row, col) != ' ' || blanks[a] != most || style_of(a).blink || style_of(a).underline)
-        continue;
+      if (frame.ch(row, col) != ' ' || blanks[a] != most || !erase_leaves(a)) continue;
       if (ties == 1 || ++seen[a] == most) return a;
     }
   }
@@ -398,7 +398,7 @@ void TerminalRenderer::render_cells(const ScreenFrame& frame, uint32_t differing
     for (int col = from; col <= to; ++col) {
       if (!wanted[col]) continue;
       if (kBlankGlyph[cells[col * 2]] && erase_blanks(frame, row, col, to, wanted, body)) continue;
-      if (!cursor_known_ || row != cur_row_ || col != cur_col_) go_to(frame, row, col, body);
+      go_to(frame, row, col, body);
       col = put_cells(frame, row, col, to, wanted, body);
     }
     // Both stay all false between rows: erase_blanks reads wanted to the row's end.
@@ -600,7 +600,7 @@ void TerminalRenderer::put_cell(const ScreenFrame& frame, int row, int col, Fram
   uint8_t ch = frame.ch(row, col);
   uint8_t attribute = frame.attr(row, col);
   const CellStyle& style = style_of(attribute);
-  if (!sgr_known_ || style != sgr_) set_style(style, out);
+  set_style(style, out);
   out.add_glyph(ch);
   shadow_[static_cast<size_t>(row * ScreenFrame::kCols + col)] = static_cast<uint16_t>(ch | (attribute << 8));
   // Autowrap is off: at the right margin the cursor stays on the last column.
